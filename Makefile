@@ -1,0 +1,68 @@
+# Front door: every target first installs whatever Debian packages it is missing.
+#   make run        build and open Sitomer
+#   make test       build and run every test, then again under AddressSanitizer+UBSan
+#   make bench      build and run the benchmarks
+#   make fuzz       run the libFuzzer harness for a bounded time
+#   make package    build the Debian package
+#   make screenshot grab the window to docs/sitomer.png
+
+JOBS ?= $(shell nproc)
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps build run test test-plain test-asan bench fuzz package screenshot clean
+
+all: build
+
+deps:
+	@scripts/install-deps build
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	@scripts/run-sitomer $(BUILD)/app/sitomer
+
+test: test-plain test-asan
+
+test-plain:
+	@scripts/install-deps test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+test-asan:
+	@scripts/install-deps test
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSITOMER_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+bench:
+	@scripts/install-deps bench
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSITOMER_BENCH=ON -DSITOMER_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j$(JOBS)
+	$(BENCH_BUILD)/bench/sitomer-bench
+
+fuzz:
+	@scripts/install-deps fuzz
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_FUZZ=ON \
+	    -DSITOMER_GUI=OFF -DSITOMER_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+	$(FUZZ_BUILD)/fuzz/sitomer-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=256
+
+package:
+	@scripts/install-deps package
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j$(JOBS)
+	cd $(BUILD) && cpack -G DEB
+
+screenshot: build
+	@scripts/screenshot $(BUILD)/app/sitomer docs/sitomer.png
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,140 @@
+#include "IdNetworkCalculator.h"
+
+#include <bit>
+#include <charconv>
+
+namespace {
+
+[[noreturn]] void ThrowNotAnIp(std::string_view text, bool outOfRange) {
+    std::string message;
+    message.reserve(text.size() + 48);
+    message.append("The string ").append(text).append(" does not translate into a valid IP.");
+    if (outOfRange) throw EIdException(std::move(message));
+    throw Exception(std::move(message));
+}
+
+} // namespace
+
+std::uint32_t ParseDottedQuad(std::string_view text) {
+    std::int32_t parts[4];
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        // The first three parts end at the next '.', or at the end when it is missing
+        // (then the later parts are empty); the fourth part is all that remains.
+        std::size_t end = text.size();
+        if (i < 3) {
+            const std::size_t dot = text.find('.', start);
+            if (dot != std::string_view::npos) end = dot;
+        }
+        if (!TryStrToInt(text.substr(start, end - start), parts[i])) ThrowNotAnIp(text, false);
+        start = end < text.size() ? end + 1 : end;
+    }
+    // Range checks only after all four conversions; negative parts fail as large unsigned
+    // numbers, so "-0" is accepted as 0.
+    std::uint32_t value = 0;
+    for (const std::int32_t part : parts) {
+        const auto octet = static_cast<std::uint32_t>(part);
+        if (octet > 255) ThrowNotAnIp(text, true);
+        value = (value << 8) | octet;
+    }
+    return value;
+}
+
+void TIpProperty::CopyFrom(const TPersistent* Source) {
+    if (const auto* source = dynamic_cast<const TIpProperty*>(Source)) {
+        SetOctets(source->Byte1(), source->Byte2(), source->Byte3(), source->Byte4());
+    }
+    if (FOnChange) FOnChange(this);
+    if (dynamic_cast<const TIpProperty*>(Source) == nullptr) TPersistent::CopyFrom(Source);
+}
+
+void TIpProperty::SetOctets(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4) {
+    const std::uint32_t previous = (std::uint32_t{FOctets[0]} << 24) |
+                                   (std::uint32_t{FOctets[1]} << 16) |
+                                   (std::uint32_t{FOctets[2]} << 8) | std::uint32_t{FOctets[3]};
+    FOctets[0] = b1;
+    FOctets[1] = b2;
+    FOctets[2] = b3;
+    FOctets[3] = b4;
+    FAsDoubleWord = (std::uint32_t{b1} << 24) | (std::uint32_t{b2} << 16) |
+                    (std::uint32_t{b3} << 8) | std::uint32_t{b4};
+
+    FAsBinaryString.resize(32);
+    for (int i = 0; i < 32; ++i) FAsBinaryString[i] = ((FAsDoubleWord >> (31 - i)) & 1u) ? '1' : '0';
+
+    char buffer[16]; // "255.255.255.255" is 15 characters
+    char* p = buffer;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) *p++ = '.';
+        p = std::to_chars(p, buffer + sizeof buffer, FOctets[i]).ptr;
+    }
+    FAsString.assign(buffer, p);
+
+    if (FAsDoubleWord != previous && FOnChange) FOnChange(this);
+}
+
+void TIpProperty::SetAsDoubleWord(std::uint32_t value) {
+    SetOctets(static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+              static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value));
+}
+
+void TIpProperty::SetAsString(std::string_view text) { SetAsDoubleWord(ParseDottedQuad(text)); }
+
+void TIpProperty::SetAsBinaryString(std::string_view text) {
+    if (text.size() != 32) throw EIdException("Invalid value length: Should be 32.");
+    // The current text holds only digits, so a case-insensitive match is an exact one.
+    if (text == FAsBinaryString) return;
+    std::uint32_t value = 0;
+    for (const char c : text) value = (value << 1) | (c != '0' ? 1u : 0u);
+    SetAsDoubleWord(value);
+}
+
+void TIpProperty::SetByte(int index, std::uint8_t value) {
+    if (FOctets[index] == value) return;
+    // The octet is stored first, so SetOctets sees no change of value and notifies nobody.
+    FOctets[index] = value;
+    SetOctets(FOctets[0], FOctets[1], FOctets[2], FOctets[3]);
+}
+
+TIdNetworkCalculator::TIdNetworkCalculator(TComponent* AOwner)
+    : TIdBaseComponent(AOwner), FNetworkMask(std::make_unique<TIpProperty>()),
+      FNetworkAddress(std::make_unique<TIpProperty>()) {
+    FNetworkMask->SetOnChange([this](TObject* Sender) { MaskChanged(Sender); });
+    FNetworkAddress->SetOnChange([this](TObject* Sender) { AddressChanged(Sender); });
+    SetNetworkMaskLength(32);
+}
+
+TIdNetworkCalculator::~TIdNetworkCalculator() {
+    FNetworkMask.reset();
+    FNetworkAddress.reset();
+}
+
+void TIdNetworkCalculator::SetNetworkMaskLength(std::uint32_t n) {
+    FNetworkMaskLength = n;
+    FNetworkMask->SetAsDoubleWord(n == 0 ? 0u : 0xFFFFFFFFu << ((32u - n) & 31u));
+}
+
+void TIdNetworkCalculator::MaskChanged(TObject* /*Sender*/) {
+    const std::uint32_t previous = FNetworkMaskLength;
+    const std::uint32_t mask = FNetworkMask->AsDoubleWord();
+    const auto ones = static_cast<std::uint32_t>(std::countl_one(mask));
+    // Contiguous when nothing but zero bits follows the leading ones.
+    if ((ones == 32 ? 0u : mask << ones) != 0) {
+        // Restoring runs this handler once more, nested; that run succeeds and notifies.
+        SetNetworkMaskLength(previous);
+        throw EIdException("Invalid network mask.");
+    }
+    SetNetworkMaskLength(ones);
+    DoChange();
+}
+
+void TIdNetworkCalculator::AddressChanged(TObject* /*Sender*/) { DoChange(); }
+
+void TIdNetworkCalculator::DoChange() {
+    if (FOnChange) FOnChange(this);
+}
+
+bool TIdNetworkCalculator::IsAddressInNetwork(std::string_view text) const {
+    const std::uint32_t mask = FNetworkMask->AsDoubleWord();
+    return (FNetworkAddress->AsDoubleWord() & mask) == (ParseDottedQuad(text) & mask);
+}
