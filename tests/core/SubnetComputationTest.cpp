@@ -1,0 +1,306 @@
+// The subnet computation behind the compute button, the grouped binary text and the mask menu.
+#include <arpa/inet.h>
+
+#include <bitset>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Dialogs.h"
+#include "Raised.h"
+#include "SubnetComputation.h"
+
+namespace {
+
+struct Message {
+    std::string text;
+    TMsgDlgType type;
+    TMsgDlgBtn button;
+    bool operator==(const Message&) const = default;
+};
+
+// Records every MessageDlg while alive, and puts the previous presenter back afterwards.
+class RecordedMessages {
+public:
+    RecordedMessages()
+        : FPrevious(SetMessagePresenter([this](const std::string& text, TMsgDlgType type, TMsgDlgBtn button) {
+              Shown.push_back({text, type, button});
+          })) {}
+    ~RecordedMessages() { SetMessagePresenter(std::move(FPrevious)); }
+    RecordedMessages(const RecordedMessages&) = delete;
+    RecordedMessages& operator=(const RecordedMessages&) = delete;
+
+    std::vector<Message> Shown;
+
+private:
+    TMessagePresenter FPrevious;
+};
+
+// Independent formatting: inet_ntop and std::bitset.
+std::string Dotted(std::uint32_t v) {
+    in_addr a{htonl(v)};
+    char text[INET_ADDRSTRLEN];
+    return inet_ntop(AF_INET, &a, text, sizeof text);
+}
+
+std::string Grouped(std::uint32_t v) {
+    std::string bits = std::bitset<32>(v).to_string();
+    for (std::size_t at : {24, 16, 8}) bits.insert(at, " . ");
+    return bits;
+}
+
+// The fourteen texts for address/length, computed in 64 bits without wrapping tricks.
+TSubnetResults Expected(std::uint32_t address, unsigned length) {
+    const std::uint64_t size = std::uint64_t{1} << (32 - length);
+    const auto mask = static_cast<std::uint32_t>((std::uint64_t{1} << 32) - size);
+    const std::uint64_t network = address & mask;
+    const auto wrap = [](std::uint64_t v) { return static_cast<std::uint32_t>(v % (std::uint64_t{1} << 32)); };
+    const std::uint32_t broadcast = wrap(network + size - 1);
+    const std::uint32_t first = wrap(network + 1);
+    const std::uint32_t last = wrap(network + size + (std::uint64_t{1} << 32) - 2);
+    TSubnetResults r;
+    r.Address = Dotted(address);
+    r.AddressBinary = Grouped(address);
+    r.Mask = Dotted(mask);
+    r.MaskBinary = Grouped(mask);
+    r.Network = Dotted(wrap(network));
+    r.NetworkBinary = Grouped(wrap(network));
+    r.Broadcast = Dotted(broadcast);
+    r.BroadcastBinary = Grouped(broadcast);
+    r.First = Dotted(first);
+    r.FirstBinary = Grouped(first);
+    r.Last = Dotted(last);
+    r.LastBinary = Grouped(last);
+    r.HostCount = length < 31 ? std::to_string(size - 2) : "0";
+    r.MaskLength = std::to_string(length);
+    return r;
+}
+
+// The window's components and inputs as the form definition leaves them.
+class SubnetComputationTest : public testing::Test {
+protected:
+    SubnetComputationTest() {
+        NetCalc.NetworkMask().SetAsString("255.255.0.0");
+        NetCalc.SetNetworkMaskLength(16);
+        NetCalc2.NetworkMask().SetAsString("255.255.255.255");
+        Form.Inputs = {"192.168.0.0", true, "255.255.255.0", "24"};
+    }
+
+    TComponent Owner{nullptr};
+    TIdNetworkCalculator& NetCalc = *new TIdNetworkCalculator(&Owner);
+    TIdNetworkCalculator& NetCalc2 = *new TIdNetworkCalculator(&Owner);
+    TSubnetForm Form;
+    RecordedMessages Messages;
+};
+
+TEST_F(SubnetComputationTest, InitialInputsGiveTheFullResult) {
+    ASSERT_TRUE(ComputeSubnet(Form, NetCalc, NetCalc2));
+    const TSubnetResults expected{
+        "192.168.0.0",     "11000000 . 10101000 . 00000000 . 00000000",
+        "255.255.255.0",   "11111111 . 11111111 . 11111111 . 00000000",
+        "192.168.0.0",     "11000000 . 10101000 . 00000000 . 00000000",
+        "192.168.0.255",   "11000000 . 10101000 . 00000000 . 11111111",
+        "192.168.0.1",     "11000000 . 10101000 . 00000000 . 00000001",
+        "192.168.0.254",   "11000000 . 10101000 . 00000000 . 11111110",
+        "254",             "24",
+    };
+    EXPECT_EQ(Form.Results, expected);
+    EXPECT_EQ(Form.Results, Expected(0xC0A80000u, 24));
+    EXPECT_EQ(NetCalc.NetworkMaskLength(), 24u);
+    EXPECT_TRUE(Messages.Shown.empty());
+}
+
+struct ComputeCase {
+    const char* name;
+    TSubnetInputs inputs;
+    // Success: the shown texts (binary forms are covered by the generated check).
+    const char* address = nullptr;
+    const char* mask = nullptr;
+    const char* network = nullptr;
+    const char* broadcast = nullptr;
+    const char* first = nullptr;
+    const char* last = nullptr;
+    const char* count = nullptr;
+    const char* length = nullptr;
+};
+
+TEST_F(SubnetComputationTest, ComputesTheEdgeCases) {
+    const auto dotted = [](const char* address, const char* mask) {
+        return TSubnetInputs{address, true, mask, "unused"};
+    };
+    const auto prefix = [](const char* address, const char* length) {
+        return TSubnetInputs{address, false, "unused", length};
+    };
+    const ComputeCase cases[] = {
+        {"prefix 8", prefix("10.1.2.3", "8"), "10.1.2.3", "255.0.0.0", "10.0.0.0", "10.255.255.255",
+         "10.0.0.1", "10.255.255.254", "16777214", "8"},
+        {"prefix with a leading space", prefix("10.1.2.3", " 24"), "10.1.2.3", "255.255.255.0", "10.1.2.0",
+         "10.1.2.255", "10.1.2.1", "10.1.2.254", "254", "24"},
+        {"prefix 1", prefix("200.1.2.3", "1"), "200.1.2.3", "128.0.0.0", "128.0.0.0", "255.255.255.255",
+         "128.0.0.1", "255.255.255.254", "2147483646", "1"},
+        {"prefix 30 in hex", prefix("10.0.0.7", "$1E"), "10.0.0.7", "255.255.255.252", "10.0.0.4",
+         "10.0.0.7", "10.0.0.5", "10.0.0.6", "2", "30"},
+        {"dotted /0", dotted("10.1.2.3", "0.0.0.0"), "10.1.2.3", "0.0.0.0", "0.0.0.0", "255.255.255.255",
+         "0.0.0.1", "255.255.255.254", "4294967294", "0"},
+        {"dotted /31", dotted("10.0.0.5", "255.255.255.254"), "10.0.0.5", "255.255.255.254", "10.0.0.4",
+         "10.0.0.5", "10.0.0.5", "10.0.0.4", "0", "31"},
+        {"dotted /32", dotted("10.0.0.5", "255.255.255.255"), "10.0.0.5", "255.255.255.255", "10.0.0.5",
+         "10.0.0.5", "10.0.0.6", "10.0.0.4", "0", "32"},
+        {"first host wraps", dotted("255.255.255.255", "255.255.255.255"), "255.255.255.255",
+         "255.255.255.255", "255.255.255.255", "255.255.255.255", "0.0.0.0", "255.255.255.254", "0", "32"},
+        {"last host wraps", dotted("0.0.0.0", "255.255.255.255"), "0.0.0.0", "255.255.255.255", "0.0.0.0",
+         "0.0.0.0", "0.0.0.1", "255.255.255.255", "0", "32"},
+        {"leading zeros are re-formatted", dotted("192.168.000.010", "255.255.255.000"), "192.168.0.10",
+         "255.255.255.0", "192.168.0.0", "192.168.0.255", "192.168.0.1", "192.168.0.254", "254", "24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form.Inputs = c.inputs;
+        Messages.Shown.clear();
+        NetCalc2.SetNetworkMaskLength(30);
+        ASSERT_TRUE(ComputeSubnet(Form, NetCalc, NetCalc2));
+        const TSubnetResults& r = Form.Results;
+        EXPECT_EQ(r.Address, c.address);
+        EXPECT_EQ(r.Mask, c.mask);
+        EXPECT_EQ(r.Network, c.network);
+        EXPECT_EQ(r.Broadcast, c.broadcast);
+        EXPECT_EQ(r.First, c.first);
+        EXPECT_EQ(r.Last, c.last);
+        EXPECT_EQ(r.HostCount, c.count);
+        EXPECT_EQ(r.MaskLength, c.length);
+        EXPECT_EQ(r.FirstBinary, Grouped(ParseDottedQuad(c.first)));
+        EXPECT_TRUE(Messages.Shown.empty());
+        // The inputs are never written, and the scratch calculator's mask is never touched.
+        EXPECT_EQ(Form.Inputs.Mask, c.inputs.Mask);
+        EXPECT_EQ(Form.Inputs.MaskLength, c.inputs.MaskLength);
+        EXPECT_EQ(Form.Inputs.Address, c.inputs.Address);
+        EXPECT_EQ(NetCalc2.NetworkMaskLength(), 30u);
+        EXPECT_EQ(NetCalc2.NetworkMask().AsString(), "255.255.255.252");
+    }
+}
+
+TEST_F(SubnetComputationTest, RefusedInputsLeaveThePreviousResults) {
+    const struct {
+        const char* name;
+        TSubnetInputs inputs;
+        Raised raised;                    // Kind::None: the range message instead
+        std::uint32_t lengthAfter;        // NetCalc's prefix length afterwards
+    } cases[] = {
+        {"prefix 0", {"10.0.0.1", false, "", "0"}, {}, 24},
+        {"prefix 31", {"10.0.0.1", false, "", "31"}, {}, 24},
+        {"prefix -5", {"10.0.0.1", false, "", "-5"}, {}, 24},
+        {"prefix $FFFFFFFF", {"10.0.0.1", false, "", "$FFFFFFFF"}, {}, 24},
+        {"prefix int32 max", {"10.0.0.1", false, "", "2147483647"}, {}, 24},
+        {"prefix abc", {"10.0.0.1", false, "", "abc"}, {Kind::EConvertError, NotAnInteger("abc")}, 24},
+        {"prefix empty", {"10.0.0.1", false, "", ""}, {Kind::EConvertError, NotAnInteger("")}, 24},
+        {"prefix with a trailing space", {"10.0.0.1", false, "", "24 "},
+         {Kind::EConvertError, NotAnInteger("24 ")}, 24},
+        {"non-contiguous mask", {"10.0.0.1", true, "255.0.255.0", ""},
+         {Kind::EIdException, "Invalid network mask."}, 24},
+        {"mask that does not parse", {"10.0.0.1", true, "255.255.255", ""},
+         {Kind::Exception, NotAnIp("255.255.255")}, 24},
+        {"mask octet out of range", {"10.0.0.1", true, "255.255.255.256", ""},
+         {Kind::EIdException, NotAnIp("255.255.255.256")}, 24},
+        // The mask was accepted before the address failed, and stays.
+        {"empty address", {"", true, "255.255.0.0", ""}, {Kind::Exception, NotAnIp("")}, 16},
+        {"address abc", {"abc", false, "", "20"}, {Kind::Exception, NotAnIp("abc")}, 20},
+        {"address octet out of range", {"10.0.0.300", true, "255.255.255.128", ""},
+         {Kind::EIdException, NotAnIp("10.0.0.300")}, 25},
+    };
+    ASSERT_EQ(NotAnIp(""), "The string  does not translate into a valid IP.");
+    ASSERT_TRUE(ComputeSubnet(Form, NetCalc, NetCalc2));
+    const TSubnetResults before = Form.Results;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetCalc.NetworkMask().SetAsString("255.255.255.0");
+        NetCalc.NetworkAddress().SetAsString("192.168.0.0");
+        NetCalc2.SetNetworkMaskLength(30);
+        Messages.Shown.clear();
+        Form.Inputs = c.inputs;
+
+        bool computed = true;
+        EXPECT_EQ(Capture([&] { computed = ComputeSubnet(Form, NetCalc, NetCalc2); }), c.raised);
+        if (c.raised.kind == Kind::None) {
+            EXPECT_FALSE(computed);
+            EXPECT_EQ(Messages.Shown, (std::vector<Message>{{"Neplatná maska. Možný rozsah je 1-30.",
+                                                             TMsgDlgType::mtError, TMsgDlgBtn::mbOK}}));
+        } else {
+            EXPECT_TRUE(Messages.Shown.empty());
+        }
+        EXPECT_EQ(Form.Results, before);
+        EXPECT_EQ(NetCalc.NetworkMaskLength(), c.lengthAfter);
+        EXPECT_EQ(NetCalc.NetworkMask().AsDoubleWord(), ~0u << (32 - c.lengthAfter));
+        EXPECT_EQ(NetCalc.NetworkAddress().AsString(), "192.168.0.0");
+        EXPECT_EQ(NetCalc2.NetworkMask().AsString(), "255.255.255.252");
+        EXPECT_EQ(Form.Inputs.Mask, c.inputs.Mask);
+        EXPECT_EQ(Form.Inputs.MaskLength, c.inputs.MaskLength);
+    }
+}
+
+// Over generated inputs, every text agrees with the independent 64-bit computation.
+TEST_F(SubnetComputationTest, AgreesWithAnIndependentComputation) {
+    std::mt19937 random(1995);
+    for (int i = 0; i < 20000; ++i) {
+        const auto address = static_cast<std::uint32_t>(random());
+        const bool dottedMode = i % 2 == 1;
+        // Prefix mode takes 1..30; dotted mode any contiguous mask, with the ends drawn often.
+        const auto draw = static_cast<unsigned>(random() % 40);
+        const unsigned ends[] = {0, 31, 32};
+        const unsigned length = !dottedMode ? 1 + draw % 30 : draw <= 32 ? draw : ends[draw % 3];
+        const std::uint32_t mask = length == 0 ? 0 : ~0u << (32 - length);
+        Form.Inputs = {Dotted(address), dottedMode, Dotted(mask), std::to_string(length)};
+        SCOPED_TRACE(Form.Inputs.Address + (dottedMode ? " mask " + Form.Inputs.Mask : " /" + Form.Inputs.MaskLength));
+        ASSERT_TRUE(ComputeSubnet(Form, NetCalc, NetCalc2));
+        ASSERT_EQ(Form.Results, Expected(address, length));
+    }
+    EXPECT_TRUE(Messages.Shown.empty());
+}
+
+TEST(GroupBinaryTest, JoinsFourGroupsOfEightCutByPosition) {
+    const struct {
+        std::string text, grouped;
+    } cases[] = {
+        {"11111111111111111111111100000000", "11111111 . 11111111 . 11111111 . 00000000"},
+        {"", " .  .  . "},
+        {"101", "101 .  .  . "},
+        {"1111111100", "11111111 . 00 .  . "},
+        {"1111111100000000", "11111111 . 00000000 .  . "},
+        {std::string(33, '1'), "11111111 . 11111111 . 11111111 . 11111111"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(GroupBinary(c.text), c.grouped);
+    }
+}
+
+TEST(MaskMenuTest, ListsLengths16To30WithASeparatorAfter23) {
+    TIdNetworkCalculator NetCalc2(nullptr);
+    NetCalc2.NetworkAddress().SetAsString("1.2.3.4");
+    const std::vector<TMaskMenuEntry> menu = BuildMaskMenu(NetCalc2);
+
+    ASSERT_EQ(menu.size(), 16u);
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(menu[i].IsSeparator(), i == 8);
+        if (i == 8) {
+            EXPECT_EQ(menu[i].Caption, "-");
+            continue;
+        }
+        const unsigned n = static_cast<unsigned>(i < 8 ? 16 + i : 15 + i);
+        EXPECT_EQ(menu[i].Tag, static_cast<int>(n));
+        EXPECT_EQ(menu[i].Caption, Dotted(~0u << (32 - n)) + "/" + std::to_string(n) +
+                                       " - pocet IP: " + std::to_string((1u << (32 - n)) - 2));
+    }
+    EXPECT_EQ(menu.front().Caption, "255.255.0.0/16 - pocet IP: 65534");
+    EXPECT_EQ(menu[9].Caption, "255.255.255.0/24 - pocet IP: 254");
+    EXPECT_EQ(menu.back().Caption, "255.255.255.252/30 - pocet IP: 2");
+
+    EXPECT_EQ(NetCalc2.NetworkMaskLength(), 30u);
+    EXPECT_EQ(NetCalc2.NetworkMask().AsString(), "255.255.255.252");
+    EXPECT_EQ(NetCalc2.NetworkAddress().AsString(), "1.2.3.4");
+}
+
+} // namespace
