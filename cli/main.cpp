@@ -56,9 +56,9 @@ int FinishStdout(int status) {
     return status;
 }
 
-int UsageError(std::string_view reason, std::string_view argument = {}) {
+int UsageError(std::string_view reason) {
     std::string text(ProgramName);
-    text.append(": ").append(reason).append(argument).append(argument.empty() ? "\n" : "'\n");
+    text.append(": ").append(reason).append("\n");
     text.append(UsageLine);
     text.append("Try 'sitomer-cli --help' for more information.\n");
     Write(stderr, text);
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
             Write(stdout, VersionText);
             return FinishStdout(0);
         } else {
-            return UsageError("unknown option '", arg);
+            return UsageError("unknown option '" + std::string(arg) + "'");
         }
     }
     if (operands.size() != 2) return UsageError("expected ADDRESS and MASK");
