@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Whole-process time of sitomer-cli against Debian's ipcalc-ng on the same input.
+# Goal: sitomer-cli is no slower. A ratio below 1 means sitomer-cli is faster.
+# Usage: bench/cli-vs-ipcalc.sh PATH/TO/sitomer-cli   (RUNS, WARMUP override the counts)
+set -euo pipefail
+
+cli=${1:?usage: $0 PATH/TO/sitomer-cli}
+runs=${RUNS:-1000}
+warmup=${WARMUP:-100}
+for tool in hyperfine ipcalc-ng; do
+  command -v "$tool" >/dev/null || { echo "$0: $tool is missing (scripts/install-deps bench)" >&2; exit 1; }
+done
+[ -x "$cli" ] || { echo "$0: $cli is not an executable" >&2; exit 1; }
+
+csv=$(mktemp)
+trap 'rm -f "$csv"' EXIT
+
+# compare LABEL "SITOMER ARGS" "IPCALC ARGS"
+compare() {
+  echo "== $1"
+  # -N: run without a shell, so only the programs themselves are timed.
+  hyperfine -N --style basic --warmup "$warmup" --runs "$runs" --export-csv "$csv" \
+    "$cli $2" "ipcalc-ng $3"
+  # CSV columns: command,mean,stddev,median,user,system,min,max (seconds).
+  awk -F, 'NR == 2 { sm = $2; sd = $4 } NR == 3 { im = $2; id = $4 }
+    END {
+      printf "sitomer-cli / ipcalc-ng: mean %.3f ms / %.3f ms = %.2f, median %.3f ms / %.3f ms = %.2f -> %s\n",
+        sm * 1000, im * 1000, sm / im, sd * 1000, id * 1000, sd / id,
+        (sd <= id ? "no slower" : "SLOWER")
+    }' "$csv"
+  echo
+}
+
+compare "dotted mask" "192.168.0.0 255.255.255.0" "192.168.0.0 255.255.255.0"
+compare "prefix length" "10.1.2.3 /8" "10.1.2.3/8"
