@@ -18,15 +18,20 @@ trap 'rm -f "$csv"' EXIT
 # compare LABEL "SITOMER ARGS" "IPCALC ARGS"
 compare() {
   echo "== $1"
-  # -N: run without a shell, so only the programs themselves are timed.
+  # -N: run without a shell, so only the programs themselves are timed. "true" shows the
+  # floor: the cost of starting any program that links libc dynamically.
   hyperfine -N --style basic --warmup "$warmup" --runs "$runs" --export-csv "$csv" \
-    "$cli $2" "ipcalc-ng $3"
+    "$cli $2" "ipcalc-ng $3" true
   # CSV columns: command,mean,stddev,median,user,system,min,max (seconds).
-  awk -F, 'NR == 2 { sm = $2; sd = $4 } NR == 3 { im = $2; id = $4 }
+  # Verdict on the medians; within 5% is a tie, below the noise of a shared machine.
+  awk -F, 'NR == 2 { sm = $2; sd = $4; sn = $7 } NR == 3 { im = $2; id = $4; in_ = $7 }
+    NR == 4 { fd = $4 }
     END {
-      printf "sitomer-cli / ipcalc-ng: mean %.3f ms / %.3f ms = %.2f, median %.3f ms / %.3f ms = %.2f -> %s\n",
-        sm * 1000, im * 1000, sm / im, sd * 1000, id * 1000, sd / id,
-        (sd <= id ? "no slower" : "SLOWER")
+      r = sd / id
+      printf "start-up floor (true): median %.3f ms\n", fd * 1000
+      printf "sitomer-cli / ipcalc-ng: median %.3f / %.3f ms = %.2f; mean %.2f; min %.3f / %.3f ms = %.2f -> %s\n",
+        sd * 1000, id * 1000, r, sm / im, sn * 1000, in_ * 1000, sn / in_,
+        (r < 0.95 ? "faster" : r <= 1.05 ? "no slower (tie within 5%)" : "SLOWER")
     }' "$csv"
   echo
 }
