@@ -1,9 +1,37 @@
 #include "IdNetworkCalculator.h"
 
 #include <bit>
-#include <charconv>
+#include <cstring>
 
 namespace {
+
+// The decimal digits (without leading zeros, padded to 3) and the 8 binary digits of an octet.
+struct TOctetText {
+    char Decimal[3];
+    std::uint8_t DecimalLength;
+    char Binary[8];
+};
+
+struct TOctetTexts {
+    TOctetText Octets[256];
+};
+
+constexpr TOctetTexts MakeOctetTexts() {
+    TOctetTexts texts{};
+    for (unsigned v = 0; v < 256; ++v) {
+        TOctetText& t = texts.Octets[v];
+        const char digits[3] = {static_cast<char>('0' + v / 100),
+                                static_cast<char>('0' + v / 10 % 10),
+                                static_cast<char>('0' + v % 10)};
+        const int length = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+        t.DecimalLength = static_cast<std::uint8_t>(length);
+        for (int i = 0; i < length; ++i) t.Decimal[i] = digits[3 - length + i];
+        for (int i = 0; i < 8; ++i) t.Binary[i] = ((v >> (7 - i)) & 1u) ? '1' : '0';
+    }
+    return texts;
+}
+
+constexpr TOctetTexts OctetTexts = MakeOctetTexts();
 
 [[noreturn]] void ThrowNotAnIp(std::string_view text, bool outOfRange) {
     std::string message;
@@ -13,9 +41,36 @@ namespace {
     throw Exception(std::move(message));
 }
 
+// The common form, four plain decimal numbers of one to three digits each up to 255 joined
+// by single dots, in one pass. Anything else returns false and takes the general path,
+// which gives the same value for every text this accepts.
+bool ParsePlainDottedQuad(std::string_view text, std::uint32_t& value) noexcept {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    std::uint32_t result = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (p == end || static_cast<unsigned>(*p - '0') > 9) return false;
+        std::uint32_t octet = static_cast<std::uint32_t>(*p++ - '0');
+        for (int digits = 1; p != end && static_cast<unsigned>(*p - '0') <= 9; ++digits, ++p) {
+            if (digits == 3) return false;
+            octet = octet * 10 + static_cast<std::uint32_t>(*p - '0');
+        }
+        if (octet > 255) return false;
+        result = (result << 8) | octet;
+        if (i < 3) {
+            if (p == end || *p != '.') return false;
+            ++p;
+        }
+    }
+    if (p != end) return false;
+    value = result;
+    return true;
+}
+
 } // namespace
 
 std::uint32_t ParseDottedQuad(std::string_view text) {
+    if (std::uint32_t value; ParsePlainDottedQuad(text, value)) return value;
     std::int32_t parts[4];
     std::size_t start = 0;
     for (int i = 0; i < 4; ++i) {
@@ -56,19 +111,29 @@ void TIpProperty::SetOctets(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, s
     FOctets[1] = b2;
     FOctets[2] = b3;
     FOctets[3] = b4;
-    FAsDoubleWord = (std::uint32_t{b1} << 24) | (std::uint32_t{b2} << 16) |
-                    (std::uint32_t{b3} << 8) | std::uint32_t{b4};
-
-    FAsBinaryString.resize(32);
-    for (int i = 0; i < 32; ++i) FAsBinaryString[i] = ((FAsDoubleWord >> (31 - i)) & 1u) ? '1' : '0';
-
-    char buffer[16]; // "255.255.255.255" is 15 characters
-    char* p = buffer;
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0) *p++ = '.';
-        p = std::to_chars(p, buffer + sizeof buffer, FOctets[i]).ptr;
+    const std::uint32_t value = (std::uint32_t{b1} << 24) | (std::uint32_t{b2} << 16) |
+                                (std::uint32_t{b3} << 8) | std::uint32_t{b4};
+    // The texts always describe FAsDoubleWord once set, so rebuilding them for the same
+    // number would write the same characters again.
+    if (value == FAsDoubleWord && !FAsString.empty()) {
+        if (value != previous && FOnChange) FOnChange(this);
+        return;
     }
-    FAsString.assign(buffer, p);
+    FAsDoubleWord = value;
+
+    // Both texts are put together from the per-octet table; the binary one keeps its buffer.
+    FAsBinaryString.resize(32);
+    char* bits = FAsBinaryString.data();
+    char dotted[16]; // "255.255.255.255" is 15 characters; each copy writes 3
+    std::size_t length = 0;
+    for (int i = 0; i < 4; ++i) {
+        const TOctetText& octet = OctetTexts.Octets[FOctets[i]];
+        std::memcpy(bits + 8 * i, octet.Binary, 8);
+        if (i > 0) dotted[length++] = '.';
+        std::memcpy(dotted + length, octet.Decimal, 3);
+        length += octet.DecimalLength;
+    }
+    FAsString.assign(dotted, length);
 
     if (FAsDoubleWord != previous && FOnChange) FOnChange(this);
 }

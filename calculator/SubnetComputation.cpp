@@ -1,24 +1,84 @@
 #include "SubnetComputation.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "Dialogs.h"
 
 namespace {
 
-std::string UnsignedText(std::uint32_t value) {
-    char buffer[10];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return {buffer, end};
+// Longest grouped text: 32 binary digits and three " . ".
+constexpr std::size_t GroupedCapacity = 41;
+
+// Writes GroupBinary(text) into out (room for GroupedCapacity); returns its length.
+std::size_t GroupInto(char* out, std::string_view text) noexcept {
+    if (text.size() >= 32) { // every address text: fixed-size copies only
+        for (int group = 0; group < 4; ++group) {
+            std::memcpy(out + 11 * group, text.data() + 8 * group, 8);
+            if (group < 3) std::memcpy(out + 11 * group + 8, " . ", 3);
+        }
+        return GroupedCapacity;
+    }
+    std::size_t length = 0;
+    for (std::size_t start = 0; start < 32; start += 8) {
+        if (start > 0) {
+            std::memcpy(out + length, " . ", 3);
+            length += 3;
+        }
+        if (start < text.size()) {
+            const std::size_t count = std::min<std::size_t>(8, text.size() - start);
+            std::memcpy(out + length, text.data() + start, count);
+            length += count;
+        }
+    }
+    return length;
 }
 
-// Dotted and grouped binary text of value, through the scratch calculator's address.
-void Describe(TIdNetworkCalculator& NetCalc2, std::uint32_t value, std::string& dotted,
-              std::string& binary) {
+// The dotted and grouped binary texts of one value, kept on the stack until every input
+// was accepted and the results may be written.
+struct TAddressText {
+    char Dotted[16];
+    std::size_t DottedLength = 0;
+    char Grouped[GroupedCapacity];
+    std::size_t GroupedLength = 0;
+
+    explicit TAddressText(const TIpProperty& value) noexcept {
+        const std::string& dotted = value.AsString();
+        DottedLength = std::min(dotted.size(), sizeof Dotted);
+        std::memcpy(Dotted, dotted.data(), DottedLength);
+        GroupedLength = GroupInto(Grouped, value.AsBinaryString());
+    }
+
+    // Assigning into the existing strings reuses their buffers from the previous computation.
+    void WriteTo(std::string& dotted, std::string& grouped) const {
+        dotted.assign(Dotted, DottedLength);
+        if (GroupedLength == GroupedCapacity) { // the usual case: a fixed-size copy
+            grouped.resize(GroupedCapacity);
+            std::memcpy(grouped.data(), Grouped, GroupedCapacity);
+        } else {
+            grouped.assign(Grouped, GroupedLength);
+        }
+    }
+};
+
+// The texts of value, made through the scratch calculator's address.
+TAddressText Describe(TIdNetworkCalculator& NetCalc2, std::uint32_t value) {
     TIpProperty& scratch = NetCalc2.NetworkAddress();
     scratch.SetAsDoubleWord(value);
-    dotted = scratch.AsString();
-    binary = GroupBinary(scratch.AsBinaryString());
+    return TAddressText(scratch);
+}
+
+void AssignUnsigned(std::string& out, std::uint32_t value) {
+    char buffer[10];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.assign(buffer, end);
+}
+
+std::string UnsignedText(std::uint32_t value) {
+    std::string text;
+    AssignUnsigned(text, value);
+    return text;
 }
 
 } // namespace
@@ -45,30 +105,29 @@ bool ComputeSubnet(TSubnetForm& form, TIdNetworkCalculator& NetCalc, TIdNetworkC
     const std::uint32_t first = network + 1;
     const std::uint32_t last = network + ~mask - 1;
 
-    TSubnetResults r;
-    r.Address = NetCalc.NetworkAddress().AsString();
-    r.AddressBinary = GroupBinary(NetCalc.NetworkAddress().AsBinaryString());
-    r.Mask = NetCalc.NetworkMask().AsString();
-    r.MaskBinary = GroupBinary(NetCalc.NetworkMask().AsBinaryString());
-    Describe(NetCalc2, network, r.Network, r.NetworkBinary);
-    Describe(NetCalc2, broadcast, r.Broadcast, r.BroadcastBinary);
-    Describe(NetCalc2, first, r.First, r.FirstBinary);
-    Describe(NetCalc2, last, r.Last, r.LastBinary);
-    r.HostCount = NetCalc.NetworkMaskLength() < 31 ? UnsignedText(~mask - 1) : "0";
-    r.MaskLength = UnsignedText(NetCalc.NetworkMaskLength());
-    form.Results = std::move(r);
+    const TAddressText addressText(NetCalc.NetworkAddress());
+    const TAddressText maskText(NetCalc.NetworkMask());
+    const TAddressText networkText = Describe(NetCalc2, network);
+    const TAddressText broadcastText = Describe(NetCalc2, broadcast);
+    const TAddressText firstText = Describe(NetCalc2, first);
+    const TAddressText lastText = Describe(NetCalc2, last);
+    const std::uint32_t length = NetCalc.NetworkMaskLength();
+
+    TSubnetResults& r = form.Results;
+    addressText.WriteTo(r.Address, r.AddressBinary);
+    maskText.WriteTo(r.Mask, r.MaskBinary);
+    networkText.WriteTo(r.Network, r.NetworkBinary);
+    broadcastText.WriteTo(r.Broadcast, r.BroadcastBinary);
+    firstText.WriteTo(r.First, r.FirstBinary);
+    lastText.WriteTo(r.Last, r.LastBinary);
+    AssignUnsigned(r.HostCount, length < 31 ? ~mask - 1 : 0);
+    AssignUnsigned(r.MaskLength, length);
     return true;
 }
 
 std::string GroupBinary(std::string_view text) {
-    const auto group = [text](std::size_t start) {
-        return start < text.size() ? text.substr(start, 8) : std::string_view();
-    };
-    std::string grouped;
-    grouped.reserve(44);
-    grouped.append(group(0)).append(" . ").append(group(8)).append(" . ");
-    grouped.append(group(16)).append(" . ").append(group(24));
-    return grouped;
+    char grouped[GroupedCapacity];
+    return {grouped, GroupInto(grouped, text)};
 }
 
 std::vector<TMaskMenuEntry> BuildMaskMenu(TIdNetworkCalculator& NetCalc2) {
