@@ -54,7 +54,9 @@ fuzz:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_FUZZ=ON \
 	    -DSITOMER_GUI=OFF -DSITOMER_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
-	$(FUZZ_BUILD)/fuzz/sitomer-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=256
+	mkdir -p $(FUZZ_BUILD)/corpus
+	$(FUZZ_BUILD)/fuzz/sitomer-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=256 \
+	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus fuzz/corpus
 
 package:
 	@scripts/install-deps package
