@@ -184,6 +184,7 @@ TEST(AddressValueTest, CopyFromAnotherValueAlwaysNotifies) {
 }
 
 TEST(AddressValueTest, CopyFromAnythingElseNotifiesThenRaises) {
+    TPersistent persistent;
     TComponent component(nullptr);
     TIdNetworkCalculator calculator(nullptr);
     const struct {
@@ -192,6 +193,7 @@ TEST(AddressValueTest, CopyFromAnythingElseNotifiesThenRaises) {
         std::string message;
     } cases[] = {
         {"nil", nullptr, "Cannot assign a nil to a TIpProperty"},
+        {"persistent", &persistent, "Cannot assign a TPersistent to a TIpProperty"},
         {"component", &component, "Cannot assign a TComponent to a TIpProperty"},
         {"calculator", &calculator, "Cannot assign a TIdNetworkCalculator to a TIpProperty"},
     };

@@ -140,6 +140,7 @@ const QuadCase kQuadCases[] = {
     {"AllOnes", "255.255.255.255", Kind::None, 0xFFFFFFFFu},
     {"LeadingZeros", "192.168.000.001", Kind::None, Ip(192, 168, 0, 1)},
     {"LeadingZeroIsNotOctal", "010.0.0.1", Kind::None, Ip(10, 0, 0, 1)},
+    {"FourDigitOctet", "0255.0.0.0001", Kind::None, Ip(255, 0, 0, 1)},
     {"LeadingSpace", " 10.0.0.1", Kind::None, Ip(10, 0, 0, 1)},
     {"SpacesBeforeEveryPart", "10. 0.  0. 1", Kind::None, Ip(10, 0, 0, 1)},
     {"HexParts", "$C0.0xA8.0.1", Kind::None, Ip(192, 168, 0, 1)},
