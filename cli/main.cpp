@@ -69,7 +69,8 @@ int UsageError(std::string_view reason) {
 std::size_t DisplayWidth(std::string_view text) {
     std::size_t width = 0;
     for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++width;
     }
     return width;
 }
@@ -77,7 +78,8 @@ std::size_t DisplayWidth(std::string_view text) {
 void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
     out.append(text);
     const std::size_t shown = DisplayWidth(text);
-    if (shown < width) out.append(width - shown, ' ');
+    if (shown < width)
+        out.append(width - shown, ' ');
 }
 
 // Rows in the window's order and with its captions; the mask carries its prefix length
@@ -100,7 +102,8 @@ std::string FormatTable(const TSubnetResults& r) {
     std::size_t captionWidth = 0, valueWidth = 0;
     for (const Row& row : rows) {
         captionWidth = std::max(captionWidth, DisplayWidth(row.Caption));
-        if (!row.Binary.empty()) valueWidth = std::max(valueWidth, DisplayWidth(row.Value));
+        if (!row.Binary.empty())
+            valueWidth = std::max(valueWidth, DisplayWidth(row.Value));
     }
     std::string out;
     out.reserve(512);
@@ -140,7 +143,8 @@ std::string Ungrouped(std::string_view grouped) {
     std::string digits;
     digits.reserve(32);
     for (const char c : grouped) {
-        if (c == '0' || c == '1') digits.push_back(c);
+        if (c == '0' || c == '1')
+            digits.push_back(c);
     }
     return digits;
 }
@@ -194,7 +198,8 @@ int main(int argc, char** argv) {
             return UsageError("unknown option '" + std::string(arg) + "'");
         }
     }
-    if (operands.size() != 2) return UsageError("expected ADDRESS and MASK");
+    if (operands.size() != 2)
+        return UsageError("expected ADDRESS and MASK");
 
     TSubnetForm form;
     form.Inputs.Address = operands[0];
@@ -213,9 +218,8 @@ int main(int argc, char** argv) {
     NetCalc2.NetworkMask().SetAsString("255.255.255.255");
 
     std::string dialogText;
-    SetMessagePresenter([&dialogText](const std::string& Msg, TMsgDlgType, TMsgDlgBtn) {
-        dialogText = Msg;
-    });
+    SetMessagePresenter(
+        [&dialogText](const std::string& Msg, TMsgDlgType, TMsgDlgBtn) { dialogText = Msg; });
     try {
         if (!ComputeSubnet(form, NetCalc, NetCalc2)) {
             Write(stderr, dialogText + "\n");

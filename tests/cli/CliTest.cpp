@@ -35,7 +35,8 @@ TRun RunCli(const std::vector<std::string>& args, const char* stdoutPath = nullp
     char errName[] = "/tmp/sitomer-cli-err-XXXXXX";
     const int outFd = stdoutPath ? open(stdoutPath, O_WRONLY) : mkstemp(outName);
     const int errFd = mkstemp(errName);
-    if (outFd < 0 || errFd < 0) ADD_FAILURE() << "cannot create the output files";
+    if (outFd < 0 || errFd < 0)
+        ADD_FAILURE() << "cannot create the output files";
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -43,7 +44,8 @@ TRun RunCli(const std::vector<std::string>& args, const char* stdoutPath = nullp
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
 
     std::vector<char*> argv{const_cast<char*>(SITOMER_CLI_PATH)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
     TRun run;
@@ -53,7 +55,8 @@ TRun RunCli(const std::vector<std::string>& args, const char* stdoutPath = nullp
     } else {
         int status = 0;
         waitpid(pid, &status, 0);
-        if (WIFEXITED(status)) run.Status = WEXITSTATUS(status);
+        if (WIFEXITED(status))
+            run.Status = WEXITSTATUS(status);
     }
     posix_spawn_file_actions_destroy(&actions);
     close(outFd);
@@ -69,7 +72,8 @@ TRun RunCli(const std::vector<std::string>& args, const char* stdoutPath = nullp
 
 std::string Describe(const std::vector<std::string>& args) {
     std::string text = "sitomer-cli";
-    for (const std::string& arg : args) text.append(" '").append(arg).append("'");
+    for (const std::string& arg : args)
+        text.append(" '").append(arg).append("'");
     return text;
 }
 
