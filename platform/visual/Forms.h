@@ -1,0 +1,84 @@
+// The application object on Qt Widgets: owns the QApplication and the forms, holds the
+// program's title, and shows every error a handler lets escape in one standard error box.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+
+/// True when a window can be opened. Otherwise (Linux: no DISPLAY, no WAYLAND_DISPLAY and
+/// no QT_QPA_PLATFORM) writes one line saying so to standard error and returns false, so the
+/// caller can exit cleanly before Qt would abort on a missing platform plugin.
+bool DisplayAvailable();
+
+/// The message of any exception: Exception::Message, std::exception::what, or a fixed text.
+std::string ExceptionMessage(std::exception_ptr E);
+
+/// Moves a top-level widget so that it is centred on its screen's available area.
+void CenterOnScreen(QWidget* Window);
+
+class TApplication {
+public:
+    /// Creates the QApplication (the caller has checked DisplayAvailable) and becomes
+    /// the global Application.
+    TApplication(int& argc, char** argv);
+    /// Destroys the forms (newest first), then the QApplication; Application becomes null.
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    /// Installs the message dialog presenter, the font substitutions of the form fonts and
+    /// the window icon (when the program carries one).
+    void Initialize();
+
+    /// The program's title: the title of the error box.
+    const QString& Title() const noexcept { return FTitle; }
+    void SetTitle(const QString& value) { FTitle = value; }
+
+    /// Creates a form owned by the application; Reference points at it before its
+    /// constructor runs, so handlers running during construction can use it. The first
+    /// form created is the main form.
+    template <class TForm>
+    void CreateForm(TForm*& Reference);
+
+    /// The first form created, or null.
+    QWidget* MainForm() const noexcept { return FForms.empty() ? nullptr : FForms.front().get(); }
+
+    /// Shows the main form and runs the event loop until it is closed; the exit code.
+    int Run();
+
+    /// The error box: title Title(), critical icon, one OK button, text
+    /// ErrorBoxText(message of E). Returns when the user has closed it.
+    void HandleException(std::exception_ptr E);
+
+private:
+    std::unique_ptr<QApplication> FApp;
+    QString FTitle;
+    std::vector<std::unique_ptr<QWidget>> FForms;
+};
+
+/// The application object while it exists, else null.
+extern TApplication* Application;
+
+template <class TForm>
+void TApplication::CreateForm(TForm*& Reference) {
+    // Allocate first and publish the address, then construct in place: the reference is
+    // valid while the form's constructor (and its creation handler) runs. The pair
+    // ::operator new / placement new matches the plain delete the unique_ptr performs.
+    void* memory = ::operator new(sizeof(TForm));
+    Reference = static_cast<TForm*>(memory);
+    try {
+        new (memory) TForm(nullptr);
+    } catch (...) {
+        Reference = nullptr;
+        ::operator delete(memory);
+        throw;
+    }
+    FForms.emplace_back(Reference);
+}

@@ -1,0 +1,170 @@
+#include "Unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+
+#include "Dialogs.h"
+#include "Events.h"
+#include "Forms.h"
+#include "SubnetComputation.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+// A label sizes itself to its text, like every label of the form.
+void SetCaption(QLabel* label, const std::string& text) {
+    label->setText(QString::fromStdString(text));
+    label->adjustSize();
+}
+
+constexpr const char* AboutText = "Sitomer 1.2\nKalkulačka IPv4 podsítí";
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      TComponent(nullptr) {
+    ui.setupUi(this);
+    PopupMask = new QMenu(this);
+    PopupMask->setObjectName(QStringLiteral("PopupMask"));
+
+    // Stored settings, in the order the form definition gives them.
+    NetCalc = new TIdNetworkCalculator(this);
+    NetCalc->SetName("NetCalc");
+    NetCalc->NetworkMask().SetAsString("255.255.0.0");
+    NetCalc->SetNetworkMaskLength(16);
+    NetCalc2 = new TIdNetworkCalculator(this);
+    NetCalc2->SetName("NetCalc2");
+    NetCalc2->NetworkMask().SetAsString("255.255.255.255");
+
+    BindHandlers();
+    CenterOnScreen(this);
+    SafeCall([this] { FormCreate(this); });
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::BindHandlers() {
+    connect(ui.Button1, &QPushButton::clicked, this, Event(this, &TForm1::Button1Click, ui.Button1));
+    connect(ui.Button2, &QPushButton::clicked, this, Event(this, &TForm1::Button2Click, ui.Button2));
+    connect(ui.RadioButton1, &QRadioButton::clicked, this,
+            Event(this, &TForm1::RadioButton1Click, ui.RadioButton1));
+    connect(ui.RadioButton2, &QRadioButton::clicked, this,
+            Event(this, &TForm1::RadioButton2Click, ui.RadioButton2));
+
+    // Button1 is the default button: Enter in any edit presses it, whatever the window kind.
+    for (QLineEdit* edit : {ui.Edit1, ui.Edit2, ui.Edit3})
+        connect(edit, &QLineEdit::returnPressed, ui.Button1, &QPushButton::click);
+
+    // The mask edits open the mask menu on double-click (at the cursor) and as their
+    // context menu (at the click).
+    for (QLineEdit* edit : {ui.Edit2, ui.Edit3}) {
+        OnWidgetEvent(edit, QEvent::MouseButtonDblClick, [this, edit](QEvent*) { Button2Click(edit); });
+        connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
+            SafeCall([&] { PopupMask->popup(edit->mapToGlobal(pos)); });
+        });
+    }
+
+    QLabel* credit = ui.Label18;
+    OnWidgetEvent(credit, QEvent::Enter, [this, credit](QEvent*) { Label18MouseEnter(credit); });
+    OnWidgetEvent(credit, QEvent::Leave, [this, credit](QEvent*) { Label18MouseLeave(credit); });
+    OnWidgetEvent(credit, QEvent::MouseButtonRelease, [this, credit](QEvent* e) {
+        const auto* mouse = static_cast<QMouseEvent*>(e);
+        if (mouse->button() == Qt::LeftButton && credit->rect().contains(mouse->position().toPoint()))
+            Label18Click(credit);
+    });
+}
+
+void TForm1::Button1Click(QObject*) {
+    TSubnetForm form;
+    form.Inputs.Address = Text(ui.Edit1);
+    form.Inputs.DottedMaskMode = ui.RadioButton1->isChecked();
+    form.Inputs.Mask = Text(ui.Edit2);
+    form.Inputs.MaskLength = Text(ui.Edit3);
+    if (!ComputeSubnet(form, *NetCalc, *NetCalc2)) return;
+
+    const TSubnetResults& r = form.Results;
+    SetCaption(ui.Label11, r.Address);
+    SetCaption(ui.Label20, r.AddressBinary);
+    SetCaption(ui.Label12, r.Mask);
+    SetCaption(ui.Label21, r.MaskBinary);
+    SetCaption(ui.Label13, r.Network);
+    SetCaption(ui.Label22, r.NetworkBinary);
+    SetCaption(ui.Label14, r.Broadcast);
+    SetCaption(ui.Label23, r.BroadcastBinary);
+    SetCaption(ui.Label15, r.First);
+    SetCaption(ui.Label24, r.FirstBinary);
+    SetCaption(ui.Label16, r.Last);
+    SetCaption(ui.Label25, r.LastBinary);
+    SetCaption(ui.Label17, r.HostCount);
+    SetCaption(ui.Label26, r.MaskLength);
+}
+
+void TForm1::FormCreate(QObject*) {
+    Button1Click(this);
+    for (const TMaskMenuEntry& entry : BuildMaskMenu(*NetCalc2)) {
+        auto* item = new QAction(this);
+        if (entry.IsSeparator()) {
+            item->setSeparator(true);
+        } else {
+            item->setText(QString::fromStdString(entry.Caption));
+            item->setData(entry.Tag);
+            connect(item, &QAction::triggered, this, Event(this, &TForm1::MaskNapovedaClick, item));
+        }
+        PopupMask->addAction(item);
+    }
+}
+
+void TForm1::RadioButton1Click(QObject*) {
+    ui.Edit2->setEnabled(true);
+    ui.Edit3->setEnabled(false);
+}
+
+void TForm1::RadioButton2Click(QObject*) {
+    ui.Edit3->setEnabled(true);
+    ui.Edit2->setEnabled(false);
+}
+
+void TForm1::MaskNapovedaClick(QObject* Sender) {
+    const int tag = static_cast<QAction*>(Sender)->data().toInt();
+    ui.Edit3->setText(QString::number(tag));
+    NetCalc2->SetNetworkMaskLength(static_cast<std::uint32_t>(tag));
+    ui.Edit2->setText(QString::fromStdString(NetCalc2->NetworkMask().AsString()));
+}
+
+void TForm1::Button2Click(QObject*) { PopupMask->popup(QCursor::pos()); }
+
+void TForm1::Label18MouseEnter(QObject*) {
+    QPalette palette = ui.Label18->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    ui.Label18->setPalette(palette);
+    QFont font = ui.Label18->font();
+    font.setBold(false);
+    font.setItalic(false);
+    font.setStrikeOut(false);
+    font.setUnderline(true);
+    ui.Label18->setFont(font);
+}
+
+void TForm1::Label18MouseLeave(QObject*) {
+    // An empty palette drops the blue and inherits the window-text colour again.
+    ui.Label18->setPalette(QPalette());
+    QFont font = ui.Label18->font();
+    font.setUnderline(false);
+    ui.Label18->setFont(font);
+}
+
+void TForm1::Label18Click(QObject*) {
+    MessageDlg(AboutText, TMsgDlgType::mtInformation, TMsgDlgBtn::mbOK);
+}
+
+std::string TForm1::GroupBinary(std::string_view text) const { return ::GroupBinary(text); }
