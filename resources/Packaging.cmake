@@ -7,10 +7,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Sitomer developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "IPv4 subnet calculator with a Czech interface")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Sitomer is a small, exact IPv4 subnet calculator. Given an address and a mask (dotted,\n\
-or a prefix length) it shows the network, the broadcast, the first and the last host and\n\
-the number of hosts, each address also as grouped binary. sitomer-cli does the same\n\
-computation on the command line.")
+    "Sitomer is a small, exact IPv4 subnet calculator with a Czech interface.\n\
+Given an address and a mask (dotted, or a prefix length) it shows the network,\n\
+the broadcast, the first and the last host and the number of hosts, each\n\
+address also as grouped binary. sitomer-cli does the same on the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
