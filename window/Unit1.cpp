@@ -32,6 +32,7 @@ TForm1::TForm1(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       TComponent(nullptr) {
     ui.setupUi(this);
+    UseDesignPixels(this);
     PopupMask = new QMenu(this);
     PopupMask->setObjectName(QStringLiteral("PopupMask"));
 

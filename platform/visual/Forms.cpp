@@ -41,6 +41,20 @@ std::string ExceptionMessage(std::exception_ptr E) {
     }
 }
 
+void UseDesignPixels(QWidget* Form) {
+    const auto convert = [](QWidget* w) {
+        QFont font = w->font();
+        // A size given in points here is the widget's own (or its form's, not yet converted);
+        // inherited converted sizes are already in pixels.
+        if (font.pointSizeF() <= 0) return;
+        font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
+        w->setFont(font);
+    };
+    convert(Form);
+    for (QWidget* w : Form->findChildren<QWidget*>())
+        if (!w->isWindow()) convert(w);
+}
+
 void CenterOnScreen(QWidget* Window) {
     // With its native window made, the frame is known where the platform can tell it early.
     (void)Window->winId();

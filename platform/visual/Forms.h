@@ -20,6 +20,11 @@ bool DisplayAvailable();
 /// The message of any exception: Exception::Message, std::exception::what, or a fixed text.
 std::string ExceptionMessage(std::exception_ptr E);
 
+/// Gives every font that Form or a control of it sets in points its pixel size at the
+/// form's design resolution of 96 pixels per inch (8 pt is 11 px, 12 pt 16 px, 20 pt 27 px),
+/// so the form looks as drawn; Qt's device-independent pixels then follow the screen's scale.
+void UseDesignPixels(QWidget* Form);
+
 /// Moves a top-level widget so that it is centred on its screen's available area.
 void CenterOnScreen(QWidget* Window);
 

@@ -439,6 +439,8 @@ private slots:
         QCOMPARE(Find("Label1")->font().pixelSize(), 11);
         QCOMPARE(Find("Label11")->font().pixelSize(), 16);
         QCOMPARE(Find("Label3")->font().pixelSize(), 27);
+        QCOMPARE(Find("Button2")->font().pixelSize(), 11);
+        QVERIFY(Find("Button2")->font().bold());
         QVERIFY(Find("Label3")->font().bold());
 
         const QRect client(0, 0, 616, 318);
