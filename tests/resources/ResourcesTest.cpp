@@ -15,19 +15,19 @@
 
 namespace {
 
-std::string ReadFile(const std::string &path) {
+std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in) << "cannot open " << path;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string ResourcePath(const char *name) {
+std::string ResourcePath(const char* name) {
     return std::string(SITOMER_RESOURCES_DIR) + "/" + name;
 }
 
 // Little-endian reads that fail the test instead of reading past the end.
 struct Reader {
-    const std::string &bytes;
+    const std::string& bytes;
 
     uint32_t At(size_t offset, size_t width) const {
         if (offset + width > bytes.size()) {
@@ -44,7 +44,7 @@ struct Reader {
     uint32_t U32(size_t offset) const { return At(offset, 4); }
 
     // A NUL-terminated UTF-16 string at offset; end receives the offset past the NUL.
-    std::u16string Utf16z(size_t offset, size_t &end) const {
+    std::u16string Utf16z(size_t offset, size_t& end) const {
         std::u16string text;
         while (offset + 2 <= bytes.size()) {
             const auto unit = static_cast<char16_t>(U16(offset));
@@ -58,16 +58,20 @@ struct Reader {
     }
 };
 
-size_t Align4(size_t offset) { return (offset + 3) & ~size_t{3}; }
+size_t Align4(size_t offset) {
+    return (offset + 3) & ~size_t{3};
+}
 
-std::string Utf8(const std::u16string &text) { return QString::fromStdU16String(text).toStdString(); }
+std::string Utf8(const std::u16string& text) {
+    return QString::fromStdU16String(text).toStdString();
+}
 
 TEST(IconFile, IsOne32x32ImageIn16ColoursWithAndMask) {
     const std::string ico = ReadFile(ResourcePath("sitomer.ico"));
     const Reader r{ico};
-    EXPECT_EQ(r.U16(0), 0u);  // reserved
-    EXPECT_EQ(r.U16(2), 1u);  // type: icon
-    ASSERT_EQ(r.U16(4), 1u);  // one image
+    EXPECT_EQ(r.U16(0), 0u); // reserved
+    EXPECT_EQ(r.U16(2), 1u); // type: icon
+    ASSERT_EQ(r.U16(4), 1u); // one image
 
     // Directory entry.
     EXPECT_EQ(r.U8(6), 32u);
@@ -123,7 +127,7 @@ struct ResEntry {
     std::string data;
 };
 
-std::vector<ResEntry> ParseRes(const std::string &res) {
+std::vector<ResEntry> ParseRes(const std::string& res) {
     const Reader r{res};
     std::vector<ResEntry> entries;
     size_t pos = 0;
@@ -161,7 +165,7 @@ struct VersionNode {
     std::vector<VersionNode> children;
 };
 
-VersionNode ParseVersionNode(const Reader &r, size_t pos) {
+VersionNode ParseVersionNode(const Reader& r, size_t pos) {
     VersionNode node;
     const size_t end = pos + r.U16(pos);
     const uint32_t valueLength = r.U16(pos + 2);
@@ -187,19 +191,19 @@ VersionNode ParseVersionNode(const Reader &r, size_t pos) {
     return node;
 }
 
-const VersionNode *Child(const VersionNode &node, const std::u16string &key) {
-    for (const VersionNode &child : node.children)
+const VersionNode* Child(const VersionNode& node, const std::u16string& key) {
+    for (const VersionNode& child : node.children)
         if (child.key == key)
             return &child;
     return nullptr;
 }
 
 class WindowsResources : public testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { entries_ = ParseRes(ReadFile(SITOMER_RES_FILE)); }
 
-    static const ResEntry *Find(uint32_t type, uint32_t id, const std::u16string &name = {}) {
-        for (const ResEntry &e : entries_)
+    static const ResEntry* Find(uint32_t type, uint32_t id, const std::u16string& name = {}) {
+        for (const ResEntry& e : entries_)
             if (e.typeId == type && e.nameId == (name.empty() ? id : 0) && e.nameName == name)
                 return &e;
         return nullptr;
@@ -214,7 +218,7 @@ constexpr uint32_t RtVersion = 16;
 constexpr uint32_t RtManifest = 24;
 
 TEST_F(WindowsResources, MainIconIsTheIcoImage) {
-    const ResEntry *group = Find(RtGroupIcon, 0, u"MAINICON");
+    const ResEntry* group = Find(RtGroupIcon, 0, u"MAINICON");
     ASSERT_NE(group, nullptr) << "no icon group named MAINICON";
     const Reader g{group->data};
     ASSERT_EQ(g.U16(4), 1u); // one image
@@ -223,24 +227,23 @@ TEST_F(WindowsResources, MainIconIsTheIcoImage) {
     EXPECT_EQ(g.U8(8), 16u);
     EXPECT_EQ(g.U16(12), 4u);
 
-    const ResEntry *image = Find(RtIcon, g.U16(18));
+    const ResEntry* image = Find(RtIcon, g.U16(18));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->data, ReadFile(ResourcePath("sitomer.ico")).substr(22));
 }
 
 TEST_F(WindowsResources, ManifestRequestsCommonControls6) {
-    const ResEntry *manifest = Find(RtManifest, 1);
+    const ResEntry* manifest = Find(RtManifest, 1);
     ASSERT_NE(manifest, nullptr) << "no RT_MANIFEST resource with ID 1";
     EXPECT_EQ(manifest->data, ReadFile(ResourcePath("sitomer.manifest")));
-    for (const char *needle :
-         {"name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
-          "publicKeyToken=\"6595b64144ccf1df\"", "version=\"1.0.0.0\""}) {
+    for (const char* needle : {"name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
+                               "publicKeyToken=\"6595b64144ccf1df\"", "version=\"1.0.0.0\""}) {
         EXPECT_NE(manifest->data.find(needle), std::string::npos) << needle;
     }
 }
 
 TEST_F(WindowsResources, VersionInformationIsCzech1_2_0_0) {
-    const ResEntry *version = Find(RtVersion, 1);
+    const ResEntry* version = Find(RtVersion, 1);
     ASSERT_NE(version, nullptr) << "no version information";
     const Reader r{version->data};
     const VersionNode root = ParseVersionNode(r, 0);
@@ -256,10 +259,10 @@ TEST_F(WindowsResources, VersionInformationIsCzech1_2_0_0) {
     EXPECT_EQ(fixed.U32(20), 0x00000000u);
     EXPECT_EQ(fixed.U32(36), 1u); // VFT_APP
 
-    const VersionNode *strings = Child(root, u"StringFileInfo");
+    const VersionNode* strings = Child(root, u"StringFileInfo");
     ASSERT_NE(strings, nullptr);
     ASSERT_EQ(strings->children.size(), 1u);
-    const VersionNode &table = strings->children[0];
+    const VersionNode& table = strings->children[0];
     EXPECT_EQ(Utf8(table.key), "040504E2");
 
     // Keys in this order; the Czech legal notice checks the code page 1250 escapes.
@@ -275,13 +278,13 @@ TEST_F(WindowsResources, VersionInformationIsCzech1_2_0_0) {
         {"ProductVersion", "1.2.0.0"},
     };
     std::vector<std::pair<std::string, std::string>> actual;
-    for (const VersionNode &value : table.children)
+    for (const VersionNode& value : table.children)
         actual.emplace_back(Utf8(value.key), Utf8(value.text));
     EXPECT_EQ(actual, expected);
 
-    const VersionNode *vars = Child(root, u"VarFileInfo");
+    const VersionNode* vars = Child(root, u"VarFileInfo");
     ASSERT_NE(vars, nullptr);
-    const VersionNode *translation = Child(*vars, u"Translation");
+    const VersionNode* translation = Child(*vars, u"Translation");
     ASSERT_NE(translation, nullptr);
     EXPECT_EQ(translation->bytes, std::string("\x05\x04\xE2\x04", 4)); // 0x0405, 1250
 }
