@@ -47,6 +47,7 @@ bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSITOMER_BENCH=ON -DSITOMER_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j$(JOBS)
 	$(BENCH_BUILD)/bench/sitomer-bench
+	scripts/measure-startup $(BENCH_BUILD)
 	bench/cli-vs-ipcalc.sh $(BENCH_BUILD)/cli/sitomer-cli
 
 fuzz:
