@@ -3,7 +3,8 @@
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
-    if (!DisplayAvailable()) return 1;
+    if (!DisplayAvailable())
+        return 1;
     TApplication App(argc, argv);
     Application->Initialize();
     Application->SetTitle(QStringLiteral("Sitomer 1.2"));

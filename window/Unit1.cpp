@@ -14,7 +14,9 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+std::string Text(const QLineEdit* edit) {
+    return edit->text().toStdString();
+}
 
 // A label sizes itself to its text, like every label of the form.
 void SetCaption(QLabel* label, const std::string& text) {
@@ -51,12 +53,15 @@ TForm1::TForm1(QWidget* parent)
 }
 
 TForm1::~TForm1() {
-    if (Form1 == this) Form1 = nullptr;
+    if (Form1 == this)
+        Form1 = nullptr;
 }
 
 void TForm1::BindHandlers() {
-    connect(ui.Button1, &QPushButton::clicked, this, Event(this, &TForm1::Button1Click, ui.Button1));
-    connect(ui.Button2, &QPushButton::clicked, this, Event(this, &TForm1::Button2Click, ui.Button2));
+    connect(ui.Button1, &QPushButton::clicked, this,
+            Event(this, &TForm1::Button1Click, ui.Button1));
+    connect(ui.Button2, &QPushButton::clicked, this,
+            Event(this, &TForm1::Button2Click, ui.Button2));
     connect(ui.RadioButton1, &QRadioButton::clicked, this,
             Event(this, &TForm1::RadioButton1Click, ui.RadioButton1));
     connect(ui.RadioButton2, &QRadioButton::clicked, this,
@@ -69,7 +74,8 @@ void TForm1::BindHandlers() {
     // The mask edits open the mask menu on double-click (at the cursor) and as their
     // context menu (at the click).
     for (QLineEdit* edit : {ui.Edit2, ui.Edit3}) {
-        OnWidgetEvent(edit, QEvent::MouseButtonDblClick, [this, edit](QEvent*) { Button2Click(edit); });
+        OnWidgetEvent(edit, QEvent::MouseButtonDblClick,
+                      [this, edit](QEvent*) { Button2Click(edit); });
         connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
             SafeCall([&] { PopupMask->popup(edit->mapToGlobal(pos)); });
         });
@@ -80,7 +86,8 @@ void TForm1::BindHandlers() {
     OnWidgetEvent(credit, QEvent::Leave, [this, credit](QEvent*) { Label18MouseLeave(credit); });
     OnWidgetEvent(credit, QEvent::MouseButtonRelease, [this, credit](QEvent* e) {
         const auto* mouse = static_cast<QMouseEvent*>(e);
-        if (mouse->button() == Qt::LeftButton && credit->rect().contains(mouse->position().toPoint()))
+        if (mouse->button() == Qt::LeftButton &&
+            credit->rect().contains(mouse->position().toPoint()))
             Label18Click(credit);
     });
 }
@@ -91,7 +98,8 @@ void TForm1::Button1Click(QObject*) {
     form.Inputs.DottedMaskMode = ui.RadioButton1->isChecked();
     form.Inputs.Mask = Text(ui.Edit2);
     form.Inputs.MaskLength = Text(ui.Edit3);
-    if (!ComputeSubnet(form, *NetCalc, *NetCalc2)) return;
+    if (!ComputeSubnet(form, *NetCalc, *NetCalc2))
+        return;
 
     const TSubnetResults& r = form.Results;
     SetCaption(ui.Label11, r.Address);
@@ -142,7 +150,9 @@ void TForm1::MaskNapovedaClick(QObject* Sender) {
     ui.Edit2->setText(QString::fromStdString(NetCalc2->NetworkMask().AsString()));
 }
 
-void TForm1::Button2Click(QObject*) { PopupMask->popup(QCursor::pos()); }
+void TForm1::Button2Click(QObject*) {
+    PopupMask->popup(QCursor::pos());
+}
 
 void TForm1::Label18MouseEnter(QObject*) {
     QPalette palette = ui.Label18->palette();
@@ -168,4 +178,6 @@ void TForm1::Label18Click(QObject*) {
     MessageDlg(AboutText, TMsgDlgType::mtInformation, TMsgDlgBtn::mbOK);
 }
 
-std::string TForm1::GroupBinary(std::string_view text) const { return ::GroupBinary(text); }
+std::string TForm1::GroupBinary(std::string_view text) const {
+    return ::GroupBinary(text);
+}

@@ -1,6 +1,7 @@
 // Reports, once a window has been painted for the first time, the time since launch and the
-// processor time used so far and the peak resident memory, then ends the event loop. The launch time is bash's $EPOCHREALTIME
-// taken just before exec, passed in SITOMER_LAUNCH ("seconds.microseconds").
+// processor time used so far and the peak resident memory, then ends the event loop. The launch
+// time is bash's $EPOCHREALTIME taken just before exec, passed in SITOMER_LAUNCH
+// ("seconds.microseconds").
 #pragma once
 
 #include <chrono>
@@ -37,7 +38,8 @@ protected:
 private:
     static double SinceLaunchMs() {
         const char* launch = std::getenv("SITOMER_LAUNCH");
-        if (launch == nullptr) return -1;
+        if (launch == nullptr)
+            return -1;
         const double start = std::strtod(launch, nullptr);
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         return (std::chrono::duration<double>(now).count() - start) * 1000.0;
@@ -52,7 +54,8 @@ private:
     static long PeakKib() {
         std::ifstream status("/proc/self/status");
         for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+            if (line.rfind("VmHWM:", 0) == 0)
+                return std::strtol(line.c_str() + 6, nullptr, 10);
         return -1;
     }
 

@@ -16,8 +16,7 @@
 void HandleUncaught(std::exception_ptr E) noexcept;
 
 /// Runs Handler(); whatever it throws goes to HandleUncaught.
-template <class F>
-void SafeCall(F&& Handler) noexcept {
+template <class F> void SafeCall(F&& Handler) noexcept {
     try {
         std::forward<F>(Handler)();
     } catch (...) {
@@ -27,8 +26,7 @@ void SafeCall(F&& Handler) noexcept {
 
 /// A slot that calls (Form->*Method)(Sender) through SafeCall, for
 /// connect(sender, &Sender::signal, form, Event(form, &Form::Handler, sender)).
-template <class Form>
-auto Event(Form* form, void (Form::*Method)(QObject*), QObject* Sender) {
+template <class Form> auto Event(Form* form, void (Form::*Method)(QObject*), QObject* Sender) {
     return [form, Method, Sender] { SafeCall([&] { (form->*Method)(Sender); }); };
 }
 

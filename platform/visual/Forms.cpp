@@ -46,20 +46,23 @@ void UseDesignPixels(QWidget* Form) {
         QFont font = w->font();
         // A size given in points here is the widget's own (or its form's, not yet converted);
         // inherited converted sizes are already in pixels.
-        if (font.pointSizeF() <= 0) return;
+        if (font.pointSizeF() <= 0)
+            return;
         font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
         w->setFont(font);
     };
     convert(Form);
     for (QWidget* w : Form->findChildren<QWidget*>())
-        if (!w->isWindow()) convert(w);
+        if (!w->isWindow())
+            convert(w);
 }
 
 void CenterOnScreen(QWidget* Window) {
     // With its native window made, the frame is known where the platform can tell it early.
     (void)Window->winId();
     const QScreen* screen = Window->screen();
-    if (screen == nullptr) return;
+    if (screen == nullptr)
+        return;
     QRect frame = Window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     Window->move(frame.topLeft());
@@ -71,7 +74,8 @@ TApplication::TApplication(int& argc, char** argv)
 }
 
 TApplication::~TApplication() {
-    while (!FForms.empty()) FForms.pop_back();
+    while (!FForms.empty())
+        FForms.pop_back();
     FApp.reset();
     Application = nullptr;
 }
@@ -80,13 +84,16 @@ void TApplication::Initialize() {
     InstallMessagePresenter();
     // The form names the families it was designed with; these are their metric twins.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                              QStringLiteral("Liberation Serif"));
     const QString icon = QStringLiteral(":/icons/sitomer.png");
-    if (QFile::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
+    if (QFile::exists(icon))
+        QApplication::setWindowIcon(QIcon(icon));
 }
 
 int TApplication::Run() {
-    if (QWidget* form = MainForm()) form->show();
+    if (QWidget* form = MainForm())
+        form->show();
     return QApplication::exec();
 }
 

@@ -49,8 +49,7 @@ public:
     /// Creates a form owned by the application; Reference points at it before its
     /// constructor runs, so handlers running during construction can use it. The first
     /// form created is the main form.
-    template <class TForm>
-    void CreateForm(TForm*& Reference);
+    template <class TForm> void CreateForm(TForm*& Reference);
 
     /// The first form created, or null.
     QWidget* MainForm() const noexcept { return FForms.empty() ? nullptr : FForms.front().get(); }
@@ -71,8 +70,7 @@ private:
 /// The application object while it exists, else null.
 extern TApplication* Application;
 
-template <class TForm>
-void TApplication::CreateForm(TForm*& Reference) {
+template <class TForm> void TApplication::CreateForm(TForm*& Reference) {
     // Allocate first and publish the address, then construct in place: the reference is
     // valid while the form's constructor (and its creation handler) runs. The pair
     // ::operator new / placement new matches the plain delete the unique_ptr performs.

@@ -11,8 +11,8 @@ void ShowMessageBox(QMessageBox::Icon Icon, const QString& Title, const QString&
 
 void InstallMessagePresenter() {
     SetMessagePresenter([](const std::string& Msg, TMsgDlgType DlgType, TMsgDlgBtn) {
-        const auto icon = DlgType == TMsgDlgType::mtError ? QMessageBox::Critical
-                                                          : QMessageBox::Information;
+        const auto icon =
+            DlgType == TMsgDlgType::mtError ? QMessageBox::Critical : QMessageBox::Information;
         ShowMessageBox(icon, QString::fromLatin1(MessageDlgCaption(DlgType)),
                        QString::fromUtf8(Msg.data(), static_cast<qsizetype>(Msg.size())));
     });

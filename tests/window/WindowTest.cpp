@@ -45,7 +45,8 @@ public:
 private:
     void Poll() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) return;
+        if (modal == nullptr || !modal->isVisible())
+            return;
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (box == nullptr) {
             SeenBox seen;
@@ -60,7 +61,8 @@ private:
         seen.Text = box->text();
         seen.Icon = box->icon();
         seen.Format = box->textFormat();
-        for (QAbstractButton* button : box->buttons()) seen.Buttons.append(button->text());
+        for (QAbstractButton* button : box->buttons())
+            seen.Buttons.append(button->text());
         FSeen.append(seen);
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         (ok != nullptr ? ok : box->buttons().value(0))->click();
@@ -92,16 +94,17 @@ private:
     DialogMonitor Monitor;
     std::unique_ptr<TForm1> Form;
 
-    template <class T = QWidget>
-    T* Find(const char* name) {
+    template <class T = QWidget> T* Find(const char* name) {
         T* w = Form->findChild<T*>(QString::fromLatin1(name));
-        if (w == nullptr) qFatal("no control %s", name);
+        if (w == nullptr)
+            qFatal("no control %s", name);
         return w;
     }
     QLineEdit* Edit(const char* name) { return Find<QLineEdit>(name); }
     QStringList Results() {
         QStringList texts;
-        for (const char* name : ResultNames) texts.append(Find<QLabel>(name)->text());
+        for (const char* name : ResultNames)
+            texts.append(Find<QLabel>(name)->text());
         return texts;
     }
     void SetPrefixMode(bool prefix) {
@@ -111,12 +114,14 @@ private:
     QList<QAction*> MaskItems() {
         QList<QAction*> items;
         for (QAction* a : Form->PopupMask->actions())
-            if (!a->isSeparator()) items.append(a);
+            if (!a->isSeparator())
+                items.append(a);
         return items;
     }
     QAction* MaskItem(int length) {
         for (QAction* a : MaskItems())
-            if (a->data().toInt() == length) return a;
+            if (a->data().toInt() == length)
+                return a;
         return nullptr;
     }
     // QTest's mouse click does not raise the context menu event a real right-click does.
@@ -128,7 +133,8 @@ private:
     }
     static QString Describe(const QList<SeenBox>& boxes) {
         QStringList lines;
-        for (const SeenBox& b : boxes) lines.append(b.Title + QStringLiteral(": ") + b.Text);
+        for (const SeenBox& b : boxes)
+            lines.append(b.Title + QStringLiteral(": ") + b.Text);
         return lines.join(QStringLiteral(" | "));
     }
 
@@ -139,10 +145,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
     void cleanup() {
-        if (Form != nullptr) Form->PopupMask->hide();
+        if (Form != nullptr)
+            Form->PopupMask->hide();
         Form.reset();
         const QList<SeenBox> unexpected = Monitor.Take();
-        QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("unexpected dialog: ") + Describe(unexpected)));
+        QVERIFY2(unexpected.isEmpty(),
+                 qPrintable(QStringLiteral("unexpected dialog: ") + Describe(unexpected)));
     }
 
     void firstShownWindow() {
@@ -160,36 +168,43 @@ private slots:
         QVERIFY(Find<QRadioButton>("RadioButton1")->isChecked());
         QVERIFY(Edit("Edit2")->isEnabled());
         QVERIFY(!Edit("Edit3")->isEnabled());
-        QCOMPARE(Results(), (QStringList{
-            "192.168.0.0", "11000000 . 10101000 . 00000000 . 00000000",
-            "255.255.255.0", "11111111 . 11111111 . 11111111 . 00000000",
-            "192.168.0.0", "11000000 . 10101000 . 00000000 . 00000000",
-            "192.168.0.255", "11000000 . 10101000 . 00000000 . 11111111",
-            "192.168.0.1", "11000000 . 10101000 . 00000000 . 00000001",
-            "192.168.0.254", "11000000 . 10101000 . 00000000 . 11111110",
-            "254", "24"}));
+        QCOMPARE(Results(),
+                 (QStringList{"192.168.0.0", "11000000 . 10101000 . 00000000 . 00000000",
+                              "255.255.255.0", "11111111 . 11111111 . 11111111 . 00000000",
+                              "192.168.0.0", "11000000 . 10101000 . 00000000 . 00000000",
+                              "192.168.0.255", "11000000 . 10101000 . 00000000 . 11111111",
+                              "192.168.0.1", "11000000 . 10101000 . 00000000 . 00000001",
+                              "192.168.0.254", "11000000 . 10101000 . 00000000 . 11111110", "254",
+                              "24"}));
         // The menu building was the last user of the scratch calculator's mask.
         QCOMPARE(Form->NetCalc2->NetworkMaskLength(), 30u);
     }
 
     void maskMenuEntries() {
-        const QStringList expected{
-            "255.255.0.0/16 - pocet IP: 65534",   "255.255.128.0/17 - pocet IP: 32766",
-            "255.255.192.0/18 - pocet IP: 16382", "255.255.224.0/19 - pocet IP: 8190",
-            "255.255.240.0/20 - pocet IP: 4094",  "255.255.248.0/21 - pocet IP: 2046",
-            "255.255.252.0/22 - pocet IP: 1022",  "255.255.254.0/23 - pocet IP: 510",
-            "-",
-            "255.255.255.0/24 - pocet IP: 254",   "255.255.255.128/25 - pocet IP: 126",
-            "255.255.255.192/26 - pocet IP: 62",  "255.255.255.224/27 - pocet IP: 30",
-            "255.255.255.240/28 - pocet IP: 14",  "255.255.255.248/29 - pocet IP: 6",
-            "255.255.255.252/30 - pocet IP: 2"};
+        const QStringList expected{"255.255.0.0/16 - pocet IP: 65534",
+                                   "255.255.128.0/17 - pocet IP: 32766",
+                                   "255.255.192.0/18 - pocet IP: 16382",
+                                   "255.255.224.0/19 - pocet IP: 8190",
+                                   "255.255.240.0/20 - pocet IP: 4094",
+                                   "255.255.248.0/21 - pocet IP: 2046",
+                                   "255.255.252.0/22 - pocet IP: 1022",
+                                   "255.255.254.0/23 - pocet IP: 510",
+                                   "-",
+                                   "255.255.255.0/24 - pocet IP: 254",
+                                   "255.255.255.128/25 - pocet IP: 126",
+                                   "255.255.255.192/26 - pocet IP: 62",
+                                   "255.255.255.224/27 - pocet IP: 30",
+                                   "255.255.255.240/28 - pocet IP: 14",
+                                   "255.255.255.248/29 - pocet IP: 6",
+                                   "255.255.255.252/30 - pocet IP: 2"};
         const QList<QAction*> actions = Form->PopupMask->actions();
         QCOMPARE(actions.size(), 16);
         int length = 16;
         for (int i = 0; i < actions.size(); ++i) {
             QAction* a = actions[i];
             QCOMPARE(a->isSeparator(), i == 8);
-            if (a->isSeparator()) continue;
+            if (a->isSeparator())
+                continue;
             QCOMPARE(a->text(), expected[i]);
             QCOMPARE(a->data().toInt(), length++);
             QCOMPARE(a->parent(), Form.get()); // owned by the window
@@ -215,19 +230,27 @@ private slots:
         QTest::addColumn<bool>("byEnter");
         // Label11, Label12, Label26, Label13, Label14, Label15, Label16, Label17
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("prefix_8_by_enter") << true << "10.1.2.3" << "8" << true
-            << QStringList{"10.1.2.3", "255.0.0.0", "8", "10.0.0.0", "10.255.255.255",
+        QTest::newRow("prefix_8_by_enter")
+            << true << "10.1.2.3"
+            << "8" << true
+            << QStringList{"10.1.2.3", "255.0.0.0",      "8",       "10.0.0.0", "10.255.255.255",
                            "10.0.0.1", "10.255.255.254", "16777214"};
-        QTest::newRow("prefix_with_leading_space_by_click") << true << "172.16.5.4" << " 24" << false
-            << QStringList{"172.16.5.4", "255.255.255.0", "24", "172.16.5.0", "172.16.5.255",
-                           "172.16.5.1", "172.16.5.254", "254"};
-        QTest::newRow("dotted_zero_mask_by_enter") << false << "192.168.000.010" << "0.0.0.0" << true
-            << QStringList{"192.168.0.10", "0.0.0.0", "0", "0.0.0.0", "255.255.255.255",
-                           "0.0.0.1", "255.255.255.254", "4294967294"};
-        QTest::newRow("dotted_host_mask_wraps_by_click") << false << "255.255.255.255"
+        QTest::newRow("prefix_with_leading_space_by_click")
+            << true << "172.16.5.4"
+            << " 24" << false
+            << QStringList{"172.16.5.4",   "255.255.255.0", "24",           "172.16.5.0",
+                           "172.16.5.255", "172.16.5.1",    "172.16.5.254", "254"};
+        QTest::newRow("dotted_zero_mask_by_enter")
+            << false << "192.168.000.010"
+            << "0.0.0.0" << true << QStringList{"192.168.0.10",    "0.0.0.0",         "0",
+                                                "0.0.0.0",         "255.255.255.255", "0.0.0.1",
+                                                "255.255.255.254", "4294967294"};
+        QTest::newRow("dotted_host_mask_wraps_by_click")
+            << false << "255.255.255.255"
             << "255.255.255.255" << false
-            << QStringList{"255.255.255.255", "255.255.255.255", "32", "255.255.255.255",
-                           "255.255.255.255", "0.0.0.0", "255.255.255.254", "0"};
+            << QStringList{
+                   "255.255.255.255", "255.255.255.255", "32", "255.255.255.255", "255.255.255.255",
+                   "0.0.0.0",         "255.255.255.254", "0"};
     }
     void compute() {
         QFETCH(bool, prefixMode);
@@ -269,21 +292,35 @@ private slots:
         QTest::addColumn<QMessageBox::Icon>("icon");
         QTest::addColumn<QString>("text");
         const QString range = QString::fromUtf8(MaskRangeMessage.data(), MaskRangeMessage.size());
-        QTest::newRow("prefix_31") << true << "10.0.0.1" << "31" << "Error" << QMessageBox::Critical << range;
-        QTest::newRow("prefix_0") << true << "10.0.0.1" << "0" << "Error" << QMessageBox::Critical << range;
-        QTest::newRow("prefix_negative") << true << "10.0.0.1" << "-5" << "Error" << QMessageBox::Critical << range;
-        QTest::newRow("prefix_not_integer") << true << "10.0.0.1" << "abc" << Title << QMessageBox::Critical
-            << "'abc' is not a valid integer value.";
-        QTest::newRow("mask_unparsable") << false << "10.0.0.1" << "255.255.x.0" << Title << QMessageBox::Critical
+        QTest::newRow("prefix_31") << true << "10.0.0.1"
+                                   << "31"
+                                   << "Error" << QMessageBox::Critical << range;
+        QTest::newRow("prefix_0") << true << "10.0.0.1"
+                                  << "0"
+                                  << "Error" << QMessageBox::Critical << range;
+        QTest::newRow("prefix_negative") << true << "10.0.0.1"
+                                         << "-5"
+                                         << "Error" << QMessageBox::Critical << range;
+        QTest::newRow("prefix_not_integer")
+            << true << "10.0.0.1"
+            << "abc" << Title << QMessageBox::Critical << "'abc' is not a valid integer value.";
+        QTest::newRow("mask_unparsable")
+            << false << "10.0.0.1"
+            << "255.255.x.0" << Title << QMessageBox::Critical
             << "The string 255.255.x.0 does not translate into a valid IP.";
-        QTest::newRow("mask_noncontiguous") << false << "10.0.0.1" << "255.0.255.0" << Title
-            << QMessageBox::Critical << "Invalid network mask.";
-        QTest::newRow("address_letters") << false << "abc" << "255.0.0.0" << Title << QMessageBox::Critical
-            << "The string abc does not translate into a valid IP.";
-        QTest::newRow("address_empty") << false << "" << "255.0.0.0" << Title << QMessageBox::Critical
-            << "The string  does not translate into a valid IP.";
-        QTest::newRow("address_markup_stays_text") << false << "<b>1</b>" << "255.0.0.0" << Title
-            << QMessageBox::Critical << "The string <b>1</b> does not translate into a valid IP.";
+        QTest::newRow("mask_noncontiguous")
+            << false << "10.0.0.1"
+            << "255.0.255.0" << Title << QMessageBox::Critical << "Invalid network mask.";
+        QTest::newRow("address_letters") << false << "abc"
+                                         << "255.0.0.0" << Title << QMessageBox::Critical
+                                         << "The string abc does not translate into a valid IP.";
+        QTest::newRow("address_empty") << false << ""
+                                       << "255.0.0.0" << Title << QMessageBox::Critical
+                                       << "The string  does not translate into a valid IP.";
+        QTest::newRow("address_markup_stays_text")
+            << false << "<b>1</b>"
+            << "255.0.0.0" << Title << QMessageBox::Critical
+            << "The string <b>1</b> does not translate into a valid IP.";
     }
     void failure() {
         QFETCH(bool, prefixMode);
@@ -352,15 +389,24 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("gesture");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("button") << false << "Button2" << "click" << true;
-        QTest::newRow("enabled_edit2_double_click") << false << "Edit2" << "double" << true;
-        QTest::newRow("enabled_edit2_right_click") << false << "Edit2" << "right" << true;
-        QTest::newRow("disabled_edit3_double_click") << false << "Edit3" << "double" << false;
-        QTest::newRow("disabled_edit3_right_click") << false << "Edit3" << "right" << false;
-        QTest::newRow("enabled_edit3_double_click") << true << "Edit3" << "double" << true;
-        QTest::newRow("enabled_edit3_right_click") << true << "Edit3" << "right" << true;
-        QTest::newRow("disabled_edit2_double_click") << true << "Edit2" << "double" << false;
-        QTest::newRow("disabled_edit2_right_click") << true << "Edit2" << "right" << false;
+        QTest::newRow("button") << false << "Button2"
+                                << "click" << true;
+        QTest::newRow("enabled_edit2_double_click") << false << "Edit2"
+                                                    << "double" << true;
+        QTest::newRow("enabled_edit2_right_click") << false << "Edit2"
+                                                   << "right" << true;
+        QTest::newRow("disabled_edit3_double_click") << false << "Edit3"
+                                                     << "double" << false;
+        QTest::newRow("disabled_edit3_right_click") << false << "Edit3"
+                                                    << "right" << false;
+        QTest::newRow("enabled_edit3_double_click") << true << "Edit3"
+                                                    << "double" << true;
+        QTest::newRow("enabled_edit3_right_click") << true << "Edit3"
+                                                   << "right" << true;
+        QTest::newRow("disabled_edit2_double_click") << true << "Edit2"
+                                                     << "double" << false;
+        QTest::newRow("disabled_edit2_right_click") << true << "Edit2"
+                                                    << "right" << false;
     }
     void menuOpening() {
         QFETCH(bool, prefixMode);
@@ -380,7 +426,8 @@ private slots:
             RightClick(target, local);
         QCOMPARE(Form->PopupMask->isVisible(), opens);
         if (opens)
-            QCOMPARE(Form->PopupMask->pos(), gesture == "right" ? target->mapToGlobal(local) : cursor);
+            QCOMPARE(Form->PopupMask->pos(),
+                     gesture == "right" ? target->mapToGlobal(local) : cursor);
     }
 
     void radioButtonsSwitchTheMaskEdits() {
@@ -431,7 +478,8 @@ private slots:
             Find<QLabel>(name)->setText(binary);
         Find<QLabel>("Label17")->setText(QStringLiteral("4294967294"));
         Find<QLabel>("Label26")->setText(QStringLiteral("30"));
-        for (const char* name : ResultNames) Find<QLabel>(name)->adjustSize();
+        for (const char* name : ResultNames)
+            Find<QLabel>(name)->adjustSize();
 
         QCOMPARE(QFontInfo(Find("Label1")->font()).family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(QFontInfo(Find("Label11")->font()).family(), QStringLiteral("Liberation Sans"));
@@ -446,7 +494,8 @@ private slots:
         const QRect client(0, 0, 616, 318);
         QList<QWidget*> controls;
         for (QWidget* w : Form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (!w->isWindow()) controls.append(w);
+            if (!w->isWindow())
+                controls.append(w);
         QCOMPARE(controls.size(), 36);
         for (QWidget* w : controls) {
             const QString name = w->objectName();
@@ -462,7 +511,8 @@ private slots:
                 const QStringList pair{controls[i]->objectName(), controls[j]->objectName()};
                 // The only overlap by design: one pixel column under "??".
                 if (pair.contains("Edit3") && pair.contains("Button2")) {
-                    QCOMPARE(controls[i]->geometry().intersected(controls[j]->geometry()).width(), 1);
+                    QCOMPARE(controls[i]->geometry().intersected(controls[j]->geometry()).width(),
+                             1);
                     continue;
                 }
                 QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
