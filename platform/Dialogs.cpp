@@ -13,7 +13,8 @@ TMessagePresenter& Presenter() {
 } // namespace
 
 void MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgBtn Button) {
-    if (const TMessagePresenter& presenter = Presenter()) {
+    // A copy, so a presenter that installs another while it runs stays alive until it returns.
+    if (const TMessagePresenter presenter = Presenter()) {
         presenter(Msg, DlgType, Button);
         return;
     }
