@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QChildEvent>
+#include <QEvent>
 #include <QFile>
 #include <QFont>
 #include <QIcon>
@@ -41,20 +43,59 @@ std::string ExceptionMessage(std::exception_ptr E) {
     }
 }
 
+namespace {
+
+// The families the form was designed with and their installed metric twins.
+struct TFamilyTwin {
+    const char* Design;
+    const char* Installed;
+};
+constexpr TFamilyTwin FamilyTwins[] = {{"MS Sans Serif", "Liberation Sans"},
+                                       {"Times New Roman", "Liberation Serif"}};
+
+// Gives a font set in points its pixel size at 96 pixels per inch and names the installed
+// twin of a design family. Inherited fonts arrive here already converted.
+void ConvertFont(QWidget* w) {
+    QFont font = w->font();
+    if (font.pointSizeF() <= 0)
+        return;
+    font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
+    // Naming the twin spares the font database a failed search for the design family.
+    for (const TFamilyTwin& twin : FamilyTwins)
+        if (font.family() == QLatin1String(twin.Design))
+            font.setFamily(QString::fromLatin1(twin.Installed));
+    w->setFont(font);
+}
+
+// Converts each font as it is set on the form or one of its controls, so that nothing is
+// laid out in the design font first: a line edit lays out its text the moment it is made.
+class TDesignFontFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType())
+                child->installEventFilter(this);
+        } else if (event->type() == QEvent::FontChange) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (!w->isWindow() || w == parent())
+                ConvertFont(w);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void UseDesignPixels(QWidget* Form) {
-    const auto convert = [](QWidget* w) {
-        QFont font = w->font();
-        // A size given in points here is the widget's own (or its form's, not yet converted);
-        // inherited converted sizes are already in pixels.
-        if (font.pointSizeF() <= 0)
-            return;
-        font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
-        w->setFont(font);
-    };
-    convert(Form);
+    ConvertFont(Form);
     for (QWidget* w : Form->findChildren<QWidget*>())
         if (!w->isWindow())
-            convert(w);
+            ConvertFont(w);
+    Form->installEventFilter(new TDesignFontFilter(Form));
 }
 
 void CenterOnScreen(QWidget* Window) {
@@ -83,9 +124,9 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     InstallMessagePresenter();
     // The form names the families it was designed with; these are their metric twins.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
-                              QStringLiteral("Liberation Serif"));
+    for (const TFamilyTwin& twin : FamilyTwins)
+        QFont::insertSubstitution(QString::fromLatin1(twin.Design),
+                                  QString::fromLatin1(twin.Installed));
     const QString icon = QStringLiteral(":/icons/sitomer.png");
     if (QFile::exists(icon))
         QApplication::setWindowIcon(QIcon(icon));
