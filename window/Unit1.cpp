@@ -33,8 +33,8 @@ TForm1::TForm1(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       TComponent(nullptr) {
-    ui.setupUi(this);
     UseDesignPixels(this);
+    ui.setupUi(this);
     PopupMask = new QMenu(this);
     PopupMask->setObjectName(QStringLiteral("PopupMask"));
 
