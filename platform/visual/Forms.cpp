@@ -53,17 +53,14 @@ struct TFamilyTwin {
 constexpr TFamilyTwin FamilyTwins[] = {{"MS Sans Serif", "Liberation Sans"},
                                        {"Times New Roman", "Liberation Serif"}};
 
-// Gives a font set in points its pixel size at 96 pixels per inch and names the installed
-// twin of a design family. Inherited fonts arrive here already converted.
+// Gives a font set in points its pixel size at 96 pixels per inch, the resolution the form
+// was designed at; Qt scales these device-independent pixels on high-DPI screens.
+// Inherited fonts arrive here already converted.
 void ConvertFont(QWidget* w) {
     QFont font = w->font();
     if (font.pointSizeF() <= 0)
         return;
     font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
-    // Naming the twin spares the font database a failed search for the design family.
-    for (const TFamilyTwin& twin : FamilyTwins)
-        if (font.family() == QLatin1String(twin.Design))
-            font.setFamily(QString::fromLatin1(twin.Installed));
     w->setFont(font);
 }
 

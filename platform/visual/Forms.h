@@ -23,9 +23,8 @@ std::string ExceptionMessage(std::exception_ptr E);
 /// Gives every font that Form or a control of it has or is later given in points its pixel
 /// size at the form's design resolution of 96 pixels per inch (8 pt is 11 px, 12 pt 16 px,
 /// 20 pt 27 px), so the form looks as drawn; Qt's device-independent pixels then follow the
-/// screen's scale. Design families become their installed twins ("MS Sans Serif" is
-/// "Liberation Sans"). Called before the form's controls are made, no text is ever laid
-/// out in a font that is then replaced.
+/// screen's scale. Called before the form's controls are made, no text is ever laid out
+/// in a font that is then replaced.
 void UseDesignPixels(QWidget* Form);
 
 /// Moves a top-level widget so that it is centred on its screen's available area.
