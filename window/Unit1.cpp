@@ -1,8 +1,12 @@
 #include "Unit1.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 
 #include "Dialogs.h"
@@ -18,10 +22,30 @@ std::string Text(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
 
-// A label sizes itself to its text, like every label of the form.
+// A label sizes itself to its text, like every label of the form. A result label's
+// accessible name is its row caption (from the form), so a screen reader gets the result
+// itself as the description.
 void SetCaption(QLabel* label, const std::string& text) {
-    label->setText(QString::fromStdString(text));
+    const QString caption = QString::fromStdString(text);
+    label->setText(caption);
+    label->setAccessibleDescription(caption);
     label->adjustSize();
+}
+
+// A label whose text can be selected lays it out as a text document, which puts the line's
+// leading into its height and so may draw the text up to a pixel higher than a plain label
+// does. A top margin of that difference keeps every result exactly where a plain label
+// draws it (a plain label centres ascent + descent in its rounded-up height).
+void KeepPlainBaseline(QWidget* form) {
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (!(label->textInteractionFlags() & Qt::TextSelectableByMouse))
+            continue;
+        const QFontMetricsF metrics(label->font());
+        const qreal height = metrics.ascent() + metrics.descent();
+        const qreal plainBaseline = (std::ceil(height) - height) / 2 + metrics.ascent();
+        const long shift = std::lround(plainBaseline) - std::lround(metrics.ascent());
+        label->setContentsMargins(0, static_cast<int>(shift), 0, 0);
+    }
 }
 
 constexpr const char* AboutText = "Sitomer 1.2\nKalkulačka IPv4 podsítí";
@@ -35,6 +59,7 @@ TForm1::TForm1(QWidget* parent)
       TComponent(nullptr) {
     UseDesignPixels(this);
     ui.setupUi(this);
+    KeepPlainBaseline(this);
     PopupMask = new QMenu(this);
     PopupMask->setObjectName(QStringLiteral("PopupMask"));
 
@@ -78,6 +103,30 @@ void TForm1::BindHandlers() {
                       [this, edit](QEvent*) { Button2Click(edit); });
         connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
             SafeCall([&] { PopupMask->popup(edit->mapToGlobal(pos)); });
+        });
+    }
+
+    // A result label's own menu copies the selected text, or the whole result when
+    // nothing is selected. (A label offers Qt's menu only over links.)
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (!(label->textInteractionFlags() & Qt::TextSelectableByMouse))
+            continue;
+        label->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(label, &QWidget::customContextMenuRequested, this, [label](const QPoint& pos) {
+            auto* menu = new QMenu(label);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            QAction* copy = menu->addAction(QStringLiteral("Kopírovat"), label, [label] {
+                QGuiApplication::clipboard()->setText(
+                    label->hasSelectedText() ? label->selectedText() : label->text());
+            });
+            copy->setObjectName(QStringLiteral("edit-copy"));
+            copy->setShortcut(QKeySequence::Copy); // shown as a hint; the label handles Ctrl+C
+            copy->setShortcutContext(Qt::WidgetShortcut);
+            QAction* all = menu->addAction(QStringLiteral("Vybrat vše"), label, [label] {
+                label->setSelection(0, static_cast<int>(label->text().size()));
+            });
+            all->setObjectName(QStringLiteral("select-all"));
+            menu->popup(label->mapToGlobal(pos));
         });
     }
 
