@@ -47,8 +47,7 @@ private:
                 up->close();
             return;
         }
-        FUnexpected.append(up->metaObject()->className() + QStringLiteral(" ") +
-                           up->windowTitle());
+        FUnexpected.append(up->metaObject()->className() + QStringLiteral(" ") + up->windowTitle());
         up->close();
     }
 
@@ -119,33 +118,43 @@ private slots:
         QTest::addColumn<QAccessible::Role>("role");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
-        QTest::newRow("address_edit") << "Edit1" << QAccessible::EditableText
-                                      << "IP adresa nebo síť:" << "";
-        QTest::newRow("mask_edit") << "Edit2" << QAccessible::EditableText << "Maska:" << "";
-        QTest::newRow("prefix_edit") << "Edit3" << QAccessible::EditableText
-                                     << "Délka prefixu masky" << "";
-        QTest::newRow("dotted_mode_radio") << "RadioButton1" << QAccessible::RadioButton
-                                           << "Zadat masku jako adresu"
-                                           << "Povolí pole Maska";
-        QTest::newRow("prefix_mode_radio") << "RadioButton2" << QAccessible::RadioButton
-                                           << "Zadat masku délkou prefixu"
-                                           << "Povolí pole Délka prefixu masky";
-        QTest::newRow("mask_menu_button") << "Button2" << QAccessible::Button
-                                          << "Otevřít seznam masek" << "";
+        QTest::newRow("address_edit")
+            << "Edit1" << QAccessible::EditableText << "IP adresa nebo síť:"
+            << "";
+        QTest::newRow("mask_edit") << "Edit2" << QAccessible::EditableText << "Maska:"
+                                   << "";
+        QTest::newRow("prefix_edit")
+            << "Edit3" << QAccessible::EditableText << "Délka prefixu masky"
+            << "";
+        QTest::newRow("dotted_mode_radio")
+            << "RadioButton1" << QAccessible::RadioButton << "Zadat masku jako adresu"
+            << "Povolí pole Maska";
+        QTest::newRow("prefix_mode_radio")
+            << "RadioButton2" << QAccessible::RadioButton << "Zadat masku délkou prefixu"
+            << "Povolí pole Délka prefixu masky";
+        QTest::newRow("mask_menu_button")
+            << "Button2" << QAccessible::Button << "Otevřít seznam masek"
+            << "";
         QTest::newRow("compute_button") << "Button1" << QAccessible::Button << "Vypočítat"
                                         << "";
         // A result label is named by its row caption.
-        const char* const captions[][2] = {
-            {"Label11", "IP adresa:"},         {"Label20", "IP adresa: binárně"},
-            {"Label12", "Maska:"},             {"Label21", "Maska: binárně"},
-            {"Label26", "Délka prefixu:"},     {"Label13", "Síť:"},
-            {"Label22", "Síť: binárně"},       {"Label14", "Broadcast:"},
-            {"Label23", "Broadcast: binárně"}, {"Label15", "První IP:"},
-            {"Label24", "První IP: binárně"},  {"Label16", "Poslední IP:"},
-            {"Label25", "Poslední IP: binárně"}, {"Label17", "Počet IP:"}};
+        const char* const captions[][2] = {{"Label11", "IP adresa:"},
+                                           {"Label20", "IP adresa: binárně"},
+                                           {"Label12", "Maska:"},
+                                           {"Label21", "Maska: binárně"},
+                                           {"Label26", "Délka prefixu:"},
+                                           {"Label13", "Síť:"},
+                                           {"Label22", "Síť: binárně"},
+                                           {"Label14", "Broadcast:"},
+                                           {"Label23", "Broadcast: binárně"},
+                                           {"Label15", "První IP:"},
+                                           {"Label24", "První IP: binárně"},
+                                           {"Label16", "Poslední IP:"},
+                                           {"Label25", "Poslední IP: binárně"},
+                                           {"Label17", "Počet IP:"}};
         for (const auto& [label, caption] : captions)
-            QTest::newRow(label) << label << QAccessible::StaticText
-                                 << QString::fromUtf8(caption) << "";
+            QTest::newRow(label) << label << QAccessible::StaticText << QString::fromUtf8(caption)
+                                 << "";
     }
     void names() {
         QFETCH(QString, control);
@@ -235,8 +244,7 @@ private slots:
         QTest::addColumn<bool>("selectGroup");
         QTest::addColumn<QString>("copied");
         QTest::newRow("selected_group") << true << "00000000";
-        QTest::newRow("nothing_selected") << false
-                                          << "11000000 . 10101000 . 00000000 . 00000000";
+        QTest::newRow("nothing_selected") << false << "11000000 . 10101000 . 00000000 . 00000000";
     }
     void copyFromContextMenu() {
         QFETCH(bool, selectGroup);
