@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QScreen>
 
@@ -53,14 +54,34 @@ struct TFamilyTwin {
 constexpr TFamilyTwin FamilyTwins[] = {{"MS Sans Serif", "Liberation Sans"},
                                        {"Times New Roman", "Liberation Serif"}};
 
+// The substitute of a design family that is not installed, or an empty text. The font
+// database is asked once per family: the answer cannot change while the program runs.
+QString MissingFamilyTwin(const QString& family) {
+    static const QList<QString> missing = [] {
+        QList<QString> twins;
+        for (const TFamilyTwin& twin : FamilyTwins)
+            twins.append(QFontDatabase::hasFamily(QString::fromLatin1(twin.Design))
+                             ? QString()
+                             : QString::fromLatin1(twin.Installed));
+        return twins;
+    }();
+    for (qsizetype i = 0; i < missing.size(); ++i)
+        if (family == QLatin1String(FamilyTwins[i].Design))
+            return missing[i];
+    return {};
+}
+
 // Gives a font set in points its pixel size at 96 pixels per inch, the resolution the form
 // was designed at; Qt scales these device-independent pixels on high-DPI screens.
-// Inherited fonts arrive here already converted.
+// A design family that is missing is resolved to its twin here, once, which spares the
+// font database a failed search on every use. Inherited fonts arrive already converted.
 void ConvertFont(QWidget* w) {
     QFont font = w->font();
     if (font.pointSizeF() <= 0)
         return;
     font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
+    if (const QString twin = MissingFamilyTwin(font.family()); !twin.isEmpty())
+        font.setFamily(twin);
     w->setFont(font);
 }
 
