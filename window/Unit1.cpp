@@ -34,19 +34,37 @@ void SetCaption(QLabel* label, const std::string& text) {
 
 // A label whose text can be selected lays it out as a text document, which puts the line's
 // leading into its height and so may draw the text up to a pixel higher than a plain label
-// does. A top margin of that difference keeps every result exactly where a plain label
-// draws it (a plain label centres ascent + descent in its rounded-up height).
-void KeepPlainBaseline(QWidget* form) {
-    for (QLabel* label : form->findChildren<QLabel*>()) {
-        if (!(label->textInteractionFlags() & Qt::TextSelectableByMouse))
-            continue;
-        const QFontMetricsF metrics(label->font());
-        const qreal height = metrics.ascent() + metrics.descent();
-        const qreal plainBaseline = (std::ceil(height) - height) / 2 + metrics.ascent();
-        const long shift = std::lround(plainBaseline) - std::lround(metrics.ascent());
-        label->setContentsMargins(0, static_cast<int>(shift), 0, 0);
-    }
+// does. A top margin of that difference keeps the text exactly where a plain label draws it
+// (a plain label centres ascent + descent in its rounded-up height).
+void KeepPlainBaseline(QLabel* label) {
+    const QFontMetricsF metrics(label->font());
+    const qreal height = metrics.ascent() + metrics.descent();
+    const qreal plainBaseline = (std::ceil(height) - height) / 2 + metrics.ascent();
+    const long shift = std::lround(plainBaseline) - std::lround(metrics.ascent());
+    label->setContentsMargins(0, static_cast<int>(shift), 0, 0);
 }
+
+// Selectable text costs a label a text document to lay out and draw on every change, which
+// the window would pay at start-up for results nobody has pointed at yet. So the form gives
+// those labels their flags as "textInteractionFlagsOnEnter", and a label takes them when the
+// pointer first enters it: a press, a drag and a right-click all come after that. Its text
+// stays on the same pixels either way.
+class TLazySelection {
+public:
+    TLazySelection(QLabel* label, Qt::TextInteractionFlags flags) : FLabel(label), FFlags(flags) {}
+
+    void Apply() const {
+        if (FLabel->textInteractionFlags() == FFlags)
+            return;
+        FLabel->setTextInteractionFlags(FFlags);
+        KeepPlainBaseline(FLabel);
+        FLabel->adjustSize();
+    }
+
+private:
+    QLabel* FLabel;
+    Qt::TextInteractionFlags FFlags;
+};
 
 constexpr const char* AboutText = "Sitomer 1.2\nKalkulačka IPv4 podsítí";
 
@@ -59,7 +77,6 @@ TForm1::TForm1(QWidget* parent)
       TComponent(nullptr) {
     UseDesignPixels(this);
     ui.setupUi(this);
-    KeepPlainBaseline(this);
     PopupMask = new QMenu(this);
     PopupMask->setObjectName(QStringLiteral("PopupMask"));
 
@@ -109,25 +126,33 @@ void TForm1::BindHandlers() {
     // A result label's own menu copies the selected text, or the whole result when
     // nothing is selected. (A label offers Qt's menu only over links.)
     for (QLabel* label : findChildren<QLabel*>()) {
-        if (!(label->textInteractionFlags() & Qt::TextSelectableByMouse))
+        const QVariant flags = label->property("textInteractionFlagsOnEnter");
+        if (!flags.isValid())
             continue;
+        const TLazySelection selection(label, Qt::TextInteractionFlags::fromInt(flags.toInt()));
+        OnWidgetEvent(label, QEvent::Enter, [selection](QEvent*) { selection.Apply(); });
         label->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(label, &QWidget::customContextMenuRequested, this, [label](const QPoint& pos) {
-            auto* menu = new QMenu(label);
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            QAction* copy = menu->addAction(QStringLiteral("Kopírovat"), label, [label] {
-                QGuiApplication::clipboard()->setText(
-                    label->hasSelectedText() ? label->selectedText() : label->text());
-            });
-            copy->setObjectName(QStringLiteral("edit-copy"));
-            copy->setShortcut(QKeySequence::Copy); // shown as a hint; the label handles Ctrl+C
-            copy->setShortcutContext(Qt::WidgetShortcut);
-            QAction* all = menu->addAction(QStringLiteral("Vybrat vše"), label, [label] {
-                label->setSelection(0, static_cast<int>(label->text().size()));
-            });
-            all->setObjectName(QStringLiteral("select-all"));
-            menu->popup(label->mapToGlobal(pos));
-        });
+        connect(label, &QWidget::customContextMenuRequested, this,
+                [label, selection](const QPoint& pos) {
+                    SafeCall([&] {
+                        selection.Apply(); // "Vybrat vše" needs the selection
+                        auto* menu = new QMenu(label);
+                        menu->setAttribute(Qt::WA_DeleteOnClose);
+                        QAction* copy = menu->addAction(QStringLiteral("Kopírovat"), label, [label] {
+                            QGuiApplication::clipboard()->setText(
+                                label->hasSelectedText() ? label->selectedText() : label->text());
+                        });
+                        copy->setObjectName(QStringLiteral("edit-copy"));
+                        // Shown as a hint; the label handles Ctrl+C.
+                        copy->setShortcut(QKeySequence::Copy);
+                        copy->setShortcutContext(Qt::WidgetShortcut);
+                        QAction* all = menu->addAction(QStringLiteral("Vybrat vše"), label, [label] {
+                            label->setSelection(0, static_cast<int>(label->text().size()));
+                        });
+                        all->setObjectName(QStringLiteral("select-all"));
+                        menu->popup(label->mapToGlobal(pos));
+                    });
+                });
     }
 
     QLabel* credit = ui.Label18;

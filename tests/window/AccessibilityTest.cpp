@@ -90,8 +90,23 @@ private:
         Find<QLineEdit>("Edit1")->setText(address);
         QTest::mouseClick(Find("Button1"), Qt::LeftButton);
     }
+    // Moves the pointer onto a label at a point, as a user does before pressing a button
+    // there; it comes from outside the label, so the label is entered even when an earlier
+    // test left the pointer at that very point.
+    void PointAt(QLabel* label, QPoint at) {
+        QTest::mouseMove(Form.get(), QPoint(0, 0));
+        QTest::mouseMove(label, at);
+    }
+    // Double-clicks a label at a point. (QTest's double-click leaves the button down; a real
+    // one ends with its release.)
+    void DoubleClick(QLabel* label, QPoint at) {
+        PointAt(label, at);
+        QTest::mouseDClick(label, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(label, Qt::LeftButton, {}, at);
+    }
     // Selects a label's whole text by dragging across it with the left button.
-    static void DragAcross(QLabel* label) {
+    void DragAcross(QLabel* label) {
+        PointAt(label, TextStart(label));
         QTest::mousePress(label, Qt::LeftButton, {}, TextStart(label));
         QTest::mouseMove(label, label->rect().center());
         QTest::mouseMove(label, TextEnd(label));
@@ -201,12 +216,13 @@ private slots:
         QCOMPARE(network->text(QAccessible::Description), QStringLiteral("10.1.2.0"));
     }
 
-    // Result labels are selectable but never a Tab stop; a click may give one focus (so
-    // Ctrl+C reaches it), and Tab from there goes back to the first input.
+    // Result labels are selectable once pointed at, but never a Tab stop; a click may give
+    // one focus (so Ctrl+C reaches it), and Tab from there goes back to the first input.
     void tabOrderUnchanged() {
         for (const char* name : ResultNames) {
             auto* label = Find<QLabel>(name);
-            QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+            PointAt(label, label->rect().center());
+            QVERIFY2(label->textInteractionFlags() & Qt::TextSelectableByMouse, name);
             QCOMPARE(label->textFormat(), Qt::PlainText);
             QVERIFY2(!(label->focusPolicy() & Qt::TabFocus), name);
         }
@@ -218,7 +234,9 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button2"));
 
-        QTest::mouseClick(Find("Label13"), Qt::LeftButton);
+        auto* network = Find<QLabel>("Label13");
+        PointAt(network, network->rect().center());
+        QTest::mouseClick(network, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Label13"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Edit1"));
@@ -233,7 +251,7 @@ private slots:
 
         // A double-click takes one group of a binary result.
         auto* binary = Find<QLabel>("Label21");
-        QTest::mouseDClick(binary, Qt::LeftButton, {}, TextEnd(binary) - QPoint(4, 0));
+        DoubleClick(binary, TextEnd(binary) - QPoint(4, 0));
         QCOMPARE(binary->selectedText(), QStringLiteral("00000000"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("00000000"));
@@ -251,7 +269,7 @@ private slots:
         QFETCH(QString, copied);
         auto* binary = Find<QLabel>("Label22");
         if (selectGroup)
-            QTest::mouseDClick(binary, Qt::LeftButton, {}, TextEnd(binary) - QPoint(4, 0));
+            DoubleClick(binary, TextEnd(binary) - QPoint(4, 0));
         QCOMPARE(binary->hasSelectedText(), selectGroup);
         QStringList offered;
         Guard.Expect([&](QWidget* up) {
@@ -260,7 +278,7 @@ private slots:
             if (QAction* copy = up->findChild<QAction*>(QStringLiteral("edit-copy")))
                 copy->trigger();
         });
-        // What a right-click delivers.
+        // What a right-click delivers (here without the pointer entering the label first).
         const QPoint at = binary->rect().center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, binary->mapToGlobal(at));
         QApplication::sendEvent(binary, &event);
@@ -281,17 +299,24 @@ private slots:
         QTRY_COMPARE(label->selectedText(), QStringLiteral("254"));
     }
 
-    // Results are drawn exactly where and as plain labels draw them: nothing changes on
-    // screen.
+    // A result turns selectable under the pointer without moving a pixel: the window looks
+    // the same before and after, and so does a new result in it.
     void resultsLookAsPlainLabels() {
         const QImage shown = Form->grab().toImage();
         for (const char* name : ResultNames) {
             auto* label = Find<QLabel>(name);
-            label->setTextInteractionFlags(Qt::NoTextInteraction);
-            label->setContentsMargins(0, 0, 0, 0);
-            label->adjustSize();
+            PointAt(label, label->rect().center());
+            QVERIFY2(label->textInteractionFlags() & Qt::TextSelectableByMouse, name);
         }
         QVERIFY(Form->grab().toImage() == shown);
+
+        Recompute(QStringLiteral("10.20.30.40"));
+        const QImage selectable = Form->grab().toImage();
+        TForm1 plain;
+        plain.show();
+        plain.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("10.20.30.40"));
+        QTest::mouseClick(plain.findChild<QWidget*>(QStringLiteral("Button1")), Qt::LeftButton);
+        QVERIFY(plain.grab().toImage() == selectable);
     }
 };
 
