@@ -132,27 +132,28 @@ void TForm1::BindHandlers() {
         const TLazySelection selection(label, Qt::TextInteractionFlags::fromInt(flags.toInt()));
         OnWidgetEvent(label, QEvent::Enter, [selection](QEvent*) { selection.Apply(); });
         label->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(label, &QWidget::customContextMenuRequested, this,
-                [label, selection](const QPoint& pos) {
-                    SafeCall([&] {
-                        selection.Apply(); // "Vybrat vše" needs the selection
-                        auto* menu = new QMenu(label);
-                        menu->setAttribute(Qt::WA_DeleteOnClose);
-                        QAction* copy = menu->addAction(QStringLiteral("Kopírovat"), label, [label] {
-                            QGuiApplication::clipboard()->setText(
-                                label->hasSelectedText() ? label->selectedText() : label->text());
-                        });
-                        copy->setObjectName(QStringLiteral("edit-copy"));
-                        // Shown as a hint; the label handles Ctrl+C.
-                        copy->setShortcut(QKeySequence::Copy);
-                        copy->setShortcutContext(Qt::WidgetShortcut);
-                        QAction* all = menu->addAction(QStringLiteral("Vybrat vše"), label, [label] {
-                            label->setSelection(0, static_cast<int>(label->text().size()));
-                        });
-                        all->setObjectName(QStringLiteral("select-all"));
-                        menu->popup(label->mapToGlobal(pos));
+        connect(
+            label, &QWidget::customContextMenuRequested, this,
+            [label, selection](const QPoint& pos) {
+                SafeCall([&] {
+                    selection.Apply(); // "Vybrat vše" needs the selection
+                    auto* menu = new QMenu(label);
+                    menu->setAttribute(Qt::WA_DeleteOnClose);
+                    QAction* copy = menu->addAction(QStringLiteral("Kopírovat"), label, [label] {
+                        QGuiApplication::clipboard()->setText(
+                            label->hasSelectedText() ? label->selectedText() : label->text());
                     });
+                    copy->setObjectName(QStringLiteral("edit-copy"));
+                    // Shown as a hint; the label handles Ctrl+C.
+                    copy->setShortcut(QKeySequence::Copy);
+                    copy->setShortcutContext(Qt::WidgetShortcut);
+                    QAction* all = menu->addAction(QStringLiteral("Vybrat vše"), label, [label] {
+                        label->setSelection(0, static_cast<int>(label->text().size()));
+                    });
+                    all->setObjectName(QStringLiteral("select-all"));
+                    menu->popup(label->mapToGlobal(pos));
                 });
+            });
     }
 
     QLabel* credit = ui.Label18;

@@ -314,7 +314,8 @@ private slots:
         const QImage selectable = Form->grab().toImage();
         TForm1 plain;
         plain.show();
-        plain.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("10.20.30.40"));
+        plain.findChild<QLineEdit*>(QStringLiteral("Edit1"))
+            ->setText(QStringLiteral("10.20.30.40"));
         QTest::mouseClick(plain.findChild<QWidget*>(QStringLiteral("Button1")), Qt::LeftButton);
         QVERIFY(plain.grab().toImage() == selectable);
     }
