@@ -82,6 +82,19 @@ struct TOutputCase {
     std::string Out;
 };
 
+// Runs every case and expects its exit status, with Out on the stream given and nothing
+// on the other.
+template <std::size_t N>
+void ExpectRuns(const TOutputCase (&cases)[N], int status, bool onStderr) {
+    for (const TOutputCase& c : cases) {
+        SCOPED_TRACE(Describe(c.Args));
+        const TRun run = RunCli(c.Args);
+        EXPECT_EQ(run.Status, status);
+        EXPECT_EQ(onStderr ? run.Err : run.Out, c.Out);
+        EXPECT_EQ(onStderr ? run.Out : run.Err, "");
+    }
+}
+
 TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
     const TOutputCase cases[] = {
         {{"192.168.0.0", "255.255.255.0"},
@@ -120,13 +133,7 @@ TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
          "Poslední IP: 192.168.0.10       11000000 . 10101000 . 00000000 . 00001010\n"
          "Počet IP:    2\n"},
     };
-    for (const TOutputCase& c : cases) {
-        SCOPED_TRACE(Describe(c.Args));
-        const TRun run = RunCli(c.Args);
-        EXPECT_EQ(run.Status, 0);
-        EXPECT_EQ(run.Out, c.Out);
-        EXPECT_EQ(run.Err, "");
-    }
+    ExpectRuns(cases, 0, false);
 }
 
 TEST(SitomerCli, JsonPrintsOneObjectWithNumbersForPrefixAndHosts) {
@@ -153,13 +160,7 @@ TEST(SitomerCli, JsonPrintsOneObjectWithNumbersForPrefixAndHosts) {
          R"("hosts":4294967294})"
          "\n"},
     };
-    for (const TOutputCase& c : cases) {
-        SCOPED_TRACE(Describe(c.Args));
-        const TRun run = RunCli(c.Args);
-        EXPECT_EQ(run.Status, 0);
-        EXPECT_EQ(run.Out, c.Out);
-        EXPECT_EQ(run.Err, "");
-    }
+    ExpectRuns(cases, 0, false);
 }
 
 TEST(SitomerCli, RefusedInputPrintsTheWindowsMessageAndExits1) {
@@ -184,13 +185,7 @@ TEST(SitomerCli, RefusedInputPrintsTheWindowsMessageAndExits1) {
         // The user's text is printed as data, never as a format.
         {{"%s%n%x", "/8"}, "The string %s%n%x does not translate into a valid IP.\n"},
     };
-    for (const TOutputCase& c : cases) {
-        SCOPED_TRACE(Describe(c.Args));
-        const TRun run = RunCli(c.Args);
-        EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err, c.Out);
-    }
+    ExpectRuns(cases, 1, true);
 }
 
 TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
@@ -206,13 +201,7 @@ TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
         // Without "--" a leading '-' makes an option.
         {{"-1.0.0.0", "/8"}, "sitomer-cli: unknown option '-1.0.0.0'\n" + usage},
     };
-    for (const TOutputCase& c : cases) {
-        SCOPED_TRACE(Describe(c.Args));
-        const TRun run = RunCli(c.Args);
-        EXPECT_EQ(run.Status, 2);
-        EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err, c.Out);
-    }
+    ExpectRuns(cases, 2, true);
 }
 
 TEST(SitomerCli, HelpAndVersionGoToStandardOutput) {
