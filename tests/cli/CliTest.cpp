@@ -84,8 +84,7 @@ struct TOutputCase {
 
 // Runs every case and expects its exit status, with Out on the stream given and nothing
 // on the other.
-template <std::size_t N>
-void ExpectRuns(const TOutputCase (&cases)[N], int status, bool onStderr) {
+template <std::size_t N> void ExpectRuns(const TOutputCase (&cases)[N], int status, bool onStderr) {
     for (const TOutputCase& c : cases) {
         SCOPED_TRACE(Describe(c.Args));
         const TRun run = RunCli(c.Args);
