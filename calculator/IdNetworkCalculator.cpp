@@ -114,11 +114,9 @@ void TIpProperty::SetOctets(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, s
     const std::uint32_t value = (std::uint32_t{b1} << 24) | (std::uint32_t{b2} << 16) |
                                 (std::uint32_t{b3} << 8) | std::uint32_t{b4};
     // The texts always describe FAsDoubleWord once set, so rebuilding them for the same
-    // number would write the same characters again.
-    if (value == FAsDoubleWord && !FAsString.empty()) {
-        if (value != previous && FOnChange) FOnChange(this);
-        return;
-    }
+    // number would write the same characters again. The value did not change either
+    // (FAsDoubleWord only trails the octets inside SetByte, which stores a different number).
+    if (value == FAsDoubleWord && !FAsString.empty()) return;
     FAsDoubleWord = value;
 
     // Both texts are put together from the per-octet table; the binary one keeps its buffer.
