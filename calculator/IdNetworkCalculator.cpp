@@ -25,8 +25,10 @@ constexpr TOctetTexts MakeOctetTexts() {
                                 static_cast<char>('0' + v % 10)};
         const int length = v >= 100 ? 3 : v >= 10 ? 2 : 1;
         t.DecimalLength = static_cast<std::uint8_t>(length);
-        for (int i = 0; i < length; ++i) t.Decimal[i] = digits[3 - length + i];
-        for (int i = 0; i < 8; ++i) t.Binary[i] = ((v >> (7 - i)) & 1u) ? '1' : '0';
+        for (int i = 0; i < length; ++i)
+            t.Decimal[i] = digits[3 - length + i];
+        for (int i = 0; i < 8; ++i)
+            t.Binary[i] = ((v >> (7 - i)) & 1u) ? '1' : '0';
     }
     return texts;
 }
@@ -37,7 +39,8 @@ constexpr TOctetTexts OctetTexts = MakeOctetTexts();
     std::string message;
     message.reserve(text.size() + 48);
     message.append("The string ").append(text).append(" does not translate into a valid IP.");
-    if (outOfRange) throw EIdException(std::move(message));
+    if (outOfRange)
+        throw EIdException(std::move(message));
     throw Exception(std::move(message));
 }
 
@@ -49,20 +52,25 @@ bool ParsePlainDottedQuad(std::string_view text, std::uint32_t& value) noexcept 
     const char* const end = p + text.size();
     std::uint32_t result = 0;
     for (int i = 0; i < 4; ++i) {
-        if (p == end || static_cast<unsigned>(*p - '0') > 9) return false;
+        if (p == end || static_cast<unsigned>(*p - '0') > 9)
+            return false;
         std::uint32_t octet = static_cast<std::uint32_t>(*p++ - '0');
         for (int digits = 1; p != end && static_cast<unsigned>(*p - '0') <= 9; ++digits, ++p) {
-            if (digits == 3) return false;
+            if (digits == 3)
+                return false;
             octet = octet * 10 + static_cast<std::uint32_t>(*p - '0');
         }
-        if (octet > 255) return false;
+        if (octet > 255)
+            return false;
         result = (result << 8) | octet;
         if (i < 3) {
-            if (p == end || *p != '.') return false;
+            if (p == end || *p != '.')
+                return false;
             ++p;
         }
     }
-    if (p != end) return false;
+    if (p != end)
+        return false;
     value = result;
     return true;
 }
@@ -70,7 +78,8 @@ bool ParsePlainDottedQuad(std::string_view text, std::uint32_t& value) noexcept 
 } // namespace
 
 std::uint32_t ParseDottedQuad(std::string_view text) {
-    if (std::uint32_t value; ParsePlainDottedQuad(text, value)) return value;
+    if (std::uint32_t value; ParsePlainDottedQuad(text, value))
+        return value;
     std::int32_t parts[4];
     std::size_t start = 0;
     for (int i = 0; i < 4; ++i) {
@@ -79,9 +88,11 @@ std::uint32_t ParseDottedQuad(std::string_view text) {
         std::size_t end = text.size();
         if (i < 3) {
             const std::size_t dot = text.find('.', start);
-            if (dot != std::string_view::npos) end = dot;
+            if (dot != std::string_view::npos)
+                end = dot;
         }
-        if (!TryStrToInt(text.substr(start, end - start), parts[i])) ThrowNotAnIp(text, false);
+        if (!TryStrToInt(text.substr(start, end - start), parts[i]))
+            ThrowNotAnIp(text, false);
         start = end < text.size() ? end + 1 : end;
     }
     // Range checks only after all four conversions; negative parts fail as large unsigned
@@ -89,7 +100,8 @@ std::uint32_t ParseDottedQuad(std::string_view text) {
     std::uint32_t value = 0;
     for (const std::int32_t part : parts) {
         const auto octet = static_cast<std::uint32_t>(part);
-        if (octet > 255) ThrowNotAnIp(text, true);
+        if (octet > 255)
+            ThrowNotAnIp(text, true);
         value = (value << 8) | octet;
     }
     return value;
@@ -99,8 +111,10 @@ void TIpProperty::CopyFrom(const TPersistent* Source) {
     if (const auto* source = dynamic_cast<const TIpProperty*>(Source)) {
         SetOctets(source->Byte1(), source->Byte2(), source->Byte3(), source->Byte4());
     }
-    if (FOnChange) FOnChange(this);
-    if (dynamic_cast<const TIpProperty*>(Source) == nullptr) TPersistent::CopyFrom(Source);
+    if (FOnChange)
+        FOnChange(this);
+    if (dynamic_cast<const TIpProperty*>(Source) == nullptr)
+        TPersistent::CopyFrom(Source);
 }
 
 void TIpProperty::SetOctets(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4) {
@@ -116,7 +130,8 @@ void TIpProperty::SetOctets(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, s
     // The texts always describe FAsDoubleWord once set, so rebuilding them for the same
     // number would write the same characters again. The value did not change either
     // (FAsDoubleWord only trails the octets inside SetByte, which stores a different number).
-    if (value == FAsDoubleWord && !FAsString.empty()) return;
+    if (value == FAsDoubleWord && !FAsString.empty())
+        return;
     FAsDoubleWord = value;
 
     // Both texts are put together from the per-octet table; the binary one keeps its buffer.
@@ -127,13 +142,15 @@ void TIpProperty::SetOctets(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, s
     for (int i = 0; i < 4; ++i) {
         const TOctetText& octet = OctetTexts.Octets[FOctets[i]];
         std::memcpy(bits + 8 * i, octet.Binary, 8);
-        if (i > 0) dotted[length++] = '.';
+        if (i > 0)
+            dotted[length++] = '.';
         std::memcpy(dotted + length, octet.Decimal, 3);
         length += octet.DecimalLength;
     }
     FAsString.assign(dotted, length);
 
-    if (FAsDoubleWord != previous && FOnChange) FOnChange(this);
+    if (FAsDoubleWord != previous && FOnChange)
+        FOnChange(this);
 }
 
 void TIpProperty::SetAsDoubleWord(std::uint32_t value) {
@@ -141,19 +158,25 @@ void TIpProperty::SetAsDoubleWord(std::uint32_t value) {
               static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value));
 }
 
-void TIpProperty::SetAsString(std::string_view text) { SetAsDoubleWord(ParseDottedQuad(text)); }
+void TIpProperty::SetAsString(std::string_view text) {
+    SetAsDoubleWord(ParseDottedQuad(text));
+}
 
 void TIpProperty::SetAsBinaryString(std::string_view text) {
-    if (text.size() != 32) throw EIdException("Invalid value length: Should be 32.");
+    if (text.size() != 32)
+        throw EIdException("Invalid value length: Should be 32.");
     // The current text holds only digits, so a case-insensitive match is an exact one.
-    if (text == FAsBinaryString) return;
+    if (text == FAsBinaryString)
+        return;
     std::uint32_t value = 0;
-    for (const char c : text) value = (value << 1) | (c != '0' ? 1u : 0u);
+    for (const char c : text)
+        value = (value << 1) | (c != '0' ? 1u : 0u);
     SetAsDoubleWord(value);
 }
 
 void TIpProperty::SetByte(int index, std::uint8_t value) {
-    if (FOctets[index] == value) return;
+    if (FOctets[index] == value)
+        return;
     // The octet is stored first, so SetOctets sees no change of value and notifies nobody.
     FOctets[index] = value;
     SetOctets(FOctets[0], FOctets[1], FOctets[2], FOctets[3]);
@@ -191,10 +214,13 @@ void TIdNetworkCalculator::MaskChanged(TObject* /*Sender*/) {
     DoChange();
 }
 
-void TIdNetworkCalculator::AddressChanged(TObject* /*Sender*/) { DoChange(); }
+void TIdNetworkCalculator::AddressChanged(TObject* /*Sender*/) {
+    DoChange();
+}
 
 void TIdNetworkCalculator::DoChange() {
-    if (FOnChange) FOnChange(this);
+    if (FOnChange)
+        FOnChange(this);
 }
 
 bool TIdNetworkCalculator::IsAddressInNetwork(std::string_view text) const {

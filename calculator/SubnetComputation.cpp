@@ -16,7 +16,8 @@ std::size_t GroupInto(char* out, std::string_view text) noexcept {
     if (text.size() >= 32) { // every address text: fixed-size copies only
         for (int group = 0; group < 4; ++group) {
             std::memcpy(out + 11 * group, text.data() + 8 * group, 8);
-            if (group < 3) std::memcpy(out + 11 * group + 8, " . ", 3);
+            if (group < 3)
+                std::memcpy(out + 11 * group + 8, " . ", 3);
         }
         return GroupedCapacity;
     }
@@ -83,7 +84,8 @@ std::string UnsignedText(std::uint32_t value) {
 
 } // namespace
 
-bool ComputeSubnet(TSubnetForm& form, TIdNetworkCalculator& NetCalc, TIdNetworkCalculator& NetCalc2) {
+bool ComputeSubnet(TSubnetForm& form, TIdNetworkCalculator& NetCalc,
+                   TIdNetworkCalculator& NetCalc2) {
     const TSubnetInputs& in = form.Inputs;
     if (in.DottedMaskMode) {
         NetCalc.NetworkMask().SetAsString(in.Mask);
@@ -139,7 +141,8 @@ std::vector<TMaskMenuEntry> BuildMaskMenu(TIdNetworkCalculator& NetCalc2) {
         caption.append("/").append(UnsignedText(n)).append(" - pocet IP: ");
         caption.append(UnsignedText(~NetCalc2.NetworkMask().AsDoubleWord() - 1));
         entries.push_back({std::move(caption), static_cast<int>(n)});
-        if ((n & 7) == 7) entries.push_back({"-", 0});
+        if ((n & 7) == 7)
+            entries.push_back({"-", 0});
     }
     return entries;
 }

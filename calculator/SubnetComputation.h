@@ -45,7 +45,8 @@ struct TSubnetForm {
 /// Parse and contiguity errors propagate (EConvertError, Exception, EIdException).
 /// Results are written only on success (returns true); a mask accepted before the address
 /// failed stays in NetCalc.
-bool ComputeSubnet(TSubnetForm& form, TIdNetworkCalculator& NetCalc, TIdNetworkCalculator& NetCalc2);
+bool ComputeSubnet(TSubnetForm& form, TIdNetworkCalculator& NetCalc,
+                   TIdNetworkCalculator& NetCalc2);
 
 /// Characters 1-8, 9-16, 17-24 and 25-32 of text joined by " . "; shorter text gives
 /// shorter (possibly empty) groups.

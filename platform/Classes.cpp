@@ -4,10 +4,13 @@
 
 #include "SysUtils.h"
 
-void TPersistent::AssignTo(TPersistent* Dest) const { Dest->AssignError(this); }
+void TPersistent::AssignTo(TPersistent* Dest) const {
+    Dest->AssignError(this);
+}
 
 void TPersistent::CopyFrom(const TPersistent* Source) {
-    if (Source == nullptr) AssignError(nullptr);
+    if (Source == nullptr)
+        AssignError(nullptr);
     Source->AssignTo(this);
 }
 
@@ -19,13 +22,16 @@ void TPersistent::AssignError(const TPersistent* Source) const {
 }
 
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
-    if (FOwner != nullptr) FOwner->FComponents.push_back(this);
+    if (FOwner != nullptr)
+        FOwner->FComponents.push_back(this);
 }
 
 TComponent::~TComponent() {
     // Destroy owned components newest first; each one unlinks itself from FComponents.
-    while (!FComponents.empty()) delete FComponents.back();
-    if (FOwner != nullptr) std::erase(FOwner->FComponents, this);
+    while (!FComponents.empty())
+        delete FComponents.back();
+    if (FOwner != nullptr)
+        std::erase(FOwner->FComponents, this);
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {

@@ -58,7 +58,9 @@ public:
 
     /// Components this one owns, in order of creation.
     int ComponentCount() const noexcept { return static_cast<int>(FComponents.size()); }
-    TComponent* Components(int index) const { return FComponents.at(static_cast<std::size_t>(index)); }
+    TComponent* Components(int index) const {
+        return FComponents.at(static_cast<std::size_t>(index));
+    }
     /// The owned component with this name, or null.
     TComponent* FindComponent(std::string_view name) const;
 

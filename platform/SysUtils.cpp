@@ -3,9 +3,12 @@
 namespace {
 
 int HexDigit(char c) noexcept {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -14,7 +17,8 @@ int HexDigit(char c) noexcept {
 bool TryStrToInt(std::string_view text, std::int32_t& value) noexcept {
     std::size_t i = 0;
     const std::size_t n = text.size();
-    while (i < n && text[i] == ' ') ++i;
+    while (i < n && text[i] == ' ')
+        ++i;
 
     bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
@@ -30,13 +34,15 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) noexcept {
         hex = true;
         i += 2;
     }
-    if (i == n) return false; // empty, lone sign, or prefix without digits
+    if (i == n)
+        return false; // empty, lone sign, or prefix without digits
 
     std::uint32_t magnitude = 0;
     if (hex) {
         for (; i < n; ++i) {
             const int d = HexDigit(text[i]);
-            if (d < 0 || magnitude > 0x0FFFFFFFu) return false;
+            if (d < 0 || magnitude > 0x0FFFFFFFu)
+                return false;
             magnitude = (magnitude << 4) | static_cast<std::uint32_t>(d);
         }
     } else {
@@ -44,9 +50,11 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) noexcept {
         const std::uint32_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
         for (; i < n; ++i) {
             const char c = text[i];
-            if (c < '0' || c > '9') return false;
+            if (c < '0' || c > '9')
+                return false;
             const auto d = static_cast<std::uint32_t>(c - '0');
-            if (magnitude > (limit - d) / 10) return false;
+            if (magnitude > (limit - d) / 10)
+                return false;
             magnitude = magnitude * 10 + d;
         }
     }
@@ -68,6 +76,7 @@ std::int32_t StrToInt(std::string_view text) {
 
 std::string ErrorBoxText(std::string_view message) {
     std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text.push_back('.');
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text.push_back('.');
     return text;
 }
