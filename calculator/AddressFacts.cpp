@@ -1,0 +1,198 @@
+#include "AddressFacts.h"
+
+#include <charconv>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr std::uint32_t Block(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    return a << 24 | b << 16 | c << 8 | d;
+}
+
+using enum TAddressKind;
+
+// Source: IANA, "IPv4 Special-Purpose Address Registry"
+// (https://www.iana.org/assignments/iana-ipv4-special-registry/), last updated 2022-10-12,
+// every entry in its order; and "IPv4 Multicast Address Space Registry" for 224.0.0.0/4.
+// Nested blocks keep their parent's kind: they are assignments inside it.
+constexpr TRegistryEntry Registry[] = {
+    {Block(0, 0, 0, 0), 8, ThisNetwork, "\"This network\"", "RFC 791, Section 3.2"},
+    {Block(0, 0, 0, 0), 32, ThisNetwork, "\"This host on this network\"",
+     "RFC 1122, Section 3.2.1.3"},
+    {Block(10, 0, 0, 0), 8, PrivateUse, "Private-Use", "RFC 1918"},
+    {Block(100, 64, 0, 0), 10, SharedAddressSpace, "Shared Address Space", "RFC 6598"},
+    {Block(127, 0, 0, 0), 8, Loopback, "Loopback", "RFC 1122, Section 3.2.1.3"},
+    {Block(169, 254, 0, 0), 16, LinkLocal, "Link Local", "RFC 3927"},
+    {Block(172, 16, 0, 0), 12, PrivateUse, "Private-Use", "RFC 1918"},
+    {Block(192, 0, 0, 0), 24, IetfProtocolAssignments, "IETF Protocol Assignments",
+     "RFC 6890, Section 2.1"},
+    {Block(192, 0, 0, 0), 29, IetfProtocolAssignments, "IPv4 Service Continuity Prefix",
+     "RFC 7335"},
+    {Block(192, 0, 0, 8), 32, IetfProtocolAssignments, "IPv4 dummy address", "RFC 7600"},
+    {Block(192, 0, 0, 9), 32, IetfProtocolAssignments, "Port Control Protocol Anycast", "RFC 7723"},
+    {Block(192, 0, 0, 10), 32, IetfProtocolAssignments, "Traversal Using Relays around NAT Anycast",
+     "RFC 8155"},
+    {Block(192, 0, 0, 170), 32, IetfProtocolAssignments, "NAT64/DNS64 Discovery",
+     "RFC 8880, RFC 7050, Section 2.2"},
+    {Block(192, 0, 0, 171), 32, IetfProtocolAssignments, "NAT64/DNS64 Discovery",
+     "RFC 8880, RFC 7050, Section 2.2"},
+    {Block(192, 0, 2, 0), 24, Documentation, "Documentation (TEST-NET-1)", "RFC 5737"},
+    {Block(192, 31, 196, 0), 24, As112, "AS112-v4", "RFC 7535"},
+    {Block(192, 52, 193, 0), 24, Amt, "AMT", "RFC 7450"},
+    {Block(192, 88, 99, 0), 24, Deprecated6to4Relay, "Deprecated (6to4 Relay Anycast)", "RFC 7526"},
+    {Block(192, 168, 0, 0), 16, PrivateUse, "Private-Use", "RFC 1918"},
+    {Block(192, 175, 48, 0), 24, As112, "Direct Delegation AS112 Service", "RFC 7534"},
+    {Block(198, 18, 0, 0), 15, Benchmarking, "Benchmarking", "RFC 2544"},
+    {Block(198, 51, 100, 0), 24, Documentation, "Documentation (TEST-NET-2)", "RFC 5737"},
+    {Block(203, 0, 113, 0), 24, Documentation, "Documentation (TEST-NET-3)", "RFC 5737"},
+    {Block(224, 0, 0, 0), 4, Multicast, "Multicast", "RFC 5771"},
+    {Block(240, 0, 0, 0), 4, Reserved, "Reserved", "RFC 1112, Section 4"},
+    {Block(255, 255, 255, 255), 32, LimitedBroadcast, "Limited Broadcast",
+     "RFC 8190, RFC 919, Section 7"},
+};
+
+constexpr std::uint32_t MaskOf(std::uint32_t length) {
+    return length == 0 ? 0u : 0xFFFFFFFFu << (32 - length);
+}
+
+struct TKindText {
+    std::string_view Key, Caption;
+};
+
+constexpr TKindText KindTexts[] = {
+    {"this-network", "tato síť (RFC 791)"},
+    {"private-use", "privátní (RFC 1918)"},
+    {"shared-address-space", "sdílený adresní prostor (RFC 6598)"},
+    {"loopback", "loopback (RFC 1122)"},
+    {"link-local", "link-local (RFC 3927)"},
+    {"ietf-protocol-assignments", "přiděleno protokolům IETF (RFC 6890)"},
+    {"documentation", "dokumentace (RFC 5737)"},
+    {"as112", "AS112 (RFC 7535)"},
+    {"amt", "AMT (RFC 7450)"},
+    {"deprecated-6to4-relay", "zrušený 6to4 relay anycast (RFC 7526)"},
+    {"benchmarking", "testování výkonu (RFC 2544)"},
+    {"multicast", "multicast (RFC 5771)"},
+    {"reserved", "rezervovaná (RFC 1112)"},
+    {"limited-broadcast", "omezený broadcast (RFC 919)"},
+    {"public", "veřejná"},
+};
+static_assert(std::size(KindTexts) == static_cast<std::size_t>(Public) + 1);
+
+struct TOctetDecimal {
+    char Digits[3];
+    std::uint8_t Length;
+};
+
+struct TOctetTables {
+    TOctetDecimal Decimal[256];
+    char Binary[256][8];
+};
+
+constexpr TOctetTables MakeOctetTables() {
+    TOctetTables t{};
+    for (unsigned v = 0; v < 256; ++v) {
+        const int length = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+        const char digits[3] = {static_cast<char>('0' + v / 100),
+                                static_cast<char>('0' + v / 10 % 10),
+                                static_cast<char>('0' + v % 10)};
+        t.Decimal[v].Length = static_cast<std::uint8_t>(length);
+        for (int i = 0; i < length; ++i)
+            t.Decimal[v].Digits[i] = digits[3 - length + i];
+        for (int i = 0; i < 8; ++i)
+            t.Binary[v][i] = ((v >> (7 - i)) & 1u) ? '1' : '0';
+    }
+    return t;
+}
+
+constexpr TOctetTables OctetTables = MakeOctetTables();
+
+// Copies all three digit slots (the buffer has room) and advances by the real length.
+char* WriteOctet(char* out, unsigned octet) noexcept {
+    const TOctetDecimal& d = OctetTables.Decimal[octet];
+    std::memcpy(out, d.Digits, 3);
+    return out + d.Length;
+}
+
+} // namespace
+
+std::span<const TRegistryEntry> SpecialPurposeRegistry() noexcept {
+    return Registry;
+}
+
+TAddressKind AddressKind(std::uint32_t address) noexcept {
+    TAddressKind kind = Public;
+    std::uint32_t longest = 0;
+    for (const TRegistryEntry& entry : Registry) {
+        if ((address & MaskOf(entry.Length)) == entry.Network && entry.Length >= longest) {
+            kind = entry.Kind;
+            longest = entry.Length;
+        }
+    }
+    return kind;
+}
+
+std::string_view KindKey(TAddressKind kind) noexcept {
+    return KindTexts[static_cast<std::size_t>(kind)].Key;
+}
+
+std::string_view KindCaption(TAddressKind kind) noexcept {
+    return KindTexts[static_cast<std::size_t>(kind)].Caption;
+}
+
+char AddressClass(std::uint32_t address) noexcept {
+    if ((address >> 31) == 0)
+        return 'A';
+    if ((address >> 30) == 0b10)
+        return 'B';
+    if ((address >> 29) == 0b110)
+        return 'C';
+    if ((address >> 28) == 0b1110)
+        return 'D';
+    return 'E';
+}
+
+char* WriteDotted(char* out, std::uint32_t address) noexcept {
+    // The last octet may write two spare digit slots past the text: stay within 15 bytes by
+    // writing it last through a bounded copy.
+    out = WriteOctet(out, address >> 24);
+    *out++ = '.';
+    out = WriteOctet(out, (address >> 16) & 255);
+    *out++ = '.';
+    out = WriteOctet(out, (address >> 8) & 255);
+    *out++ = '.';
+    const TOctetDecimal& last = OctetTables.Decimal[address & 255];
+    std::memcpy(out, last.Digits, last.Length);
+    return out + last.Length;
+}
+
+char* WriteBinary(char* out, std::uint32_t address) noexcept {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        std::memcpy(out, OctetTables.Binary[(address >> shift) & 255], 8);
+        out += 8;
+    }
+    return out;
+}
+
+char* WriteHex(char* out, std::uint32_t address) noexcept {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    *out++ = '0';
+    *out++ = 'x';
+    for (int shift = 28; shift >= 0; shift -= 4)
+        *out++ = Digits[(address >> shift) & 15];
+    return out;
+}
+
+char* WriteReverseName(char* out, std::uint32_t address) noexcept {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out = WriteOctet(out, (address >> shift) & 255);
+        *out++ = '.';
+    }
+    static constexpr std::string_view Zone = "in-addr.arpa";
+    std::memcpy(out, Zone.data(), Zone.size());
+    return out + Zone.size();
+}
+
+char* WriteUnsigned(char* out, std::uint64_t value) noexcept {
+    return std::to_chars(out, out + 20, value).ptr;
+}
