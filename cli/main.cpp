@@ -1,44 +1,80 @@
-// sitomer-cli: the window's subnet computation for scripts and terminals.
+// sitomer-cli: the window's subnet computation for scripts and terminals, and the operations
+// on networks a terminal user asks for beside it.
 //
-//   sitomer-cli [--json] ADDRESS MASK      MASK: dotted mask, or /N with N in 1..30
+//   sitomer-cli [--json] ADDRESS MASK | ADDRESS/MASK     one computation, as the window makes it
+//   sitomer-cli [--json] --split N NETWORK              every subnet /N of NETWORK
+//   sitomer-cli [--json] --plan H1,H2,... NETWORK       subnets for host counts
+//   sitomer-cli [--json] -                              one NETWORK a line from standard input
 //
-// The inputs go through the same ComputeSubnet, with the two calculators set up as the
+// One computation goes through the same ComputeSubnet, with the two calculators set up as the
 // window's form sets them up, so results and messages match the window exactly. A refused
 // input prints the text of the window's error box or dialog to standard error (exit 1);
-// a usage error prints a short usage (exit 2).
-#include <algorithm>
+// a usage error prints a short usage (exit 2). Every echo of the user's text is escaped so a
+// terminal shows it and never obeys it.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Dialogs.h"
+#include "Format.h"
+#include "Output.h"
 #include "SubnetComputation.h"
+#include "SubnetOperations.h"
 #include "SysUtils.h"
+#include "TextEscape.h"
 
 namespace {
 
-constexpr std::string_view ProgramName = "sitomer-cli";
 constexpr std::string_view VersionText = "Sitomer " SITOMER_VERSION "\n";
 
-constexpr std::string_view UsageLine = "Usage: sitomer-cli [--json] ADDRESS MASK\n";
+constexpr std::string_view UsageText = "Usage: sitomer-cli [--json] ADDRESS MASK\n"
+                                       "       sitomer-cli [--json] ADDRESS/MASK\n"
+                                       "       sitomer-cli [--json] --split N NETWORK\n"
+                                       "       sitomer-cli [--json] --plan H1,H2,... NETWORK\n"
+                                       "       sitomer-cli [--json] -\n";
 
 constexpr std::string_view HelpText =
-    "Computes an IPv4 subnet as Sitomer's window does: the address, the mask and its\n"
-    "prefix length, the network, the broadcast, the first and the last host and the\n"
-    "number of hosts, each address also in binary.\n"
+    "Computes IPv4 subnets as Sitomer's window does: the address, the mask and its prefix\n"
+    "length, the network, the broadcast, the first and the last host and the number of\n"
+    "hosts, each address also in binary; then the address's kind, class, hexadecimal form\n"
+    "and reverse-DNS name.\n"
     "\n"
     "  ADDRESS      address or network, dotted decimal (192.168.0.10)\n"
     "  MASK         dotted mask, 0.0.0.0 to 255.255.255.255, contiguous (255.255.255.0)\n"
     "               or /N, a prefix length N from 1 to 30 (/24)\n"
-    "  --json       print one JSON object with English keys instead of the table\n"
+    "  NETWORK      ADDRESS/MASK as one operand (192.168.0.0/24, 10.0.0.0/255.0.0.0)\n"
+    "               or ADDRESS MASK as two\n"
+    "  --split N    list every subnet /N (N from 1 to 30) of NETWORK's network in address\n"
+    "               order, one a line\n"
+    "  --plan H1,H2,...\n"
+    "               give each request of Hi hosts the smallest subnet that holds them,\n"
+    "               largest first, from the start of NETWORK's network; then the free rest\n"
+    "  -            read one NETWORK a line from standard input (blank lines and lines\n"
+    "               starting with '#' are skipped) and write one result a line\n"
+    "  --json       JSON with English keys instead of the table: one object a line\n"
     "  --           end of options (for an ADDRESS that begins with '-')\n"
     "  -h, --help   print this help and exit\n"
     "  --version    print the version and exit\n"
     "\n"
-    "Options may stand before or after ADDRESS and MASK.\n"
-    "Exit status: 0 computed; 1 input refused (the message goes to standard error)\n"
-    "or output not written; 2 usage error.\n";
+    "Examples:\n"
+    "  sitomer-cli 192.168.1.5 255.255.255.0\n"
+    "  sitomer-cli 192.168.1.5/24\n"
+    "  sitomer-cli --json 10.1.2.3 /8\n"
+    "  sitomer-cli --split 26 192.168.1.0/24\n"
+    "  sitomer-cli --plan 100,50,20 192.168.1.0/24\n"
+    "  printf '10.0.0.1/8\\n192.168.1.5 255.255.255.0\\n' | sitomer-cli --json -\n"
+    "\n"
+    "Options may stand before or after the operands. Control characters and invalid UTF-8\n"
+    "in echoed text are shown escaped (\\x1b, \\u202e).\n"
+    "Exit status: 0 computed; 1 input refused (the message goes to standard error; in a\n"
+    "stream, any line refused) or output not written; 2 usage error.\n";
 
 constexpr int ExitRefused = 1;
 constexpr int ExitUsage = 2;
@@ -47,168 +83,75 @@ void Write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-// Standard output is where the results go: a failed write must not look like success.
-int FinishStdout(int status) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+// A refusal's message on standard error, its user text made harmless.
+int Refuse(std::string_view message) {
+    Write(stderr, TerminalText(message) + "\n");
+    return ExitRefused;
+}
+
+int UsageError(std::string_view reason) {
+    std::string text = "sitomer-cli: ";
+    text.append(TerminalText(reason)).append("\n");
+    text.append(UsageText);
+    text.append("Try 'sitomer-cli --help' for more information.\n");
+    Write(stderr, text);
+    return ExitUsage;
+}
+
+// The output is the result: a failed write must not look like success. A reader that went
+// away asked for no more, so that ends the run quietly with the status it had.
+int Finish(TOutput& out, int status) {
+    out.Flush();
+    if (out.Failed()) {
         Write(stderr, "sitomer-cli: cannot write the output\n");
         return ExitRefused;
     }
     return status;
 }
 
-int UsageError(std::string_view reason) {
-    std::string text(ProgramName);
-    text.append(": ").append(reason).append("\n");
-    text.append(UsageLine);
-    text.append("Try 'sitomer-cli --help' for more information.\n");
-    Write(stderr, text);
-    return ExitUsage;
+struct TCommand {
+    bool Json = false;
+    enum { Compute, Split, Plan, Stream } Operation = Compute;
+    std::string_view Argument; ///< N of --split, the list of --plan
+    std::vector<std::string_view> Operands;
+};
+
+TNetworkText NetworkOf(const std::vector<std::string_view>& operands) {
+    return operands.size() == 1 ? NetworkOperand(operands[0])
+                                : NetworkOperands(operands[0], operands[1]);
 }
 
-// Terminal columns of UTF-8 text: one per code point (the captions are precomposed Latin).
-std::size_t DisplayWidth(std::string_view text) {
-    std::size_t width = 0;
-    for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++width;
-    }
-    return width;
-}
-
-void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
-    out.append(text);
-    const std::size_t shown = DisplayWidth(text);
-    if (shown < width)
-        out.append(width - shown, ' ');
-}
-
-// Rows in the window's order and with its captions; the mask carries its prefix length
-// as "255.255.255.0/24". Values and binaries start in aligned columns.
-std::string FormatTable(const TSubnetResults& r) {
-    struct Row {
-        std::string_view Caption;
-        std::string Value;
-        std::string_view Binary;
-    };
-    const Row rows[] = {
-        {"IP adresa:", r.Address, r.AddressBinary},
-        {"Maska:", r.Mask + "/" + r.MaskLength, r.MaskBinary},
-        {"Síť:", r.Network, r.NetworkBinary},
-        {"Broadcast:", r.Broadcast, r.BroadcastBinary},
-        {"První IP:", r.First, r.FirstBinary},
-        {"Poslední IP:", r.Last, r.LastBinary},
-        {"Počet IP:", r.HostCount, {}},
-    };
-    std::size_t captionWidth = 0, valueWidth = 0;
-    for (const Row& row : rows) {
-        captionWidth = std::max(captionWidth, DisplayWidth(row.Caption));
-        if (!row.Binary.empty())
-            valueWidth = std::max(valueWidth, DisplayWidth(row.Value));
-    }
-    std::string out;
-    out.reserve(512);
-    for (const Row& row : rows) {
-        AppendPadded(out, row.Caption, captionWidth + 1);
-        if (row.Binary.empty()) {
-            out.append(row.Value);
-        } else {
-            AppendPadded(out, row.Value, valueWidth + 1);
-            out.append(row.Binary);
-        }
-        out.push_back('\n');
-    }
-    return out;
-}
-
-void AppendJsonString(std::string& out, std::string_view text) {
-    static constexpr char Hex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (byte < 0x20) {
-            out.append("\\u00").push_back(Hex[byte >> 4]);
-            out.push_back(Hex[byte & 0xF]);
-        } else {
-            out.push_back(c);
-        }
-    }
-    out.push_back('"');
-}
-
-// The 32 binary digits of a grouped binary text ("11000000 . 10101000 . ...").
-std::string Ungrouped(std::string_view grouped) {
-    std::string digits;
-    digits.reserve(32);
-    for (const char c : grouped) {
-        if (c == '0' || c == '1')
-            digits.push_back(c);
-    }
-    return digits;
-}
-
-// One line: {"address":"192.168.0.0","address_binary":"1100...",...,"hosts":254}.
-// Binary values are the plain 32 digits; prefix and hosts are numbers.
-std::string FormatJson(const TSubnetResults& r) {
-    std::string out;
-    out.reserve(640);
-    const auto address = [&out](std::string_view key, std::string_view dotted,
-                                std::string_view grouped) {
-        out.append(out.empty() ? "{\"" : ",\"").append(key).append("\":");
-        AppendJsonString(out, dotted);
-        out.append(",\"").append(key).append("_binary\":");
-        AppendJsonString(out, Ungrouped(grouped));
-    };
-    address("address", r.Address, r.AddressBinary);
-    address("mask", r.Mask, r.MaskBinary);
-    // Both are decimal digits as the computation writes them, so valid JSON numbers.
-    out.append(",\"prefix\":").append(r.MaskLength);
-    address("network", r.Network, r.NetworkBinary);
-    address("broadcast", r.Broadcast, r.BroadcastBinary);
-    address("first", r.First, r.FirstBinary);
-    address("last", r.Last, r.LastBinary);
-    out.append(",\"hosts\":").append(r.HostCount).append("}\n");
-    return out;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    bool json = false;
-    bool optionsEnded = false;
-    std::vector<std::string_view> operands;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            operands.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--json") {
-            json = true;
-        } else if (arg == "-h" || arg == "--help") {
-            Write(stdout, UsageLine);
-            Write(stdout, HelpText);
-            return FinishStdout(0);
-        } else if (arg == "--version") {
-            Write(stdout, VersionText);
-            return FinishStdout(0);
-        } else {
-            return UsageError("unknown option '" + std::string(arg) + "'");
-        }
-    }
-    if (operands.size() != 2)
-        return UsageError("expected ADDRESS and MASK");
-
+// The network of NETWORK by one computation as the window makes it, so split and plan start
+// from exactly what the single computation shows. Raises with the text to show.
+TSubnetValues ComputeNetwork(const TNetworkText& text) {
     TSubnetForm form;
-    form.Inputs.Address = operands[0];
-    if (operands[1].starts_with('/')) {
-        form.Inputs.DottedMaskMode = false;
-        form.Inputs.MaskLength = operands[1].substr(1);
-    } else {
-        form.Inputs.Mask = operands[1];
+    form.Inputs = text.Inputs();
+    TIdNetworkCalculator NetCalc(nullptr);
+    NetCalc.NetworkMask().SetAsString("255.255.0.0");
+    NetCalc.SetNetworkMaskLength(16);
+    TIdNetworkCalculator NetCalc2(nullptr);
+    NetCalc2.NetworkMask().SetAsString("255.255.255.255");
+
+    std::string dialogText;
+    const TMessagePresenter previous = SetMessagePresenter(
+        [&dialogText](const std::string& Msg, TMsgDlgType, TMsgDlgBtn) { dialogText = Msg; });
+    bool computed = false;
+    try {
+        computed = ComputeSubnet(form, NetCalc, NetCalc2);
+    } catch (const Exception& e) {
+        SetMessagePresenter(previous);
+        throw Exception(ErrorBoxText(e.Message()));
     }
+    SetMessagePresenter(previous);
+    if (!computed)
+        throw Exception(dialogText);
+    return {NetCalc.NetworkAddress().AsDoubleWord(), NetCalc.NetworkMask().AsDoubleWord(),
+            NetCalc.NetworkMaskLength()};
+}
+
+int RunCompute(const TCommand& command, TOutput& out) {
+    TSubnetForm form;
+    form.Inputs = NetworkOf(command.Operands).Inputs();
 
     // The form's stored settings of the window's two calculators.
     TIdNetworkCalculator NetCalc(nullptr);
@@ -221,16 +164,192 @@ int main(int argc, char** argv) {
     SetMessagePresenter(
         [&dialogText](const std::string& Msg, TMsgDlgType, TMsgDlgBtn) { dialogText = Msg; });
     try {
-        if (!ComputeSubnet(form, NetCalc, NetCalc2)) {
-            Write(stderr, dialogText + "\n");
-            return ExitRefused;
-        }
+        if (!ComputeSubnet(form, NetCalc, NetCalc2))
+            return Refuse(dialogText);
     } catch (const Exception& e) {
-        Write(stderr, ErrorBoxText(e.Message()) + "\n");
-        return ExitRefused;
+        return Refuse(ErrorBoxText(e.Message()));
     }
     SetMessagePresenter(nullptr);
 
-    Write(stdout, json ? FormatJson(form.Results) : FormatTable(form.Results));
-    return FinishStdout(0);
+    const std::uint32_t address = NetCalc.NetworkAddress().AsDoubleWord();
+    out.Append(command.Json ? FormatJson(form.Results, address)
+                            : FormatTable(form.Results, address));
+    return Finish(out, 0);
+}
+
+int RunSplit(const TCommand& command, TOutput& out) {
+    const TSplit split =
+        SplitNetwork(ComputeNetwork(NetworkOf(command.Operands)), command.Argument);
+    if (!command.Json)
+        WriteSplitHeader(out);
+    for (std::uint64_t i = 0; i < split.Count && !out.Stopped(); ++i) {
+        if (command.Json)
+            WriteSubnetJson(out, split.At(i));
+        else
+            WriteSplitRow(out, split.At(i));
+    }
+    return Finish(out, 0);
+}
+
+int RunPlan(const TCommand& command, TOutput& out) {
+    const TSubnetValues network = ComputeNetwork(NetworkOf(command.Operands));
+    const std::vector<std::uint64_t> requests = ParseHostCounts(command.Argument);
+    // The whole plan is made before anything is printed: a refusal prints nothing.
+    const std::vector<TPlanEntry> plan = PlanSubnets(network, requests);
+    if (!command.Json)
+        WritePlanHeader(out);
+    for (const TPlanEntry& entry : plan) {
+        if (command.Json)
+            WritePlanJson(out, entry);
+        else
+            WritePlanRow(out, entry);
+    }
+    return Finish(out, 0);
+}
+
+// Lines of any length and any bytes, through one reused buffer; a line longer than half of
+// it is gathered in a string of its own.
+int RunStream(const TCommand& command, TOutput& out) {
+    constexpr std::size_t Capacity = std::size_t{1} << 20;
+    std::unique_ptr<char[]> buffer(new char[Capacity]);
+    std::size_t begin = 0, end = 0;
+    std::string longLine;
+    bool gathering = false;
+    bool anyRefused = false;
+    TStreamLine line;
+
+    const auto process = [&](std::string_view text) {
+        ReadStreamLine(text, line);
+        if (line.Kind == TLineKind::Skipped)
+            return;
+        anyRefused |= line.Kind == TLineKind::Refused;
+        if (command.Json)
+            WriteStreamJson(out, line);
+        else
+            WriteStreamRow(out, line);
+    };
+
+    while (!out.Stopped()) {
+        const ssize_t n = read(STDIN_FILENO, buffer.get() + end, Capacity - end);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Finish(out, 0);
+            Write(stderr, "sitomer-cli: cannot read the input\n");
+            return ExitRefused;
+        }
+        if (n == 0) { // the end: a last line without its line break still counts
+            if (gathering) {
+                longLine.append(buffer.get() + begin, end - begin);
+                process(longLine);
+            } else if (begin < end) {
+                process({buffer.get() + begin, end - begin});
+            }
+            break;
+        }
+        end += static_cast<std::size_t>(n);
+        while (!out.Stopped()) {
+            const char* data = buffer.get();
+            const void* found = std::memchr(data + begin, '\n', end - begin);
+            if (!found)
+                break;
+            const auto stop = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+            if (gathering) {
+                longLine.append(data + begin, stop - begin);
+                process(longLine);
+                longLine.clear();
+                gathering = false;
+            } else {
+                process({data + begin, stop - begin});
+            }
+            begin = stop + 1;
+        }
+        // Keep the unfinished line: move it to the front, or gather it when it is long.
+        if (gathering || end - begin > Capacity / 2) {
+            longLine.append(buffer.get() + begin, end - begin);
+            gathering = true;
+        } else {
+            std::memmove(buffer.get(), buffer.get() + begin, end - begin);
+            end -= begin;
+            begin = 0;
+            continue;
+        }
+        begin = end = 0;
+    }
+    return Finish(out, anyRefused ? ExitRefused : 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A closed pipe is seen as EPIPE on the write, not as a fatal signal.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    TCommand command;
+    bool optionsEnded = false;
+    bool operationGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            command.Operands.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--json") {
+            command.Json = true;
+        } else if (arg == "-h" || arg == "--help") {
+            TOutput out(STDOUT_FILENO);
+            out.Append(UsageText);
+            out.Append(HelpText);
+            return Finish(out, 0);
+        } else if (arg == "--version") {
+            TOutput out(STDOUT_FILENO);
+            out.Append(VersionText);
+            return Finish(out, 0);
+        } else if (arg.starts_with("--split") || arg.starts_with("--plan")) {
+            const bool split = arg.starts_with("--split");
+            const std::string_view name = split ? "--split" : "--plan";
+            std::string_view value;
+            if (arg.size() > name.size() && arg[name.size()] == '=') {
+                value = arg.substr(name.size() + 1);
+            } else if (arg.size() != name.size()) {
+                return UsageError("unknown option '" + std::string(arg) + "'");
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                return UsageError("option '" + std::string(name) + "' needs a value");
+            }
+            if (operationGiven)
+                return UsageError("give only one of --split and --plan");
+            operationGiven = true;
+            command.Operation = split ? TCommand::Split : TCommand::Plan;
+            command.Argument = value;
+        } else {
+            return UsageError("unknown option '" + std::string(arg) + "'");
+        }
+    }
+    const bool stream = command.Operands.size() == 1 && command.Operands[0] == "-";
+    if (stream) {
+        if (operationGiven)
+            return UsageError("'-' reads networks to compute; it takes no --split or --plan");
+        command.Operation = TCommand::Stream;
+    } else if (command.Operands.empty() || command.Operands.size() > 2) {
+        return UsageError("expected NETWORK: ADDRESS/MASK, or ADDRESS and MASK");
+    }
+
+    TOutput out(STDOUT_FILENO);
+    try {
+        switch (command.Operation) {
+        case TCommand::Compute:
+            return RunCompute(command, out);
+        case TCommand::Split:
+            return RunSplit(command, out);
+        case TCommand::Plan:
+            return RunPlan(command, out);
+        case TCommand::Stream:
+            return RunStream(command, out);
+        }
+    } catch (const Exception& e) {
+        return Refuse(e.Message());
+    }
+    return ExitRefused;
 }
