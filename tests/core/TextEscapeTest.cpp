@@ -1,0 +1,98 @@
+// Escaping of untrusted text for terminals and for JSON strings.
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TextEscape.h"
+
+namespace {
+
+std::string Terminal(std::string_view text) {
+    return TerminalText(text);
+}
+
+std::string Json(std::string_view text) {
+    std::string out(text.size() * EscapedBytesPerByte, '\0');
+    out.resize(static_cast<std::size_t>(EscapeForJson(text, out.data()) - out.data()));
+    return out;
+}
+
+struct EscapeCase {
+    const char* name;
+    std::string text, terminal, json;
+};
+
+TEST(TextEscape, ShowsControlsAndInvalidUtf8VisiblyAndLeavesOrdinaryTextAlone) {
+    using namespace std::string_literals;
+    const EscapeCase cases[] = {
+        {"ascii", "The string 10.0.0.x/24 does not", "The string 10.0.0.x/24 does not",
+         "The string 10.0.0.x/24 does not"},
+        {"czech", "Neplatná maska. Možný rozsah „ť“ – Ř", "Neplatná maska. Možný rozsah „ť“ – Ř",
+         "Neplatná maska. Možný rozsah „ť“ – Ř"},
+        {"backslash and quote", R"(a\b"c)", R"(a\b"c)", R"(a\\b\"c)"},
+        {"terminal title and colour", "\x1b]0;TITLE\a\x1b[41m", R"(\x1b]0;TITLE\x07\x1b[41m)",
+         R"(\u001b]0;TITLE\u0007\u001b[41m)"},
+        {"nul tab newline", "a\0b\tc\n"s, R"(a\x00b\x09c\x0a)", R"(a\u0000b\u0009c\u000a)"},
+        {"del", "x\x7fy", R"(x\x7fy)", R"(x\u007fy)"},
+        {"C1 CSI",
+         "x\xc2\x9b"
+         "31m",
+         R"(x\u009b31m)", R"(x\u009b31m)"},
+        {"first after C1 passes", "\xc2\xa0", "\xc2\xa0", "\xc2\xa0"},
+        {"right-to-left override",
+         "abc\xe2\x80\xae"
+         "def",
+         R"(abc\u202edef)", R"(abc\u202edef)"},
+        {"isolates and marks", "\xe2\x81\xa6\xe2\x81\xa9\xe2\x80\x8f\xd8\x9c",
+         R"(\u2066\u2069\u200f\u061c)", R"(\u2066\u2069\u200f\u061c)"},
+        {"lone continuation", "a\x80z", R"(a\x80z)", R"(a\ufffdz)"},
+        {"byte ff", "\xff", R"(\xff)", R"(\ufffd)"},
+        {"truncated at the end", "\xe2\x82", R"(\xe2\x82)", R"(\ufffd\ufffd)"},
+        {"truncated before ascii", "\xe2\x82z", R"(\xe2\x82z)", R"(\ufffd\ufffdz)"},
+        {"overlong slash", "\xc0\xaf", R"(\xc0\xaf)", R"(\ufffd\ufffd)"},
+        {"overlong three bytes", "\xe0\x80\xaf", R"(\xe0\x80\xaf)", R"(\ufffd\ufffd\ufffd)"},
+        {"surrogate", "\xed\xa0\x80", R"(\xed\xa0\x80)", R"(\ufffd\ufffd\ufffd)"},
+        {"above U+10FFFF", "\xf4\x90\x80\x80", R"(\xf4\x90\x80\x80)",
+         R"(\ufffd\ufffd\ufffd\ufffd)"},
+        {"four bytes valid", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+        {"empty", "", "", ""},
+    };
+    for (const EscapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Terminal(c.text), c.terminal);
+        EXPECT_EQ(Json(c.text), c.json);
+        EXPECT_EQ(IsTerminalSafe(c.text), c.text == c.terminal);
+    }
+}
+
+// Whatever the bytes, the escaped text holds no control byte and is valid UTF-8 without
+// bidirectional controls, and stays within the documented room.
+TEST(TextEscape, AnyBytesComeOutSafe) {
+    std::mt19937 random(8);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(random() % 24, '\0');
+        for (char& c : text) {
+            // Bias towards the interesting bytes: controls, lead and continuation bytes.
+            const unsigned pick = random() % 4;
+            c = static_cast<char>(pick == 0   ? random() % 0x20
+                                  : pick == 1 ? 0x80 + random() % 0x80
+                                              : random() % 0x100);
+        }
+        const std::string terminal = Terminal(text);
+        const std::string json = Json(text);
+        ASSERT_LE(terminal.size(), text.size() * EscapedBytesPerByte);
+        for (const std::string& out : {terminal, json}) {
+            for (const char c : out) {
+                const auto b = static_cast<unsigned char>(c);
+                ASSERT_FALSE(b < 0x20 || b == 0x7f) << out;
+            }
+            ASSERT_TRUE(IsTerminalSafe(out)) << out;
+        }
+        if (IsTerminalSafe(text)) {
+            ASSERT_EQ(terminal, text);
+        }
+    }
+}
+
+} // namespace
