@@ -29,17 +29,25 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// Output goes to files rather than pipes, so no amount of it can block the child.
-TRun RunCli(const std::vector<std::string>& args, const char* stdoutPath = nullptr) {
+// Input and output go through files rather than pipes, so no amount of either can block.
+TRun RunCli(const std::vector<std::string>& args, const char* stdoutPath = nullptr,
+            const std::string& input = {}) {
+    char inName[] = "/tmp/sitomer-cli-in-XXXXXX";
     char outName[] = "/tmp/sitomer-cli-out-XXXXXX";
     char errName[] = "/tmp/sitomer-cli-err-XXXXXX";
+    const int inFd = mkstemp(inName);
     const int outFd = stdoutPath ? open(stdoutPath, O_WRONLY) : mkstemp(outName);
     const int errFd = mkstemp(errName);
-    if (outFd < 0 || errFd < 0)
-        ADD_FAILURE() << "cannot create the output files";
+    if (inFd < 0 || outFd < 0 || errFd < 0)
+        ADD_FAILURE() << "cannot create the input and output files";
+    if (write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()) ||
+        lseek(inFd, 0, SEEK_SET) != 0)
+        ADD_FAILURE() << "cannot write the input file";
+    unlink(inName);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
 
@@ -59,6 +67,7 @@ TRun RunCli(const std::vector<std::string>& args, const char* stdoutPath = nullp
             run.Status = WEXITSTATUS(status);
     }
     posix_spawn_file_actions_destroy(&actions);
+    close(inFd);
     close(outFd);
     close(errFd);
     if (!stdoutPath) {
@@ -76,6 +85,12 @@ std::string Describe(const std::vector<std::string>& args) {
         text.append(" '").append(arg).append("'");
     return text;
 }
+
+constexpr std::string_view Usage = "Usage: sitomer-cli [--json] ADDRESS MASK\n"
+                                   "       sitomer-cli [--json] ADDRESS/MASK\n"
+                                   "       sitomer-cli [--json] --split N NETWORK\n"
+                                   "       sitomer-cli [--json] --plan H1,H2,... NETWORK\n"
+                                   "       sitomer-cli [--json] -\n";
 
 struct TOutputCase {
     std::vector<std::string> Args;
@@ -103,7 +118,11 @@ TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
          "Broadcast:   192.168.0.255    11000000 . 10101000 . 00000000 . 11111111\n"
          "První IP:    192.168.0.1      11000000 . 10101000 . 00000000 . 00000001\n"
          "Poslední IP: 192.168.0.254    11000000 . 10101000 . 00000000 . 11111110\n"
-         "Počet IP:    254\n"},
+         "Počet IP:    254\n"
+         "Druh:        privátní (RFC 1918)\n"
+         "Třída:       C\n"
+         "Hex:         0xC0A80000\n"
+         "DNS PTR:     0.0.168.192.in-addr.arpa\n"},
         // Prefix mode; the address is shown as given, not as the network.
         {{"10.1.2.3", "/8"},
          "IP adresa:   10.1.2.3       00001010 . 00000001 . 00000010 . 00000011\n"
@@ -112,7 +131,11 @@ TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
          "Broadcast:   10.255.255.255 00001010 . 11111111 . 11111111 . 11111111\n"
          "První IP:    10.0.0.1       00001010 . 00000000 . 00000000 . 00000001\n"
          "Poslední IP: 10.255.255.254 00001010 . 11111111 . 11111111 . 11111110\n"
-         "Počet IP:    16777214\n"},
+         "Počet IP:    16777214\n"
+         "Druh:        privátní (RFC 1918)\n"
+         "Třída:       A\n"
+         "Hex:         0x0A010203\n"
+         "DNS PTR:     3.2.1.10.in-addr.arpa\n"},
         // A dotted /32, which prefix mode refuses: the first host wraps to 0.0.0.0.
         {{"255.255.255.255", "255.255.255.255"},
          "IP adresa:   255.255.255.255    11111111 . 11111111 . 11111111 . 11111111\n"
@@ -121,7 +144,11 @@ TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
          "Broadcast:   255.255.255.255    11111111 . 11111111 . 11111111 . 11111111\n"
          "První IP:    0.0.0.0            00000000 . 00000000 . 00000000 . 00000000\n"
          "Poslední IP: 255.255.255.254    11111111 . 11111111 . 11111111 . 11111110\n"
-         "Počet IP:    0\n"},
+         "Počet IP:    0\n"
+         "Druh:        omezený broadcast (RFC 919)\n"
+         "Třída:       E\n"
+         "Hex:         0xFFFFFFFF\n"
+         "DNS PTR:     255.255.255.255.in-addr.arpa\n"},
         // Lenient input is re-formatted; a space before the prefix length is allowed.
         {{"192.168.000.010", "/ 30"},
          "IP adresa:   192.168.0.10       11000000 . 10101000 . 00000000 . 00001010\n"
@@ -130,7 +157,11 @@ TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
          "Broadcast:   192.168.0.11       11000000 . 10101000 . 00000000 . 00001011\n"
          "První IP:    192.168.0.9        11000000 . 10101000 . 00000000 . 00001001\n"
          "Poslední IP: 192.168.0.10       11000000 . 10101000 . 00000000 . 00001010\n"
-         "Počet IP:    2\n"},
+         "Počet IP:    2\n"
+         "Druh:        privátní (RFC 1918)\n"
+         "Třída:       C\n"
+         "Hex:         0xC0A8000A\n"
+         "DNS PTR:     10.0.168.192.in-addr.arpa\n"},
     };
     ExpectRuns(cases, 0, false);
 }
@@ -145,7 +176,8 @@ TEST(SitomerCli, JsonPrintsOneObjectWithNumbersForPrefixAndHosts) {
          R"("broadcast":"192.168.0.255","broadcast_binary":"11000000101010000000000011111111",)"
          R"("first":"192.168.0.1","first_binary":"11000000101010000000000000000001",)"
          R"("last":"192.168.0.254","last_binary":"11000000101010000000000011111110",)"
-         R"("hosts":254})"
+         R"("hosts":254,"kind":"private-use","class":"C","hex":"0xC0A80000",)"
+         R"("reverse_dns":"0.0.168.192.in-addr.arpa"})"
          "\n"},
         // Mask 0.0.0.0: the largest count, beyond the signed 32-bit range.
         {{"--json", "1.1.1.1", "0.0.0.0"},
@@ -156,7 +188,8 @@ TEST(SitomerCli, JsonPrintsOneObjectWithNumbersForPrefixAndHosts) {
          R"("broadcast":"255.255.255.255","broadcast_binary":"11111111111111111111111111111111",)"
          R"("first":"0.0.0.1","first_binary":"00000000000000000000000000000001",)"
          R"("last":"255.255.255.254","last_binary":"11111111111111111111111111111110",)"
-         R"("hosts":4294967294})"
+         R"("hosts":4294967294,"kind":"public","class":"A","hex":"0x01010101",)"
+         R"("reverse_dns":"1.1.1.1.in-addr.arpa"})"
          "\n"},
     };
     ExpectRuns(cases, 0, false);
@@ -183,18 +216,37 @@ TEST(SitomerCli, RefusedInputPrintsTheWindowsMessageAndExits1) {
         {{"--", "-1.0.0.0", "/8"}, "The string -1.0.0.0 does not translate into a valid IP.\n"},
         // The user's text is printed as data, never as a format.
         {{"%s%n%x", "/8"}, "The string %s%n%x does not translate into a valid IP.\n"},
+        // ... and never as terminal commands: no retitled window, no red screen.
+        {{"\x1b]0;TITLE\a\x1b[41m", "/8"},
+         "The string \\x1b]0;TITLE\\x07\\x1b[41m does not translate into a valid IP.\n"},
+        {{"10.0.0.\xe2\x80\xae", "/8"},
+         "The string 10.0.0.\\u202e does not translate into a valid IP.\n"},
+        {{"10.0.0.1"}, "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „10.0.0.1“.\n"},
+        {{"10.0.0.0/31"}, range},
+        {{"abc/24"}, "The string abc does not translate into a valid IP.\n"},
+        {{"10.0.0.0/255.0.255.0"}, "Invalid network mask.\n"},
     };
     ExpectRuns(cases, 1, true);
 }
 
 TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
-    const std::string usage = "Usage: sitomer-cli [--json] ADDRESS MASK\n"
-                              "Try 'sitomer-cli --help' for more information.\n";
-    const std::string operands = "sitomer-cli: expected ADDRESS and MASK\n" + usage;
+    const std::string usage =
+        std::string(Usage) + "Try 'sitomer-cli --help' for more information.\n";
+    const std::string operands =
+        "sitomer-cli: expected NETWORK: ADDRESS/MASK, or ADDRESS and MASK\n" + usage;
     const TOutputCase cases[] = {
         {{}, operands},
-        {{"10.0.0.0"}, operands},
         {{"10.0.0.0", "/8", "extra"}, operands},
+        {{"--split", "26"}, operands},
+        {{"--split"}, "sitomer-cli: option '--split' needs a value\n" + usage},
+        {{"10.0.0.0/8", "--plan"}, "sitomer-cli: option '--plan' needs a value\n" + usage},
+        {{"--split", "26", "--plan", "1", "10.0.0.0/8"},
+         "sitomer-cli: give only one of --split and --plan\n" + usage},
+        {{"--split", "26", "-"},
+         "sitomer-cli: '-' reads networks to compute; it takes no --split or --plan\n" + usage},
+        {{"--splitx", "26", "10.0.0.0/8"}, "sitomer-cli: unknown option '--splitx'\n" + usage},
+        // An unknown option is echoed with its control characters escaped.
+        {{"--\x1b]0;TITLE\a"}, "sitomer-cli: unknown option '--\\x1b]0;TITLE\\x07'\n" + usage},
         {{"--json"}, operands},
         {{"10.0.0.0", "/8", "--jsn"}, "sitomer-cli: unknown option '--jsn'\n" + usage},
         // Without "--" a leading '-' makes an option.
@@ -209,8 +261,9 @@ TEST(SitomerCli, HelpAndVersionGoToStandardOutput) {
         SCOPED_TRACE(Describe(args));
         const TRun run = RunCli(args);
         EXPECT_EQ(run.Status, 0);
-        EXPECT_TRUE(run.Out.starts_with("Usage: sitomer-cli [--json] ADDRESS MASK\n")) << run.Out;
-        EXPECT_NE(run.Out.find("--version"), std::string::npos);
+        EXPECT_TRUE(run.Out.starts_with(Usage)) << run.Out;
+        for (const char* option : {"--json", "--split", "--plan", "--version", "--help"})
+            EXPECT_NE(run.Out.find(option), std::string::npos) << option;
         EXPECT_EQ(run.Err, "");
     }
     const TRun version = RunCli({"--version"});
@@ -219,10 +272,255 @@ TEST(SitomerCli, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.Err, "");
 }
 
-TEST(SitomerCli, AFailedWriteOfTheResultsIsNoSuccess) {
-    const TRun run = RunCli({"192.168.0.0", "/24"}, "/dev/full");
+TEST(SitomerCli, OneOperandGivesWhatTwoGive) {
+    const std::vector<std::string> pairs[][2] = {
+        {{"192.168.1.5/24"}, {"192.168.1.5", "/24"}},
+        {{"192.168.1.5/255.255.255.0"}, {"192.168.1.5", "255.255.255.0"}},
+        {{"10.0.0.0/0.0.0.0"}, {"10.0.0.0", "0.0.0.0"}},
+        {{"--json", "172.16.0.1/12"}, {"--json", "172.16.0.1", "/12"}},
+        {{"10.0.0.0/0"}, {"10.0.0.0", "/0"}},
+        {{"10.0.0.0/x"}, {"10.0.0.0", "/x"}},
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(Describe(pair[0]));
+        const TRun one = RunCli(pair[0]), two = RunCli(pair[1]);
+        EXPECT_EQ(one.Status, two.Status);
+        EXPECT_EQ(one.Out, two.Out);
+        EXPECT_EQ(one.Err, two.Err);
+    }
+}
+
+// The lines of a text.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(SitomerCli, SplitListsEverySubnet) {
+    const TRun run = RunCli({"--split", "26", "192.168.1.77/24"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out,
+              "Síť                Broadcast       První IP        Poslední IP     Počet IP\n"
+              "192.168.1.0/26     192.168.1.63    192.168.1.1     192.168.1.62    62\n"
+              "192.168.1.64/26    192.168.1.127   192.168.1.65    192.168.1.126   62\n"
+              "192.168.1.128/26   192.168.1.191   192.168.1.129   192.168.1.190   62\n"
+              "192.168.1.192/26   192.168.1.255   192.168.1.193   192.168.1.254   62\n");
+    // Every JSON line is the single computation of that subnet; the counts at the edges.
+    const struct {
+        std::vector<std::string> args;
+        std::size_t lines;
+    } cases[] = {
+        {{"--json", "--split", "/30", "10.0.0.0", "255.255.255.0"}, 64},
+        {{"--json", "--split=24", "10.9.8.7/24"}, 1},
+        {{"--split", "8", "--json", "0.0.0.0/0.0.0.0"}, 256},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        const TRun split = RunCli(c.args);
+        EXPECT_EQ(split.Status, 0);
+        const std::vector<std::string> lines = Lines(split.Out);
+        ASSERT_EQ(lines.size(), c.lines);
+        for (std::size_t i = 0; i < lines.size(); i += 1 + lines.size() / 8) {
+            const std::string address = lines[i].substr(12, lines[i].find('"', 12) - 12);
+            const std::size_t at = lines[i].find("\"prefix\":") + 9;
+            const std::string prefix = lines[i].substr(at, lines[i].find(',', at) - at);
+            const TRun single = RunCli({"--json", address, "/" + prefix});
+            EXPECT_EQ(lines[i] + "\n", single.Out);
+        }
+    }
+}
+
+TEST(SitomerCli, SplitRefusesWhatItCannotSplit) {
+    const TOutputCase cases[] = {
+        {{"--split", "31", "10.0.0.0/24"},
+         "Neplatná délka prefixu pro dělení: „31“. Možný rozsah je 1-30.\n"},
+        {{"--split", "0", "10.0.0.0/24"},
+         "Neplatná délka prefixu pro dělení: „0“. Možný rozsah je 1-30.\n"},
+        {{"--split", "23", "10.0.0.0/24"},
+         "Síť 10.0.0.0/24 nelze rozdělit na sítě /23: délka prefixu musí být alespoň 24.\n"},
+        {{"--split", "30", "10.0.0.0", "255.255.255.255"},
+         "Síť 10.0.0.0/32 nelze rozdělit na sítě /30: délka prefixu musí být alespoň 32.\n"},
+        {{"--split", "26", "10.0.0.0/31"}, "Neplatná maska. Možný rozsah je 1-30.\n"},
+        {{"--split", "\x1b[2J", "10.0.0.0/8"},
+         "Neplatná délka prefixu pro dělení: „\\x1b[2J“. Možný rozsah je 1-30.\n"},
+    };
+    ExpectRuns(cases, 1, true);
+}
+
+TEST(SitomerCli, PlanPlacesLargestFirstAndListsTheFreeRest) {
+    const TRun run = RunCli({"--plan", "20,100,1,50", "192.168.1.0/24"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, "Požadavek  Hostitelů   Síť                Broadcast       První IP        "
+                       "Poslední IP     Počet IP\n"
+                       "2          100         192.168.1.0/25     192.168.1.127   192.168.1.1     "
+                       "192.168.1.126   126\n"
+                       "4          50          192.168.1.128/26   192.168.1.191   192.168.1.129   "
+                       "192.168.1.190   62\n"
+                       "1          20          192.168.1.192/27   192.168.1.223   192.168.1.193   "
+                       "192.168.1.222   30\n"
+                       "3          1           192.168.1.224/30   192.168.1.227   192.168.1.225   "
+                       "192.168.1.226   2\n"
+                       "volné                  192.168.1.228/30   192.168.1.231   192.168.1.229   "
+                       "192.168.1.230   2\n"
+                       "volné                  192.168.1.232/29   192.168.1.239   192.168.1.233   "
+                       "192.168.1.238   6\n"
+                       "volné                  192.168.1.240/28   192.168.1.255   192.168.1.241   "
+                       "192.168.1.254   14\n");
+    const TRun json = RunCli({"--json", "--plan=126,62", "192.168.1.0/24"});
+    EXPECT_EQ(json.Status, 0);
+    const std::vector<std::string> lines = Lines(json.Out);
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string subnet = RunCli({"--json", "192.168.1.0/25"}).Out;
+    EXPECT_EQ(lines[0] + "\n", R"({"request":1,"requested_hosts":126,)" + subnet.substr(1));
+    EXPECT_TRUE(lines[2].starts_with(R"({"free":true,"address":"192.168.1.192",)")) << lines[2];
+}
+
+TEST(SitomerCli, PlanRefusalsPrintNothingOnStandardOutput) {
+    const TOutputCase cases[] = {
+        {{"--plan", "100,200,50", "192.168.1.0/24"},
+         "Požadavek č. 1 (hostitelů: 100, síť /25) se do sítě 192.168.1.0/24 nevejde.\n"},
+        {{"--plan", "0", "192.168.1.0/24"},
+         "Neplatný počet hostitelů: „0“. Počet musí být celé číslo od 1.\n"},
+        {{"--plan", "10,,5", "192.168.1.0/24"}, "Neplatný seznam počtů hostitelů: „10,,5“.\n"},
+        {{"--plan", "10", "192.168.1.0/33"}, "Neplatná maska. Možný rozsah je 1-30.\n"},
+    };
+    ExpectRuns(cases, 1, true);
+}
+
+TEST(SitomerCli, StreamWritesOneRowALineAndGoesOnAfterARefusal) {
+    using namespace std::string_literals;
+    const std::string input = "# networks\n"
+                              "10.0.0.1/8\n"
+                              "\n"
+                              "abc/24\n"
+                              "  192.168.1.5 255.255.255.0\r\n"
+                              "10.0.0.\0/8\n"s
+                              "\x1b]0;T\a\n"
+                              "172.16.0.1 /30"; // no final line break
+    const TRun run = RunCli({"-"}, nullptr, input);
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "sitomer-cli: cannot write the output\n");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out,
+              "10.0.0.1/8          10.0.0.0/8         10.255.255.255  10.0.0.1        "
+              "10.255.255.254  16777214\n"
+              "abc/24              The string abc does not translate into a valid IP.\n"
+              "  192.168.1.5 255.255.255.0 192.168.1.0/24     192.168.1.255   192.168.1.1     "
+              "192.168.1.254   254\n"
+              "10.0.0.\\x00/8       The string 10.0.0.\\x00 does not translate into a valid IP.\n"
+              "\\x1b]0;T\\x07        Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne "
+              "„\\x1b]0;T\\x07“.\n"
+              "172.16.0.1 /30      172.16.0.0/30      172.16.0.3      172.16.0.1      "
+              "172.16.0.2      2\n");
+
+    const TRun json = RunCli({"--json", "-"}, nullptr, input);
+    EXPECT_EQ(json.Status, 1);
+    const std::vector<std::string> lines = Lines(json.Out);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0] + "\n",
+              R"({"input":"10.0.0.1/8",)" + RunCli({"--json", "10.0.0.1/8"}).Out.substr(1));
+    EXPECT_EQ(lines[1],
+              R"({"input":"abc/24","error":"The string abc does not translate into a valid IP."})");
+    EXPECT_TRUE(lines[2].starts_with(R"({"input":"  192.168.1.5 255.255.255.0","address":)"));
+    EXPECT_EQ(
+        lines[3],
+        R"({"input":"10.0.0.\u0000/8","error":"The string 10.0.0.\u0000 does not translate into a valid IP."})");
+
+    // Only computed lines: exit 0; nothing at all: no output.
+    EXPECT_EQ(RunCli({"-"}, nullptr, "10.0.0.1/8\n").Status, 0);
+    const TRun empty = RunCli({"-"}, nullptr, "");
+    EXPECT_EQ(empty.Status, 0);
+    EXPECT_EQ(empty.Out, "");
+}
+
+TEST(SitomerCli, StreamTakesALineOfAMegabyte) {
+    const std::string longLine = "10.0.0.1/" + std::string(1 << 20, '7');
+    const TRun run = RunCli({"-"}, nullptr, "1.2.3.4/30\n" + longLine + "\n5.6.7.8/30\n");
+    EXPECT_EQ(run.Status, 1);
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].starts_with("1.2.3.4/30          1.2.3.4/30 "));
+    EXPECT_EQ(lines[1], longLine + " '" + longLine.substr(9) + "' is not a valid integer value.");
+    EXPECT_TRUE(lines[2].starts_with("5.6.7.8/30          5.6.7.8/30 "));
+}
+
+// Runs sitomer-cli with its standard output on a pipe, reads a little of it and closes the
+// pipe, as "| head" does.
+TRun RunAndCloseEarly(const std::vector<std::string>& args, const std::string& input = {}) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        ADD_FAILURE() << "no pipe";
+    char inName[] = "/tmp/sitomer-cli-in-XXXXXX";
+    char errName[] = "/tmp/sitomer-cli-err-XXXXXX";
+    const int inFd = mkstemp(inName);
+    const int errFd = mkstemp(errName);
+    if (write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()) ||
+        lseek(inFd, 0, SEEK_SET) != 0)
+        ADD_FAILURE() << "cannot write the input file";
+    unlink(inName);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> argv{const_cast<char*>(SITOMER_CLI_PATH)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    TRun run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, SITOMER_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0)
+        ADD_FAILURE() << "cannot start " << SITOMER_CLI_PATH;
+    close(pipeFds[1]);
+    char buffer[4096];
+    const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+    if (got > 0)
+        run.Out.assign(buffer, static_cast<std::size_t>(got));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status))
+        run.Status = WEXITSTATUS(status);
+    posix_spawn_file_actions_destroy(&actions);
+    close(inFd);
+    close(errFd);
+    run.Err = ReadFile(errName);
+    unlink(errName);
+    return run;
+}
+
+TEST(SitomerCli, AReaderThatClosesEarlyEndsTheOutputQuietly) {
+    std::string manyLines;
+    for (int i = 0; i < 200000; ++i)
+        manyLines += "10." + std::to_string(i % 256) + ".0.1/16\n";
+    const std::vector<std::string> runs[] = {
+        {"--split", "30", "0.0.0.0/1"}, // half a billion lines: must stop, not run on
+        {"--json", "--split", "30", "10.0.0.0/8"},
+        {"-"},
+        {"--json", "-"},
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(Describe(args));
+        const TRun run = RunAndCloseEarly(args, manyLines);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_FALSE(run.Out.empty());
+    }
+}
+
+TEST(SitomerCli, AFailedWriteOfTheResultsIsNoSuccess) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"192.168.0.0", "/24"}, {"--split", "30", "10.0.0.0/8"}}) {
+        SCOPED_TRACE(Describe(args));
+        const TRun run = RunCli(args, "/dev/full");
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "sitomer-cli: cannot write the output\n");
+    }
 }
 
 } // namespace
