@@ -49,6 +49,7 @@ bench:
 	$(BENCH_BUILD)/bench/sitomer-bench
 	scripts/measure-startup $(BENCH_BUILD)
 	bench/cli-vs-ipcalc.sh $(BENCH_BUILD)/cli/sitomer-cli
+	bench/cli-stream.sh $(BENCH_BUILD)/cli/sitomer-cli
 
 fuzz:
 	@scripts/install-deps fuzz

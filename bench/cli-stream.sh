@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Throughput of sitomer-cli's stream and split against Python's standard ipaddress module
+# doing the same per-line work, on the same generated lines, in one run.
+# Goals: the stream at least 30x Python's lines per second and at least 1,000,000 lines/s;
+# split at least as fast as the stream. Exit status 1 when a goal is missed.
+# Usage: bench/cli-stream.sh PATH/TO/sitomer-cli   (LINES overrides the 1,000,000 lines)
+set -euo pipefail
+
+cli=${1:?usage: $0 PATH/TO/sitomer-cli}
+lines=${LINES:-1000000}
+here=$(dirname "$0")
+[ -x "$cli" ] || { echo "$0: $cli is not an executable" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 "$here/generate-networks.py" "$lines" > "$work/networks"
+
+# The same work gives the same bytes: both outputs must agree on a sample before timing.
+head -n 20000 "$work/networks" > "$work/sample"
+"$cli" --json - < "$work/sample" > "$work/sitomer.json"
+python3 "$here/stream-ipaddress.py" < "$work/sample" > "$work/python.json"
+cmp -s "$work/sitomer.json" "$work/python.json" ||
+  { echo "$0: sitomer-cli and the Python script disagree on the sample" >&2; exit 1; }
+
+# seconds COMMAND...: "wall cpu" seconds of one run (cpu: user + system), output to /dev/null.
+seconds() {
+  local TIMEFORMAT='%R %U %S' t
+  t=$( { time "$@" > /dev/null; } 2>&1 )
+  echo "$t" | awk '{ printf "%.4f %.4f", $1, $2 + $3 }'
+}
+# best COUNT COMMAND...: the run with the shortest wall time of COUNT (the least disturbed
+# on a shared machine).
+best() {
+  local count=$1 best="" t
+  shift
+  for _ in $(seq "$count"); do
+    t=$(seconds "$@")
+    best=$(awk -v a="$t" -v b="${best:-$t}" 'BEGIN { split(a, x, " "); split(b, y, " ");
+      print (x[1] < y[1] ? a : b) }')
+  done
+  echo "$best"
+}
+
+# Half a billion lines would take minutes; /8 into /30 is 4,194,304 of them.
+split_lines=4194304
+stream_json=$(best 5 "$cli" --json - < "$work/networks")
+stream_table=$(best 5 "$cli" - < "$work/networks")
+split_json=$(best 5 "$cli" --json --split 30 10.0.0.0/8)
+split_table=$(best 5 "$cli" --split 30 10.0.0.0/8)
+python=$(seconds python3 "$here/stream-ipaddress.py" < "$work/networks")
+
+awk -v n="$lines" -v sn="$split_lines" -v sj="$stream_json" -v st="$stream_table" \
+    -v pj="$split_json" -v pt="$split_table" -v py="$python" '
+  function show(label, count, t,   x) {
+    split(t, x, " ")
+    printf "%-31s %10.0f lines/s wall (%.3f s), %10.0f lines/s CPU (%.3f s)\n", label,
+      count / x[1], x[1], count / x[2], x[2]
+    return count / x[1]
+  }
+  BEGIN {
+    printf "== stream and split: %d generated lines, %d split lines (best of 5; Python one run)\n", n, sn
+    rp = show("python3 ipaddress, JSON:", n, py)
+    rs = show("sitomer-cli --json -:", n, sj)
+    show("sitomer-cli - (table):", n, st)
+    rj = show("sitomer-cli --json --split 30:", sn, pj)
+    show("sitomer-cli --split 30:", sn, pt)
+    g1 = rs / rp >= 30; g2 = rs >= 1000000; g3 = rj >= rs && rj >= 1000000
+    printf "stream / Python = %.1fx  (goal >= 30x: %s)\n", rs / rp, g1 ? "met" : "MISSED"
+    printf "stream = %.0f lines/s  (goal >= 1000000: %s)\n", rs, g2 ? "met" : "MISSED"
+    printf "split (JSON) = %.0f lines/s  (goal >= the stream and >= 1000000: %s)\n", rj,
+      g3 ? "met" : "MISSED"
+    exit !(g1 && g2 && g3)
+  }'
