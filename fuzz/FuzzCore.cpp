@@ -3,7 +3,9 @@
 // breaks into the inputs of one subnet computation: address, mode ("p..." for prefix length,
 // anything else for dotted mask), mask, prefix length. Each result is compared with a slow
 // reference written straight from the conversion rules, and with the invariants that tie the
-// value's forms together. A broken invariant prints what differed and aborts.
+// value's forms together. Each line also goes to the stream reader, checked against one
+// computation through the window's path, and the whole input to the escapes of untrusted text.
+// A broken invariant prints what differed and aborts.
 #include <arpa/inet.h>
 
 #include <algorithm>
@@ -20,7 +22,9 @@
 #include "Dialogs.h"
 #include "IdNetworkCalculator.h"
 #include "SubnetComputation.h"
+#include "SubnetOperations.h"
 #include "SysUtils.h"
+#include "TextEscape.h"
 
 namespace {
 
@@ -415,6 +419,98 @@ void CheckComputation(std::string_view input) {
     }
 }
 
+// The escapes: no control byte, valid UTF-8 without bidirectional controls, within the room
+// promised, and safe text unchanged.
+void CheckEscapes(std::string_view text) {
+    std::string out(text.size() * EscapedBytesPerByte, '\0');
+    for (const bool json : {false, true}) {
+        char* end = json ? EscapeForJson(text, out.data()) : EscapeForTerminal(text, out.data());
+        const std::string_view escaped(out.data(), static_cast<std::size_t>(end - out.data()));
+        for (const char c : escaped) {
+            const auto b = static_cast<unsigned char>(c);
+            Check(b >= 0x20 && b != 0x7F, "a control byte survived escaping", text, escaped);
+        }
+        Check(IsTerminalSafe(escaped), "escaped text is not safe", text, escaped);
+        if (!json && IsTerminalSafe(text))
+            Check(escaped == text, "safe text was changed", text, escaped);
+    }
+}
+
+// One line of a stream, against the window: the line's operands taken by a slow split into
+// blank-separated fields, then one computation through ComputeSubnet with the window's
+// calculators; the outcome must match (values, or the text the window shows).
+void CheckStreamLine(std::string_view line) {
+    TStreamLine result;
+    Run([&] { ReadStreamLine(line, result); }, line); // must never raise
+    std::string text(line);
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    Check(result.Input == text, "stream line input", line, result.Input);
+    std::vector<std::string> fields;
+    std::string field;
+    for (const char c : text + " ") {
+        if (c == ' ' || c == '\t') {
+            if (!field.empty())
+                fields.push_back(field);
+            field.clear();
+        } else {
+            field.push_back(c);
+        }
+    }
+    if (fields.empty() || fields[0][0] == '#') {
+        Check(result.Kind == TLineKind::Skipped, "a blank or comment line was not skipped", line);
+        return;
+    }
+    TSubnetInputs inputs;
+    std::string formError;
+    if (fields.size() == 2) {
+        inputs.Address = fields[0];
+        inputs.DottedMaskMode = fields[1][0] != '/';
+        (inputs.DottedMaskMode ? inputs.Mask : inputs.MaskLength) =
+            inputs.DottedMaskMode ? fields[1] : fields[1].substr(1);
+    } else if (fields.size() == 1 && fields[0].find('/') != std::string::npos) {
+        const std::size_t slash = fields[0].find('/');
+        inputs.Address = fields[0].substr(0, slash);
+        const std::string mask = fields[0].substr(slash + 1);
+        inputs.DottedMaskMode = mask.find('.') != std::string::npos;
+        (inputs.DottedMaskMode ? inputs.Mask : inputs.MaskLength) = mask;
+    } else {
+        Check(result.Kind == TLineKind::Refused &&
+                  result.Message.starts_with("Očekávána síť ve tvaru"),
+              "a line of the wrong form was not refused", line, result.Message);
+        return;
+    }
+    TIdNetworkCalculator NetCalc(nullptr);
+    NetCalc.NetworkMask().SetAsString("255.255.0.0");
+    NetCalc.SetNetworkMaskLength(16);
+    TIdNetworkCalculator NetCalc2(nullptr);
+    NetCalc2.NetworkMask().SetAsString("255.255.255.255");
+    TSubnetForm form{inputs, {}};
+    ShownMessages().clear();
+    bool computed = false;
+    const TOutcome outcome = Run([&] { computed = ComputeSubnet(form, NetCalc, NetCalc2); }, line);
+    if (computed) {
+        Check(result.Kind == TLineKind::Computed, "the window computed a refused line", line,
+              result.Message);
+        const TSubnetValues& v = result.Values;
+        Check(v.Address == NetCalc.NetworkAddress().AsDoubleWord() &&
+                  v.Mask == NetCalc.NetworkMask().AsDoubleWord() &&
+                  v.Length == NetCalc.NetworkMaskLength(),
+              "stream line values", line);
+        Check(form.Results.Network == DottedText(v.Network()) &&
+                  form.Results.Broadcast == DottedText(v.Broadcast()) &&
+                  form.Results.First == DottedText(v.First()) &&
+                  form.Results.Last == DottedText(v.Last()) &&
+                  form.Results.HostCount == std::to_string(v.HostCount()),
+              "stream line results", line);
+    } else {
+        const std::string shown = outcome.Finished() ? ShownMessages().at(0).Text
+                                                     : ErrorBoxText(outcome.Message);
+        Check(result.Kind == TLineKind::Refused && result.Message == shown,
+              "stream line refusal", line, result.Message);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -430,6 +526,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckDottedQuad(input);
     CheckAddressValue(input);
     CheckComputation(input);
+    CheckEscapes(input);
     // The computation's fields one by one reach the parsers with shorter, denser texts.
     for (std::size_t start = 0; start <= input.size();) {
         const std::size_t end = std::min(input.find('\n', start), input.size());
@@ -438,6 +535,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckIntegerConversion(field);
             CheckDottedQuad(field);
         }
+        CheckStreamLine(field);
         start = end + 1;
     }
     return 0;
