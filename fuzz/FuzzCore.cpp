@@ -45,12 +45,14 @@ std::string Printable(std::string_view text) {
 
 [[noreturn]] void Fail(const char* what, std::string_view text, std::string_view detail = {}) {
     std::fprintf(stderr, "broken: %s\n  text: \"%s\"\n", what, Printable(text).c_str());
-    if (!detail.empty()) std::fprintf(stderr, "  detail: %s\n", Printable(detail).c_str());
+    if (!detail.empty())
+        std::fprintf(stderr, "  detail: %s\n", Printable(detail).c_str());
     std::abort();
 }
 
 void Check(bool condition, const char* what, std::string_view text, std::string_view detail = {}) {
-    if (!condition) Fail(what, text, detail);
+    if (!condition)
+        Fail(what, text, detail);
 }
 
 // What an operation did: finished, or raised one of the program's error kinds.
@@ -69,13 +71,13 @@ struct TOutcome {
 };
 
 std::string Describe(const TOutcome& outcome) {
-    if (outcome.Finished()) return "finished";
+    if (outcome.Finished())
+        return "finished";
     return std::string(outcome.Kind->name()) + ": " + outcome.Message;
 }
 
 // Runs operation; any exception that is not one of the program's kinds is a failure.
-template <class F>
-TOutcome Run(F operation, std::string_view text) {
+template <class F> TOutcome Run(F operation, std::string_view text) {
     try {
         operation();
         return {};
@@ -91,9 +93,11 @@ TOutcome Run(F operation, std::string_view text) {
 // The integer conversion, by the rules: spaces, sign, prefix, digits, range.
 std::optional<std::int32_t> ReferenceStrToInt(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
     std::string_view digits = text.substr(i);
     int base = 10;
     if (!digits.empty() && (digits[0] == '$' || digits[0] == 'x' || digits[0] == 'X')) {
@@ -103,7 +107,8 @@ std::optional<std::int32_t> ReferenceStrToInt(std::string_view text) {
         base = 16;
         digits.remove_prefix(2);
     }
-    if (digits.empty()) return std::nullopt;
+    if (digits.empty())
+        return std::nullopt;
     std::uint64_t magnitude = 0;
     for (const char c : digits) {
         int d;
@@ -117,17 +122,20 @@ std::optional<std::int32_t> ReferenceStrToInt(std::string_view text) {
             return std::nullopt;
         }
         magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
-        if (magnitude > 0xFFFFFFFFull) return std::nullopt;
+        if (magnitude > 0xFFFFFFFFull)
+            return std::nullopt;
     }
     if (base == 16) {
         const auto pattern = static_cast<std::uint32_t>(magnitude);
         return static_cast<std::int32_t>(negative ? 0u - pattern : pattern);
     }
     if (negative) {
-        if (magnitude > 2147483648ull) return std::nullopt;
+        if (magnitude > 2147483648ull)
+            return std::nullopt;
         return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
     }
-    if (magnitude > 2147483647ull) return std::nullopt;
+    if (magnitude > 2147483647ull)
+        return std::nullopt;
     return static_cast<std::int32_t>(magnitude);
 }
 
@@ -163,7 +171,8 @@ TReferenceQuad ReferenceParse(std::string_view text) {
     std::int32_t numbers[4];
     for (int i = 0; i < 4; ++i) {
         const auto number = ReferenceStrToInt(parts[i]);
-        if (!number) return {TOutcome::Raised(typeid(Exception), IpMessage(text))};
+        if (!number)
+            return {TOutcome::Raised(typeid(Exception), IpMessage(text))};
         numbers[i] = *number;
     }
     std::uint32_t value = 0;
@@ -185,15 +194,18 @@ std::string DottedText(std::uint32_t v) {
 
 std::string BinaryText(std::uint32_t v) {
     std::string text;
-    for (int bit = 31; bit >= 0; --bit) text.push_back(((v >> bit) & 1) ? '1' : '0');
+    for (int bit = 31; bit >= 0; --bit)
+        text.push_back(((v >> bit) & 1) ? '1' : '0');
     return text;
 }
 
 std::string ReferenceGroup(std::string_view text) {
     std::string grouped;
     for (std::size_t start = 0; start < 32; start += 8) {
-        if (start > 0) grouped += " . ";
-        if (start < text.size()) grouped += text.substr(start, 8);
+        if (start > 0)
+            grouped += " . ";
+        if (start < text.size())
+            grouped += text.substr(start, 8);
     }
     return grouped;
 }
@@ -224,8 +236,8 @@ void CheckIntegerConversion(std::string_view text) {
 
     std::int32_t raised = 0;
     const TOutcome outcome = Run([&] { raised = StrToInt(text); }, text);
-    const TOutcome want = expected ? TOutcome{}
-                                   : TOutcome::Raised(typeid(EConvertError), IntegerMessage(text));
+    const TOutcome want =
+        expected ? TOutcome{} : TOutcome::Raised(typeid(EConvertError), IntegerMessage(text));
     Check(outcome == want, "StrToInt outcome", text, Describe(outcome));
     Check(!expected || raised == *expected, "StrToInt value", text, std::to_string(raised));
 }
@@ -274,10 +286,11 @@ void CheckAddressValue(std::string_view text) {
             Check(outcome.Finished(), "SetAsBinaryString refused 32 characters", text,
                   Describe(outcome));
             now = 0;
-            for (const char c : text) now = now * 2 + (c != '0' ? 1 : 0);
+            for (const char c : text)
+                now = now * 2 + (c != '0' ? 1 : 0);
         } else {
-            const TOutcome want = TOutcome::Raised(typeid(EIdException),
-                                                   "Invalid value length: Should be 32.");
+            const TOutcome want =
+                TOutcome::Raised(typeid(EIdException), "Invalid value length: Should be 32.");
             Check(outcome == want, "SetAsBinaryString outcome", text, Describe(outcome));
         }
         CheckForms(value, now, text);
@@ -297,11 +310,14 @@ std::vector<TShownMessage>& ShownMessages() {
     return messages;
 }
 
-bool Contiguous(std::uint32_t mask) { return (mask & (~mask >> 1)) == 0; }
+bool Contiguous(std::uint32_t mask) {
+    return (mask & (~mask >> 1)) == 0;
+}
 
 int OnesCount(std::uint32_t mask) {
     int count = 0;
-    for (; mask != 0; mask <<= 1) ++count;
+    for (; mask != 0; mask <<= 1)
+        ++count;
     return count;
 }
 
@@ -399,7 +415,8 @@ void CheckComputation(std::string_view input) {
                   ShownMessages()[0].Button == TMsgDlgBtn::mbOK,
               "range message", input);
     } else {
-        if (!ShownMessages().empty()) Fail("unexpected message", input, ShownMessages()[0].Text);
+        if (!ShownMessages().empty())
+            Fail("unexpected message", input, ShownMessages()[0].Text);
     }
     // The mask stays as far as it was accepted; the address changes only on success.
     Check(NetCalc.NetworkMask().AsDoubleWord() == mask &&
@@ -504,10 +521,10 @@ void CheckStreamLine(std::string_view line) {
                   form.Results.HostCount == std::to_string(v.HostCount()),
               "stream line results", line);
     } else {
-        const std::string shown = outcome.Finished() ? ShownMessages().at(0).Text
-                                                     : ErrorBoxText(outcome.Message);
-        Check(result.Kind == TLineKind::Refused && result.Message == shown,
-              "stream line refusal", line, result.Message);
+        const std::string shown =
+            outcome.Finished() ? ShownMessages().at(0).Text : ErrorBoxText(outcome.Message);
+        Check(result.Kind == TLineKind::Refused && result.Message == shown, "stream line refusal",
+              line, result.Message);
     }
 }
 
