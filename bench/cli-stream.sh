@@ -22,14 +22,16 @@ python3 "$here/stream-ipaddress.py" < "$work/sample" > "$work/python.json"
 cmp -s "$work/sitomer.json" "$work/python.json" ||
   { echo "$0: sitomer-cli and the Python script disagree on the sample" >&2; exit 1; }
 
-# seconds COMMAND...: "wall cpu" seconds of one run (cpu: user + system), output to /dev/null.
+# seconds INPUT COMMAND...: "wall cpu" seconds (cpu: user + system) of one run reading INPUT,
+# output to /dev/null.
 seconds() {
-  local TIMEFORMAT='%R %U %S' t
-  t=$( { time "$@" > /dev/null; } 2>&1 )
+  local TIMEFORMAT='%R %U %S' input=$1 t
+  shift
+  t=$( { time "$@" < "$input" > /dev/null; } 2>&1 )
   echo "$t" | awk '{ printf "%.4f %.4f", $1, $2 + $3 }'
 }
-# best COUNT COMMAND...: the run with the shortest wall time of COUNT (the least disturbed
-# on a shared machine).
+# best COUNT INPUT COMMAND...: the run with the shortest wall time of COUNT (the least
+# disturbed on a shared machine).
 best() {
   local count=$1 best="" t
   shift
@@ -43,11 +45,11 @@ best() {
 
 # Half a billion lines would take minutes; /8 into /30 is 4,194,304 of them.
 split_lines=4194304
-stream_json=$(best 5 "$cli" --json - < "$work/networks")
-stream_table=$(best 5 "$cli" - < "$work/networks")
-split_json=$(best 5 "$cli" --json --split 30 10.0.0.0/8)
-split_table=$(best 5 "$cli" --split 30 10.0.0.0/8)
-python=$(seconds python3 "$here/stream-ipaddress.py" < "$work/networks")
+stream_json=$(best 5 "$work/networks" "$cli" --json -)
+stream_table=$(best 5 "$work/networks" "$cli" -)
+split_json=$(best 5 /dev/null "$cli" --json --split 30 10.0.0.0/8)
+split_table=$(best 5 /dev/null "$cli" --split 30 10.0.0.0/8)
+python=$(seconds "$work/networks" python3 "$here/stream-ipaddress.py")
 
 awk -v n="$lines" -v sn="$split_lines" -v sj="$stream_json" -v st="$stream_table" \
     -v pj="$split_json" -v pt="$split_table" -v py="$python" '

@@ -114,13 +114,8 @@ char* WriteOctet(char* out, unsigned octet) noexcept {
     return out + d.Length;
 }
 
-} // namespace
-
-std::span<const TRegistryEntry> SpecialPurposeRegistry() noexcept {
-    return Registry;
-}
-
-TAddressKind AddressKind(std::uint32_t address) noexcept {
+// The longest entry holding address, by a scan of the whole table.
+constexpr TAddressKind ScanRegistry(std::uint32_t address) noexcept {
     TAddressKind kind = Public;
     std::uint32_t longest = 0;
     for (const TRegistryEntry& entry : Registry) {
@@ -130,6 +125,38 @@ TAddressKind AddressKind(std::uint32_t address) noexcept {
         }
     }
     return kind;
+}
+
+// Per first octet: the kind of every address starting with it, or NeedsScan when an entry
+// longer than /8 starts inside it. Most octets are decided here without a scan.
+constexpr std::uint8_t NeedsScan = 0xFF;
+
+struct TFirstOctetKinds {
+    std::uint8_t Kind[256];
+};
+
+constexpr TFirstOctetKinds MakeFirstOctetKinds() {
+    TFirstOctetKinds t{};
+    for (std::uint32_t octet = 0; octet < 256; ++octet) {
+        bool scan = false;
+        for (const TRegistryEntry& entry : Registry)
+            scan |= entry.Length > 8 && entry.Network >> 24 == octet;
+        t.Kind[octet] = scan ? NeedsScan : static_cast<std::uint8_t>(ScanRegistry(octet << 24));
+    }
+    return t;
+}
+
+constexpr TFirstOctetKinds FirstOctetKinds = MakeFirstOctetKinds();
+
+} // namespace
+
+std::span<const TRegistryEntry> SpecialPurposeRegistry() noexcept {
+    return Registry;
+}
+
+TAddressKind AddressKind(std::uint32_t address) noexcept {
+    const std::uint8_t kind = FirstOctetKinds.Kind[address >> 24];
+    return kind == NeedsScan ? ScanRegistry(address) : static_cast<TAddressKind>(kind);
 }
 
 std::string_view KindKey(TAddressKind kind) noexcept {

@@ -9,13 +9,25 @@
 
 namespace {
 
-constexpr std::string_view Blanks = " \t";
+// Blanks separate a stream line's operands. Plain loops: the find_first_of family runs a
+// search of the set for every character, which the stream's lines cannot afford.
+constexpr bool IsBlank(char c) noexcept {
+    return c == ' ' || c == '\t';
+}
+
+std::size_t FindBlank(std::string_view text) noexcept {
+    std::size_t i = 0;
+    while (i < text.size() && !IsBlank(text[i]))
+        ++i;
+    return i;
+}
 
 std::string_view TrimBlanks(std::string_view text) noexcept {
-    const std::size_t start = text.find_first_not_of(Blanks);
-    if (start == std::string_view::npos)
-        return {};
-    return text.substr(start, text.find_last_not_of(Blanks) - start + 1);
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 // „text“: the Czech quotation marks around a user's text in a message.
@@ -132,13 +144,13 @@ void ReadStreamLine(std::string_view line, TStreamLine& result) {
         return;
     }
     try {
-        const std::size_t blank = trimmed.find_first_of(Blanks);
+        const std::size_t blank = FindBlank(trimmed);
         TNetworkText text;
-        if (blank == std::string_view::npos) {
+        if (blank == trimmed.size()) {
             text = NetworkOperand(trimmed);
         } else {
             const std::string_view mask = TrimBlanks(trimmed.substr(blank));
-            if (mask.find_first_of(Blanks) != std::string_view::npos)
+            if (FindBlank(mask) != mask.size())
                 throw Exception(NetworkFormMessage(trimmed));
             text = NetworkOperands(trimmed.substr(0, blank), mask);
         }
