@@ -44,8 +44,8 @@ for raw in sys.stdin:
     if not text or text.startswith("#"):
         continue
     fields = text.split()
-    spec = fields[0] if len(fields) == 1 else fields[0] + "/" + fields[1].lstrip("/")
-    interface = ipaddress.IPv4Interface(spec)
+    operand = fields[0] if len(fields) == 1 else fields[0] + "/" + fields[1].lstrip("/")
+    interface = ipaddress.IPv4Interface(operand)
     network = interface.network
     address = interface.ip
     value = int(address)

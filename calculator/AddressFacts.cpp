@@ -13,9 +13,9 @@ constexpr std::uint32_t Block(std::uint32_t a, std::uint32_t b, std::uint32_t c,
 using enum TAddressKind;
 
 // Source: IANA, "IPv4 Special-Purpose Address Registry"
-// (https://www.iana.org/assignments/iana-ipv4-special-registry/), last updated 2022-10-12,
-// every entry in its order; and "IPv4 Multicast Address Space Registry" for 224.0.0.0/4.
-// Nested blocks keep their parent's kind: they are assignments inside it.
+// (https://www.iana.org/assignments/iana-ipv4-special-registry/), every entry in its order
+// as of its NAT64/DNS64 Discovery entries (RFC 8880); and "IPv4 Multicast Address Space Registry"
+// for 224.0.0.0/4. Nested blocks keep their parent's kind: they are assignments inside it.
 constexpr TRegistryEntry Registry[] = {
     {Block(0, 0, 0, 0), 8, ThisNetwork, "\"This network\"", "RFC 791, Section 3.2"},
     {Block(0, 0, 0, 0), 32, ThisNetwork, "\"This host on this network\"",
