@@ -9,7 +9,11 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QScreen>
+
+#include <QtGui/private/qguiapplication_p.h>
 
 #include "MessageBoxes.h"
 #include "SysUtils.h"
@@ -55,12 +59,16 @@ constexpr TFamilyTwin FamilyTwins[] = {{"MS Sans Serif", "Liberation Sans"},
                                        {"Times New Roman", "Liberation Serif"}};
 
 // The substitute of a design family that is not installed, or an empty text. The font
-// database is asked once per family: the answer cannot change while the program runs.
+// database is asked once: the answer cannot change while the program runs. The installed
+// families are looked up in its list, which the first text laid out reads anyway;
+// QFontDatabase::hasFamily would first run each name through the font configuration's
+// substitution rules, which costs more than the whole list.
 QString MissingFamilyTwin(const QString& family) {
     static const QList<QString> missing = [] {
+        const QStringList installed = QFontDatabase::families();
         QList<QString> twins;
         for (const TFamilyTwin& twin : FamilyTwins)
-            twins.append(QFontDatabase::hasFamily(QString::fromLatin1(twin.Design))
+            twins.append(installed.contains(QLatin1String(twin.Design), Qt::CaseInsensitive)
                              ? QString()
                              : QString::fromLatin1(twin.Installed));
         return twins;
@@ -116,6 +124,67 @@ void UseDesignPixels(QWidget* Form) {
     Form->installEventFilter(new TDesignFontFilter(Form));
 }
 
+// Keeps the application font equal to the form's font (the last one the form was given),
+// keeping the application's own font aside. The font is exchanged in place, not set through
+// QGuiApplication::setFont: that would mark it as chosen by the program for good, so it
+// would no longer follow the desktop's font, and would tell every widget of a change.
+class TFormFontAsDefault::TFollower : public QObject {
+public:
+    explicit TFollower(QWidget* form) : FForm(form) {
+        (void)QGuiApplication::font(); // the application font exists from here on
+        Follow();
+        form->installEventFilter(this);
+    }
+    ~TFollower() override {
+        if (FSwapped && QGuiApplicationPrivate::app_font != nullptr)
+            *QGuiApplicationPrivate::app_font = FSaved;
+    }
+    TFollower(const TFollower&) = delete;
+    TFollower& operator=(const TFollower&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == FForm && event->type() == QEvent::FontChange)
+            Follow();
+        return false;
+    }
+
+private:
+    void Follow() {
+        QFont* application = QGuiApplicationPrivate::app_font;
+        if (application == nullptr)
+            return;
+        if (!FSwapped) {
+            FSaved = *application;
+            FSwapped = true;
+        }
+        *application = FForm->font();
+    }
+
+    QWidget* FForm;
+    QFont FSaved;
+    bool FSwapped = false;
+};
+
+TFormFontAsDefault::TFormFontAsDefault(QWidget* Form) : FFollower(new TFollower(Form)) {}
+
+TFormFontAsDefault::~TFormFontAsDefault() {
+    delete FFollower;
+}
+
+QIcon PngIcon(const QStringList& Files) {
+    QIcon icon;
+    for (const QString& file : Files) {
+        // Told the format, the reader decodes the file itself instead of first loading every
+        // image format plugin to ask which of them recognises it.
+        QImageReader reader(file, "png");
+        reader.setAutoDetectImageFormat(false);
+        if (const QImage image = reader.read(); !image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
 void CenterOnScreen(QWidget* Window) {
     // With its native window made, the frame is known where the platform can tell it early.
     (void)Window->winId();
@@ -147,7 +216,7 @@ void TApplication::Initialize() {
                                   QString::fromLatin1(twin.Installed));
     const QString icon = QStringLiteral(":/icons/sitomer.png");
     if (QFile::exists(icon))
-        QApplication::setWindowIcon(QIcon(icon));
+        QApplication::setWindowIcon(PngIcon({icon}));
 }
 
 int TApplication::Run() {
