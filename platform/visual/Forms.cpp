@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include <QChildEvent>
+#include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
@@ -214,9 +214,12 @@ void TApplication::Initialize() {
     for (const TFamilyTwin& twin : FamilyTwins)
         QFont::insertSubstitution(QString::fromLatin1(twin.Design),
                                   QString::fromLatin1(twin.Installed));
-    const QString icon = QStringLiteral(":/icons/sitomer.png");
-    if (QFile::exists(icon))
-        QApplication::setWindowIcon(PngIcon({icon}));
+    // Every size the resources carry, so a desktop shows the one it needs without scaling.
+    QStringList icons;
+    for (const QString& name : QDir(QStringLiteral(":/icons")).entryList(QDir::Files))
+        icons << QStringLiteral(":/icons/") + name;
+    if (!icons.isEmpty())
+        QApplication::setWindowIcon(PngIcon(icons));
 }
 
 int TApplication::Run() {

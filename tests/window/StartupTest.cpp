@@ -2,6 +2,8 @@
 // with its own font as the default font, and the application font is left exactly as it
 // was; result labels are sized as QLabel sizes them; a result under the pointer turns
 // selectable only after the first paint; the window icon is read as PNG.
+#include <algorithm>
+
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,13 +107,19 @@ private slots:
 
     void windowIconFromResource() {
         const QIcon icon = QApplication::windowIcon();
-        QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+        QList<QSize> sizes;
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            sizes << QSize(size, size);
+        QList<QSize> available = icon.availableSizes();
+        std::sort(available.begin(), available.end(),
+                  [](QSize a, QSize b) { return a.width() < b.width(); });
+        QCOMPARE(available, sizes);
         // The same pixels as the icon Qt would make of the file by itself.
         QCOMPARE(icon.pixmap(32, 32).toImage(),
-                 QIcon(QStringLiteral(":/icons/sitomer.png")).pixmap(32, 32).toImage());
+                 QIcon(QStringLiteral(":/icons/32.png")).pixmap(32, 32).toImage());
         // A file that cannot be read as PNG is left out.
         const QIcon partial =
-            PngIcon({QStringLiteral(":/icons/missing.png"), QStringLiteral(":/icons/sitomer.png")});
+            PngIcon({QStringLiteral(":/icons/missing.png"), QStringLiteral(":/icons/32.png")});
         QCOMPARE(partial.availableSizes(), QList<QSize>{QSize(32, 32)});
         QVERIFY(PngIcon({QStringLiteral(":/icons/missing.png")}).isNull());
     }
