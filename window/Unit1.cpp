@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 
 #include "Dialogs.h"
+#include "Edits.h"
 #include "Events.h"
 #include "Forms.h"
 #include "SubnetComputation.h"
@@ -77,6 +78,8 @@ TForm1::TForm1(QWidget* parent)
       TComponent(nullptr) {
     UseDesignPixels(this);
     ui.setupUi(this);
+    for (QLineEdit* edit : {ui.Edit1, ui.Edit2, ui.Edit3})
+        TakeFirstLineOnly(edit);
     PopupMask = new QMenu(this);
     PopupMask->setObjectName(QStringLiteral("PopupMask"));
 

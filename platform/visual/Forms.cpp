@@ -1,36 +1,18 @@
 #include "Forms.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include <QChildEvent>
 #include <QEvent>
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QScreen>
 
+#include "Desktop.h"
 #include "MessageBoxes.h"
 #include "SysUtils.h"
+#include "WindowSystem.h"
 
 TApplication* Application = nullptr;
-
-bool DisplayAvailable() {
-#if defined(__linux__)
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM")) {
-        std::fputs("sitomer: no display found (DISPLAY is not set); start it from a desktop "
-                   "session, or under Xvfb: xvfb-run make run\n",
-                   stderr);
-        return false;
-    }
-#endif
-    return true;
-}
 
 std::string ExceptionMessage(std::exception_ptr E) {
     try {
@@ -127,8 +109,11 @@ void CenterOnScreen(QWidget* Window) {
     Window->move(frame.topLeft());
 }
 
-TApplication::TApplication(int& argc, char** argv)
-    : FApp(std::make_unique<QApplication>(argc, argv)) {
+TApplication::TApplication(int& argc, char** argv) {
+    {
+        const TWindowSystemGuard guard(argc, argv);
+        FApp = std::make_unique<QApplication>(argc, argv);
+    }
     Application = this;
 }
 
@@ -145,9 +130,9 @@ void TApplication::Initialize() {
     for (const TFamilyTwin& twin : FamilyTwins)
         QFont::insertSubstitution(QString::fromLatin1(twin.Design),
                                   QString::fromLatin1(twin.Installed));
-    const QString icon = QStringLiteral(":/icons/sitomer.png");
-    if (QFile::exists(icon))
-        QApplication::setWindowIcon(QIcon(icon));
+    InstallQtTranslation(QStringLiteral("cs"));
+    if (const QIcon icon = ResourceIcon(QStringLiteral(":/icons")); !icon.isNull())
+        QApplication::setWindowIcon(icon);
 }
 
 int TApplication::Run() {
