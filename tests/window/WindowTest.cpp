@@ -85,6 +85,20 @@ public:
 ProbeForm* Probe = nullptr;
 ProbeForm::ProbeForm(QWidget* parent) : QWidget(parent), ReferenceWasSet(Probe == this) {}
 
+// Sets the application palette, as a desktop theme does, for the life of the scope.
+class TPaletteScope {
+public:
+    explicit TPaletteScope(const QPalette& palette) : FSaved(QApplication::palette()) {
+        QApplication::setPalette(palette);
+    }
+    ~TPaletteScope() { QApplication::setPalette(FSaved); }
+    TPaletteScope(const TPaletteScope&) = delete;
+    TPaletteScope& operator=(const TPaletteScope&) = delete;
+
+private:
+    QPalette FSaved;
+};
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -130,6 +144,21 @@ private:
         QContextMenuEvent menu(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
         QApplication::sendEvent(target, &menu);
         QTest::mouseRelease(target, Qt::RightButton, {}, local);
+    }
+    // The drawn colour farthest from the background: the colour of the text's solid strokes.
+    static int Distance(QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue());
+    }
+    // The drawn colour farthest from the background: that of the text's strokes, which at
+    // this size still blend a little with the background.
+    static QColor Ink(const QImage& image, QColor background) {
+        QColor farthest = background;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (Distance(image.pixelColor(x, y), background) > Distance(farthest, background))
+                    farthest = image.pixelColor(x, y);
+        return farthest;
     }
     static QString Describe(const QList<SeenBox>& boxes) {
         QStringList lines;
@@ -180,6 +209,63 @@ private slots:
         QCOMPARE(Form->NetCalc2->NetworkMaskLength(), 30u);
     }
 
+    // Every caption that stays the same whatever the user does, read after the computation
+    // at start-up has written the result labels beside them.
+    void staticCaptions_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("window") << ""
+                                << "Sitomer 1.2";
+        QTest::newRow("Label3_title") << "Label3"
+                                      << "Sitomer";
+        QTest::newRow("Label1_address_input") << "Label1"
+                                              << "IP adresa nebo síť:";
+        QTest::newRow("Label2_mask_input") << "Label2"
+                                           << "Maska:";
+        QTest::newRow("Label28_prefix_slash") << "Label28"
+                                              << "/";
+        QTest::newRow("RadioButton1_no_caption") << "RadioButton1"
+                                                 << "";
+        QTest::newRow("RadioButton2_no_caption") << "RadioButton2"
+                                                 << "";
+        QTest::newRow("Button2_menu") << "Button2"
+                                      << "??";
+        QTest::newRow("Button1_compute") << "Button1"
+                                         << "Vypočítat";
+        QTest::newRow("Label4_address_row") << "Label4"
+                                            << "IP adresa:";
+        QTest::newRow("Label5_mask_row") << "Label5"
+                                         << "Maska:";
+        QTest::newRow("Label27_length_slash") << "Label27"
+                                              << "/";
+        QTest::newRow("Label6_network_row") << "Label6"
+                                            << "Síť:";
+        QTest::newRow("Label7_broadcast_row") << "Label7"
+                                              << "Broadcast:";
+        QTest::newRow("Label8_first_row") << "Label8"
+                                          << "První IP:";
+        QTest::newRow("Label9_last_row") << "Label9"
+                                         << "Poslední IP:";
+        QTest::newRow("Label10_count_row") << "Label10"
+                                           << "Počet IP:";
+        QTest::newRow("Label18_credit") << "Label18"
+                                        << "© vývojáři Sitomeru";
+    }
+    void staticCaptions() {
+        QFETCH(QString, control);
+        QFETCH(QString, caption);
+        QString shown;
+        if (control.isEmpty())
+            shown = Form->windowTitle();
+        else if (auto* label = Form->findChild<QLabel*>(control))
+            shown = label->text();
+        else if (auto* button = Form->findChild<QAbstractButton*>(control))
+            shown = button->text();
+        else
+            QFAIL(qPrintable("no captioned control " + control));
+        QCOMPARE(shown, caption);
+    }
+
     void maskMenuEntries() {
         const QStringList expected{"255.255.0.0/16 - pocet IP: 65534",
                                    "255.255.128.0/17 - pocet IP: 32766",
@@ -212,14 +298,28 @@ private slots:
         QCOMPARE(actions[8]->parent(), Form.get());
     }
 
-    void tabOrderSkipsDisabledEdit() {
+    // Tab walks the enabled mask edit, the compute button, the checked radio button and the
+    // menu button; the other mode's edit is disabled and skipped.
+    void tabOrder_data() {
+        QTest::addColumn<bool>("prefixMode");
+        QTest::addColumn<QStringList>("afterEdit1");
+        QTest::newRow("dotted_mask_mode_as_first_shown")
+            << false << QStringList{"Edit2", "Button1", "RadioButton1", "Button2", "Edit1"};
+        QTest::newRow("prefix_length_mode")
+            << true << QStringList{"Edit3", "Button1", "RadioButton2", "Button2", "Edit1"};
+    }
+    void tabOrder() {
+        QFETCH(bool, prefixMode);
+        QFETCH(QStringList, afterEdit1);
+        if (prefixMode)
+            SetPrefixMode(true);
         Form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
         Edit("Edit1")->setFocus();
         QCOMPARE(QApplication::focusWidget(), Find("Edit1"));
-        for (const char* next : {"Edit2", "Button1", "RadioButton1", "Button2", "Edit1"}) {
+        for (const QString& next : afterEdit1) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
+            QCOMPARE(QApplication::focusWidget()->objectName(), next);
         }
     }
 
@@ -465,6 +565,40 @@ private slots:
         QCOMPARE(boxes[0].Icon, QMessageBox::Information);
         QCOMPARE(boxes[0].Buttons, QStringList{"OK"});
         QVERIFY(boxes[0].Text.startsWith(QStringLiteral("Sitomer 1.2\n")));
+    }
+
+    // Under a dark theme (light window text on dark grey) the credit line turns blue while
+    // hovered and then shows the theme's window text again, not black.
+    void creditLabelUnderDarkPalette() {
+        const QColor light(230, 230, 230);
+        const QColor grey(53, 53, 53);
+        const QColor blue(0, 0, 255);
+        QPalette dark = QApplication::palette();
+        dark.setColor(QPalette::Window, grey);
+        dark.setColor(QPalette::WindowText, light);
+        const TPaletteScope theme(dark);
+        Form = std::make_unique<TForm1>();
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        auto* credit = Find<QLabel>("Label18");
+        // The colour the label's text is drawn in, taken as the expected one when only the
+        // blending of the strokes' edges tells them apart.
+        const auto drawn = [&](QColor expected) {
+            const QColor ink = Ink(Form->grab(credit->geometry()).toImage(), grey);
+            return Distance(ink, expected) <= 24 ? expected : ink;
+        };
+        QCOMPARE(credit->palette().color(QPalette::WindowText), light);
+        QCOMPARE(drawn(light), light);
+
+        QTest::mouseMove(credit, QPoint(4, 4));
+        QTRY_VERIFY(credit->font().underline());
+        QCOMPARE(credit->palette().color(QPalette::WindowText), blue);
+        QCOMPARE(drawn(blue), blue);
+
+        QTest::mouseMove(Form.get(), QPoint(580, 20));
+        QTRY_VERIFY(!credit->font().underline());
+        QCOMPARE(credit->palette().color(QPalette::WindowText), light);
+        QCOMPARE(drawn(light), light);
     }
 
     // With the widest texts the program can show, every label still fits, nothing overlaps
