@@ -45,7 +45,8 @@ const std::vector<std::string>& Addresses() {
     static const std::vector<std::string> texts = [] {
         TLcg random;
         std::vector<std::string> result;
-        for (std::size_t i = 0; i < TextCount; ++i) result.push_back(DottedText(random.Next()));
+        for (std::size_t i = 0; i < TextCount; ++i)
+            result.push_back(DottedText(random.Next()));
         return result;
     }();
     return texts;
@@ -80,7 +81,8 @@ void BM_InetPton(benchmark::State& state) {
     std::size_t i = 0;
     in_addr address;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(inet_pton(AF_INET, texts[i++ & (TextCount - 1)].c_str(), &address));
+        benchmark::DoNotOptimize(
+            inet_pton(AF_INET, texts[i++ & (TextCount - 1)].c_str(), &address));
         benchmark::DoNotOptimize(address);
     }
     state.SetItemsProcessed(state.iterations());
@@ -89,7 +91,8 @@ void BM_InetPton(benchmark::State& state) {
 void BM_StrToInt(benchmark::State& state) {
     const auto& texts = Integers();
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(StrToInt(texts[i++ & (TextCount - 1)]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StrToInt(texts[i++ & (TextCount - 1)]));
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -134,7 +137,8 @@ public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+                continue;
             Nanoseconds[run.benchmark_name()] =
                 run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
         }
@@ -149,7 +153,8 @@ public:
 bool ReportRatio(TCollectingReporter& reporter, const char* ours, const char* theirs, double goal) {
     const auto a = reporter.Nanoseconds.find(ours);
     const auto b = reporter.Nanoseconds.find(theirs);
-    if (a == reporter.Nanoseconds.end() || b == reporter.Nanoseconds.end()) return true;
+    if (a == reporter.Nanoseconds.end() || b == reporter.Nanoseconds.end())
+        return true;
     const double ratio = a->second / b->second;
     const bool met = goal <= 0 || ratio <= goal;
     char line[160];
@@ -164,13 +169,61 @@ bool ReportRatio(TCollectingReporter& reporter, const char* ours, const char* th
 
 bool ReportTime(TCollectingReporter& reporter, const char* name, double goalNanoseconds) {
     const auto found = reporter.Nanoseconds.find(name);
-    if (found == reporter.Nanoseconds.end()) return true;
+    if (found == reporter.Nanoseconds.end())
+        return true;
     const bool met = found->second < goalNanoseconds;
     char line[160];
     std::snprintf(line, sizeof line, "%s = %.0f ns  (goal < %.0f ns: %s)", name, found->second,
                   goalNanoseconds, met ? "met" : "MISSED");
     reporter.GetOutputStream() << line << '\n';
     return met;
+}
+
+// The README's table: each routine as a ratio to the C library routine measured beside it in
+// this run, which holds from machine to machine far better than a time; the times follow
+// with the condition that they come from this run alone.
+void PrintReadmeTable(TCollectingReporter& reporter) {
+    struct TRow {
+        const char* Label;
+        const char* Ours;
+        const char* Theirs;
+        const char* TheirLabel;
+        const char* Goal;
+    };
+    constexpr TRow rows[] = {
+        {"`ParseDottedQuad`", "ParseDottedQuad", "inet_pton", "glibc `inet_pton`", "at most 1.5x"},
+        {"`StrToInt`", "StrToInt", "strtol", "glibc `strtol`", ""},
+        {"one computation, dotted mask (both texts parsed, fourteen texts made)",
+         "ComputeSubnet/dotted", "inet_pton", "glibc `inet_pton`", "under 1 µs"},
+        {"one computation, prefix length", "ComputeSubnet/prefix", "inet_pton", "glibc `inet_pton`",
+         "under 1 µs"},
+    };
+    std::ostream& out = reporter.GetOutputStream();
+    const auto& ns = reporter.Nanoseconds;
+    out << "\nFor the README (ratios of CPU time per call, side by side in this run):\n\n"
+        << "| benchmark | compared with | ratio | goal |\n|---|---|---|---|\n";
+    std::string times;
+    for (const TRow& row : rows) {
+        const auto a = ns.find(row.Ours);
+        const auto b = ns.find(row.Theirs);
+        if (a == ns.end() || b == ns.end())
+            continue;
+        char line[256];
+        std::snprintf(line, sizeof line, "| %s | %s | %.2fx | %s |\n", row.Label, row.TheirLabel,
+                      a->second / b->second, row.Goal);
+        out << line;
+    }
+    for (const char* name : {"ParseDottedQuad", "inet_pton", "StrToInt", "strtol",
+                             "ComputeSubnet/dotted", "ComputeSubnet/prefix"}) {
+        if (const auto found = ns.find(name); found != ns.end()) {
+            char item[96];
+            std::snprintf(item, sizeof item, "%s`%s` %.1f ns", times.empty() ? "" : ", ", name,
+                          found->second);
+            times += item;
+        }
+    }
+    if (!times.empty())
+        out << "\nCPU times of this run (valid for its machine and load only): " << times << ".\n";
 }
 
 } // namespace
@@ -187,7 +240,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("ComputeSubnet/prefix", BM_ComputeSubnet, false);
 
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
     TCollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -198,5 +252,6 @@ int main(int argc, char** argv) {
     met &= ReportRatio(reporter, "StrToInt", "strtol", 0);
     met &= ReportTime(reporter, "ComputeSubnet/dotted", 1000);
     met &= ReportTime(reporter, "ComputeSubnet/prefix", 1000);
+    PrintReadmeTable(reporter);
     return met ? 0 : 1;
 }

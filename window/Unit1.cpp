@@ -1,6 +1,9 @@
 #include "Unit1.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -8,6 +11,8 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QTimer>
 
 #include "Dialogs.h"
 #include "Edits.h"
@@ -23,6 +28,35 @@ std::string Text(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
 
+// Sizes a label to its text, to the size QLabel::sizeHint gives. For a plain label without a
+// text document that is its text's bounding box laid out on one line, plus its margins;
+// measured here once, where sizeHint lays the text out three times (for the minimum size
+// too, which nothing here uses). Any other label is left to adjustSize.
+void FitToText(QLabel* label) {
+    constexpr Qt::TextInteractionFlags documentFlags =
+        Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
+    const bool plain = label->textFormat() == Qt::PlainText && !label->wordWrap() &&
+                       !(label->textInteractionFlags() & documentFlags) && label->indent() <= 0 &&
+                       label->frameWidth() == 0 && label->buddy() == nullptr &&
+                       !label->hasScaledContents();
+    if (!plain) {
+        label->adjustSize();
+        return;
+    }
+    label->ensurePolished();
+    const QString text = label->text();
+    const QMargins m = label->contentsMargins();
+    const int extra = 2 * label->margin();
+    const auto direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags = static_cast<int>(QStyle::visualAlignment(direction, label->alignment()) &
+                                       ~(Qt::AlignVCenter | Qt::AlignHCenter));
+    const int width =
+        (label->minimumWidth() > 0 ? label->minimumWidth() : 2000) - extra - m.left() - m.right();
+    const QRect box = label->fontMetrics().boundingRect(0, 0, width, 2000, flags, text);
+    label->resize((box.size() + QSize(extra + m.left() + m.right(), extra + m.top() + m.bottom()))
+                      .expandedTo(label->minimumSize()));
+}
+
 // A label sizes itself to its text, like every label of the form. A result label's
 // accessible name is its row caption (from the form), so a screen reader gets the result
 // itself as the description.
@@ -30,7 +64,7 @@ void SetCaption(QLabel* label, const std::string& text) {
     const QString caption = QString::fromStdString(text);
     label->setText(caption);
     label->setAccessibleDescription(caption);
-    label->adjustSize();
+    FitToText(label);
 }
 
 // A label whose text can be selected lays it out as a text document, which puts the line's
@@ -67,6 +101,41 @@ private:
     Qt::TextInteractionFlags FFlags;
 };
 
+// Runs actions once the window has been painted for the first time. Under a real display the
+// pointer may rest over a result when the window opens; its entering the label waits for the
+// window to be on screen, rather than delaying the first paint with a text document.
+class TAfterFirstPaint : public QObject {
+public:
+    explicit TAfterFirstPaint(QWidget* window) : QObject(window) {
+        window->installEventFilter(this);
+    }
+
+    void Run(std::function<void()> action) {
+        if (FPainted)
+            action();
+        else
+            FPending.push_back(std::move(action));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !FPainted) {
+            FPainted = true;
+            watched->removeEventFilter(this);
+            // After this paint has been completed and shown.
+            QTimer::singleShot(0, this, [this] {
+                for (const auto& action : std::exchange(FPending, {}))
+                    action();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool FPainted = false;
+    std::vector<std::function<void()>> FPending;
+};
+
 constexpr const char* AboutText = "Sitomer 1.2\nKalkulačka IPv4 podsítí";
 
 } // namespace
@@ -77,7 +146,10 @@ TForm1::TForm1(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       TComponent(nullptr) {
     UseDesignPixels(this);
-    ui.setupUi(this);
+    {
+        const TFormFontAsDefault formFont(this);
+        ui.setupUi(this);
+    }
     for (QLineEdit* edit : {ui.Edit1, ui.Edit2, ui.Edit3})
         TakeFirstLineOnly(edit);
     PopupMask = new QMenu(this);
@@ -128,12 +200,15 @@ void TForm1::BindHandlers() {
 
     // A result label's own menu copies the selected text, or the whole result when
     // nothing is selected. (A label offers Qt's menu only over links.)
+    auto* afterFirstPaint = new TAfterFirstPaint(this);
     for (QLabel* label : findChildren<QLabel*>()) {
         const QVariant flags = label->property("textInteractionFlagsOnEnter");
         if (!flags.isValid())
             continue;
         const TLazySelection selection(label, Qt::TextInteractionFlags::fromInt(flags.toInt()));
-        OnWidgetEvent(label, QEvent::Enter, [selection](QEvent*) { selection.Apply(); });
+        OnWidgetEvent(label, QEvent::Enter, [afterFirstPaint, selection](QEvent*) {
+            afterFirstPaint->Run([selection] { selection.Apply(); });
+        });
         label->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(
             label, &QWidget::customContextMenuRequested, this,

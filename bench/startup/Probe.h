@@ -1,6 +1,8 @@
 // Reports, once a window has been painted for the first time, the time since launch and the
-// processor time used so far and the peak resident memory, then ends the event loop. The launch
-// time is bash's $EPOCHREALTIME taken just before exec, passed in SITOMER_LAUNCH
+// processor time used so far and the peak resident memory, then ends the process at once:
+// what a program spends tearing down is not start-up (a bare window would spend most of its
+// instructions there), so an instruction count of the whole process stops at the first paint. The
+// launch time is bash's $EPOCHREALTIME taken just before exec, passed in SITOMER_LAUNCH
 // ("seconds.microseconds").
 #pragma once
 
@@ -29,7 +31,8 @@ protected:
             QTimer::singleShot(0, this, [] {
                 std::printf("startup_ms=%.2f cpu_ms=%.2f vmhwm_kib=%ld\n", SinceLaunchMs(), CpuMs(),
                             PeakKib());
-                QApplication::quit();
+                std::fflush(stdout);
+                std::_Exit(0);
             });
         }
         return false;

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QList>
 #include <QPainter>
@@ -83,8 +84,13 @@ public:
         if (FFiles.isEmpty())
             return {};
         TIconFile& file = Best(size);
-        if (file.Pixmap.isNull())
-            file.Pixmap = QPixmap(file.Path, "PNG");
+        if (file.Pixmap.isNull()) {
+            // Told the format, the reader decodes the file itself instead of first loading
+            // every image format plugin to ask which of them recognises it.
+            QImageReader reader(file.Path, "png");
+            reader.setAutoDetectImageFormat(false);
+            file.Pixmap = QPixmap::fromImage(reader.read());
+        }
         if (file.Pixmap.width() <= size.width() && file.Pixmap.height() <= size.height())
             return file.Pixmap;
         return file.Pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);

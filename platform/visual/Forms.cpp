@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QScreen>
 
+#include <QtGui/private/qguiapplication_p.h>
+
 #include "Desktop.h"
 #include "MessageBoxes.h"
 #include "SysUtils.h"
@@ -37,12 +39,16 @@ constexpr TFamilyTwin FamilyTwins[] = {{"MS Sans Serif", "Liberation Sans"},
                                        {"Times New Roman", "Liberation Serif"}};
 
 // The substitute of a design family that is not installed, or an empty text. The font
-// database is asked once per family: the answer cannot change while the program runs.
+// database is asked once: the answer cannot change while the program runs. The installed
+// families are looked up in its list, which the first text laid out reads anyway;
+// QFontDatabase::hasFamily would first run each name through the font configuration's
+// substitution rules, which costs more than the whole list.
 QString MissingFamilyTwin(const QString& family) {
     static const QList<QString> missing = [] {
+        const QStringList installed = QFontDatabase::families();
         QList<QString> twins;
         for (const TFamilyTwin& twin : FamilyTwins)
-            twins.append(QFontDatabase::hasFamily(QString::fromLatin1(twin.Design))
+            twins.append(installed.contains(QLatin1String(twin.Design), Qt::CaseInsensitive)
                              ? QString()
                              : QString::fromLatin1(twin.Installed));
         return twins;
@@ -96,6 +102,54 @@ void UseDesignPixels(QWidget* Form) {
         if (!w->isWindow())
             ConvertFont(w);
     Form->installEventFilter(new TDesignFontFilter(Form));
+}
+
+// Keeps the application font equal to the form's font (the last one the form was given),
+// keeping the application's own font aside. The font is exchanged in place, not set through
+// QGuiApplication::setFont: that would mark it as chosen by the program for good, so it
+// would no longer follow the desktop's font, and would tell every widget of a change.
+class TFormFontAsDefault::TFollower : public QObject {
+public:
+    explicit TFollower(QWidget* form) : FForm(form) {
+        (void)QGuiApplication::font(); // the application font exists from here on
+        Follow();
+        form->installEventFilter(this);
+    }
+    ~TFollower() override {
+        if (FSwapped && QGuiApplicationPrivate::app_font != nullptr)
+            *QGuiApplicationPrivate::app_font = FSaved;
+    }
+    TFollower(const TFollower&) = delete;
+    TFollower& operator=(const TFollower&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == FForm && event->type() == QEvent::FontChange)
+            Follow();
+        return false;
+    }
+
+private:
+    void Follow() {
+        QFont* application = QGuiApplicationPrivate::app_font;
+        if (application == nullptr)
+            return;
+        if (!FSwapped) {
+            FSaved = *application;
+            FSwapped = true;
+        }
+        *application = FForm->font();
+    }
+
+    QWidget* FForm;
+    QFont FSaved;
+    bool FSwapped = false;
+};
+
+TFormFontAsDefault::TFormFontAsDefault(QWidget* Form) : FFollower(new TFollower(Form)) {}
+
+TFormFontAsDefault::~TFormFontAsDefault() {
+    delete FFollower;
 }
 
 void CenterOnScreen(QWidget* Window) {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 /// The message of any exception: Exception::Message, std::exception::what, or a fixed text.
@@ -21,6 +22,25 @@ std::string ExceptionMessage(std::exception_ptr E);
 /// screen's scale. Called before the form's controls are made, no text is ever laid out
 /// in a font that is then replaced.
 void UseDesignPixels(QWidget* Form);
+
+/// While it exists, the application's default font (the font QFont() stands for) is Form's
+/// font, following it as the form's font is set; the application font is put back exactly as
+/// it was when it ends (so it still follows the desktop's font, and no widget is told of a
+/// change). For building a form: a line edit lays out its text in the default font the
+/// moment it is made, before it takes the form's font, which would load one font more.
+/// Build only the form's own controls under it: a window made meanwhile (a menu, a
+/// dialog) would keep the form's font.
+class TFormFontAsDefault {
+public:
+    explicit TFormFontAsDefault(QWidget* Form);
+    ~TFormFontAsDefault();
+    TFormFontAsDefault(const TFormFontAsDefault&) = delete;
+    TFormFontAsDefault& operator=(const TFormFontAsDefault&) = delete;
+
+private:
+    class TFollower;
+    TFollower* FFollower;
+};
 
 /// Moves a top-level widget so that it is centred on its screen's available area.
 void CenterOnScreen(QWidget* Window);

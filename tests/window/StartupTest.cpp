@@ -1,0 +1,126 @@
+// What start-up does to spare work without changing what the user sees: the form is built
+// with its own font as the default font, and the application font is left exactly as it
+// was; result labels are sized as QLabel sizes them; a result under the pointer turns
+// selectable only after the first paint; the window icon is read as PNG.
+#include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
+
+#include "Desktop.h"
+#include "Forms.h"
+#include "Unit1.h"
+
+namespace {
+
+const char* const ResultNames[] = {"Label11", "Label20", "Label12", "Label21", "Label13",
+                                   "Label22", "Label14", "Label23", "Label15", "Label24",
+                                   "Label16", "Label25", "Label17", "Label26"};
+
+QLabel* FindLabel(QWidget* form, const char* name) {
+    auto* label = form->findChild<QLabel*>(QString::fromLatin1(name));
+    if (label == nullptr)
+        qFatal("no label %s", name);
+    return label;
+}
+
+// Whether the application font is still the desktop's: given a font the desktop had before
+// its font changed, a theme change replaces it with the desktop's font again.
+bool FollowsDesktopFont() {
+    const QFont desktop = QApplication::font();
+    *QGuiApplicationPrivate::app_font = QFont(QStringLiteral("Liberation Mono"), 20);
+    QWindowSystemInterface::handleThemeChange<QWindowSystemInterface::SynchronousDelivery>();
+    const bool follows = QApplication::font() == desktop;
+    *QGuiApplicationPrivate::app_font = desktop;
+    return follows;
+}
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The application font after building the form is the very font it was before, still
+    // not chosen by the program: a desktop font change reaches it (a font set through
+    // QApplication::setFont would be kept instead). Windows the form makes take it, not the
+    // form's font.
+    void applicationFontLeftAsItWas() {
+        QVERIFY(FollowsDesktopFont());
+        const QFont before = QApplication::font();
+        TForm1 form;
+        QVERIFY(QApplication::font().isCopyOf(before));
+        QCOMPARE(form.PopupMask->font(), QApplication::font(form.PopupMask));
+        QVERIFY(form.PopupMask->font() != form.font());
+        // The line edits have the form's font, as before.
+        QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->font(), form.font());
+
+        QVERIFY2(FollowsDesktopFont(), "the application font no longer follows the desktop");
+    }
+
+    // Every result label has the size QLabel's own size hint gives its text, after the
+    // first computation and after others with shorter and longer results.
+    void resultLabelsSizedToText_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("mask");
+        QTest::newRow("initial") << QString() << QString();
+        QTest::newRow("short") << "1.0.0.0"
+                               << "255.0.0.0";
+        QTest::newRow("wide") << "255.255.255.255"
+                              << "255.255.255.252";
+    }
+    void resultLabelsSizedToText() {
+        QFETCH(QString, address);
+        QFETCH(QString, mask);
+        TForm1 form;
+        if (!address.isEmpty()) {
+            form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(address);
+            form.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(mask);
+            form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        }
+        for (const char* name : ResultNames) {
+            QLabel* label = FindLabel(&form, name);
+            QCOMPARE(label->size(), label->sizeHint());
+        }
+    }
+
+    // Under a real display the pointer may rest over a result as the window opens: the
+    // label becomes selectable once the window has been painted, not before.
+    void resultUnderPointerSelectableAfterFirstPaint() {
+        TForm1 form;
+        QLabel* network = FindLabel(&form, "Label13");
+        const QPointF at(2, 2);
+        QEnterEvent enter(at, at, network->mapToGlobal(at));
+        QApplication::sendEvent(network, &enter);
+        QVERIFY(!(network->textInteractionFlags() & Qt::TextSelectableByMouse));
+
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(network->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QCOMPARE(network->size(), network->sizeHint());
+    }
+
+    void windowIconFromResource() {
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+        // The same pixels as the icon Qt would make of the file by itself.
+        QCOMPARE(icon.pixmap(32, 32).toImage(),
+                 QIcon(QStringLiteral(":/icons/sitomer.png")).pixmap(32, 32).toImage());
+        // A folder without PNG images gives no icon.
+        QVERIFY(ResourceIcon(QStringLiteral(":/no-such-folder")).isNull());
+    }
+};
+
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    Application->Initialize();
+    Application->SetTitle(QStringLiteral("Sitomer 1.2"));
+    StartupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "StartupTest.moc"
