@@ -3,7 +3,7 @@
 #   make test       build and run every test, then again under AddressSanitizer+UBSan
 #   make bench      build and run the benchmarks
 #   make fuzz       run the libFuzzer harness for a bounded time
-#   make package    build the Debian package
+#   make package    build the Debian packages sitomer and sitomer-cli into build-deb/
 #   make screenshot grab the window to docs/sitomer.png
 
 JOBS ?= $(shell nproc)
@@ -11,6 +11,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+DEB_BUILD ?= build-deb
 FUZZ_SECONDS ?= 60
 
 .PHONY: all deps build run test test-plain test-asan bench fuzz package screenshot clean
@@ -61,12 +62,10 @@ fuzz:
 
 package:
 	@scripts/install-deps package
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j$(JOBS)
-	cd $(BUILD) && cpack -G DEB
+	scripts/build-deb $(DEB_BUILD)
 
 screenshot: build
 	@scripts/screenshot $(BUILD)/app/sitomer docs/sitomer.png
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

@@ -1,12 +1,20 @@
 # Redraws the icon with scripts/make-icon into OUT and compares it with the committed files,
-# so a change to the drawing cannot be committed without its outputs.
+# so a change to the drawing cannot be committed without its outputs, and no stale size stays.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${SOURCE}/scripts/make-icon ${OUT} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "scripts/make-icon failed: ${result}")
 endif()
-foreach(name sitomer.ico sitomer.png sitomer-128.png)
+file(GLOB drawn RELATIVE ${OUT} ${OUT}/sitomer.ico ${OUT}/icons/*)
+file(GLOB committed RELATIVE ${SOURCE}/resources ${SOURCE}/resources/icons/*)
+list(APPEND committed sitomer.ico)
+list(SORT drawn)
+list(SORT committed)
+if(NOT drawn STREQUAL committed)
+    message(SEND_ERROR "resources/ holds ${committed}, scripts/make-icon draws ${drawn}")
+endif()
+foreach(name IN LISTS drawn)
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
                             ${OUT}/${name} ${SOURCE}/resources/${name}
                     RESULT_VARIABLE differs)

@@ -1,8 +1,9 @@
 // The shipped icon files, the Qt resource the window loads its icon from, and the Windows
 // resources as the resource compiler sees them (sitomer.rc compiled to a .res by ctest).
-#include <QFile>
+#include <QDir>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string ResourcePath(const char* name) {
+std::string ResourcePath(const std::string& name) {
     return std::string(SITOMER_RESOURCES_DIR) + "/" + name;
 }
 
@@ -103,19 +104,31 @@ TEST(IconFile, IsOne32x32ImageIn16ColoursWithAndMask) {
     EXPECT_FALSE(transparent(16, 16));
 }
 
-TEST(IconFile, LargeRenderingIs128Square) {
-    const QImage large(QString::fromStdString(ResourcePath("sitomer-128.png")));
-    ASSERT_FALSE(large.isNull());
-    EXPECT_EQ(large.size(), QSize(128, 128));
-}
+// Each hicolor size, as scripts/make-icon draws it; the window takes every one of them.
+const std::vector<int> IconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
 
-TEST(QtResource, WindowIconIsTheShipped32x32Png) {
-    const QString name = QStringLiteral(":/icons/sitomer.png");
-    ASSERT_TRUE(QFile::exists(name)) << "sitomer_resources does not provide " << name.toStdString();
-    const QImage icon(name);
-    ASSERT_FALSE(icon.isNull());
-    EXPECT_EQ(icon.size(), QSize(32, 32));
-    EXPECT_EQ(icon, QImage(QString::fromStdString(ResourcePath("sitomer.png"))));
+TEST(QtResource, HoldsEveryIconSizeAndNothingElse) {
+    QStringList expected;
+    for (int size : IconSizes)
+        expected << QStringLiteral("%1.png").arg(size);
+    QStringList held = QDir(QStringLiteral(":/icons")).entryList(QDir::Files);
+    expected.sort();
+    held.sort();
+    EXPECT_EQ(held, expected);
+
+    for (int size : IconSizes) {
+        SCOPED_TRACE(size);
+        const QString name = QStringLiteral(":/icons/%1.png").arg(size);
+        const QImage icon(name);
+        ASSERT_FALSE(icon.isNull()) << name.toStdString();
+        EXPECT_EQ(icon.size(), QSize(size, size));
+        EXPECT_TRUE(icon.hasAlphaChannel());
+        const std::string file = ResourcePath("icons/" + std::to_string(size) + ".png");
+        EXPECT_EQ(icon, QImage(QString::fromStdString(file)));
+        // The tile's rounded corner is transparent, its middle opaque.
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+    }
 }
 
 // One entry of a 32-bit .res file; a type or a name is either a number or a text.

@@ -2,6 +2,8 @@
 // with its own font as the default font, and the application font is left exactly as it
 // was; result labels are sized as QLabel sizes them; a result under the pointer turns
 // selectable only after the first paint; the window icon is read as PNG.
+#include <algorithm>
+
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,10 +108,16 @@ private slots:
 
     void windowIconFromResource() {
         const QIcon icon = QApplication::windowIcon();
-        QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+        QList<QSize> sizes;
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            sizes << QSize(size, size);
+        QList<QSize> available = icon.availableSizes();
+        std::sort(available.begin(), available.end(),
+                  [](QSize a, QSize b) { return a.width() < b.width(); });
+        QCOMPARE(available, sizes);
         // The same pixels as the icon Qt would make of the file by itself.
         QCOMPARE(icon.pixmap(32, 32).toImage(),
-                 QIcon(QStringLiteral(":/icons/sitomer.png")).pixmap(32, 32).toImage());
+                 QIcon(QStringLiteral(":/icons/32.png")).pixmap(32, 32).toImage());
         // A folder without PNG images gives no icon.
         QVERIFY(ResourceIcon(QStringLiteral(":/no-such-folder")).isNull());
     }
