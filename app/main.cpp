@@ -1,13 +1,13 @@
 // Sitomer's entry: the start-up order and nothing else.
+#include "Desktop.h"
 #include "Forms.h"
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
-    if (!DisplayAvailable())
-        return 1;
     TApplication App(argc, argv);
     Application->Initialize();
     Application->SetTitle(QStringLiteral("Sitomer 1.2"));
+    SetDesktopId(QStringLiteral("cz.sitomer.Sitomer"));
     Application->CreateForm(Form1);
     return Application->Run();
 }

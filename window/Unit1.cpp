@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "Dialogs.h"
+#include "Edits.h"
 #include "Events.h"
 #include "Forms.h"
 #include "SubnetComputation.h"
@@ -149,6 +150,8 @@ TForm1::TForm1(QWidget* parent)
         const TFormFontAsDefault formFont(this);
         ui.setupUi(this);
     }
+    for (QLineEdit* edit : {ui.Edit1, ui.Edit2, ui.Edit3})
+        TakeFirstLineOnly(edit);
     PopupMask = new QMenu(this);
     PopupMask->setObjectName(QStringLiteral("PopupMask"));
 

@@ -1,4 +1,5 @@
 // Sitomer's start-up, in the order of app/main.cpp, quitting once the window is painted.
+#include "Desktop.h"
 #include "Forms.h"
 #include "Probe.h"
 #include "Unit1.h"
@@ -7,6 +8,7 @@ int main(int argc, char* argv[]) {
     TApplication App(argc, argv);
     Application->Initialize();
     Application->SetTitle(QStringLiteral("Sitomer 1.2"));
+    SetDesktopId(QStringLiteral("cz.sitomer.Sitomer"));
     Application->CreateForm(Form1);
     new StartupProbe(Form1);
     return Application->Run();

@@ -1,40 +1,20 @@
 #include "Forms.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include <QChildEvent>
-#include <QDir>
 #include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 #include <QScreen>
 
 #include <QtGui/private/qguiapplication_p.h>
 
+#include "Desktop.h"
 #include "MessageBoxes.h"
 #include "SysUtils.h"
+#include "WindowSystem.h"
 
 TApplication* Application = nullptr;
-
-bool DisplayAvailable() {
-#if defined(__linux__)
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM")) {
-        std::fputs("sitomer: no display found (DISPLAY is not set); start it from a desktop "
-                   "session, or under Xvfb: xvfb-run make run\n",
-                   stderr);
-        return false;
-    }
-#endif
-    return true;
-}
 
 std::string ExceptionMessage(std::exception_ptr E) {
     try {
@@ -172,19 +152,6 @@ TFormFontAsDefault::~TFormFontAsDefault() {
     delete FFollower;
 }
 
-QIcon PngIcon(const QStringList& Files) {
-    QIcon icon;
-    for (const QString& file : Files) {
-        // Told the format, the reader decodes the file itself instead of first loading every
-        // image format plugin to ask which of them recognises it.
-        QImageReader reader(file, "png");
-        reader.setAutoDetectImageFormat(false);
-        if (const QImage image = reader.read(); !image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
-}
-
 void CenterOnScreen(QWidget* Window) {
     // With its native window made, the frame is known where the platform can tell it early.
     (void)Window->winId();
@@ -196,8 +163,11 @@ void CenterOnScreen(QWidget* Window) {
     Window->move(frame.topLeft());
 }
 
-TApplication::TApplication(int& argc, char** argv)
-    : FApp(std::make_unique<QApplication>(argc, argv)) {
+TApplication::TApplication(int& argc, char** argv) {
+    {
+        const TWindowSystemGuard guard(argc, argv);
+        FApp = std::make_unique<QApplication>(argc, argv);
+    }
     Application = this;
 }
 
@@ -214,12 +184,9 @@ void TApplication::Initialize() {
     for (const TFamilyTwin& twin : FamilyTwins)
         QFont::insertSubstitution(QString::fromLatin1(twin.Design),
                                   QString::fromLatin1(twin.Installed));
-    // Every size the resources carry, so a desktop shows the one it needs without scaling.
-    QStringList icons;
-    for (const QString& name : QDir(QStringLiteral(":/icons")).entryList(QDir::Files))
-        icons << QStringLiteral(":/icons/") + name;
-    if (!icons.isEmpty())
-        QApplication::setWindowIcon(PngIcon(icons));
+    InstallQtTranslation(QStringLiteral("cs"));
+    if (const QIcon icon = ResourceIcon(QStringLiteral(":/icons")); !icon.isNull())
+        QApplication::setWindowIcon(icon);
 }
 
 int TApplication::Run() {

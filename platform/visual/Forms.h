@@ -9,15 +9,9 @@
 #include <vector>
 
 #include <QApplication>
-#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-
-/// True when a window can be opened. Otherwise (Linux: no DISPLAY, no WAYLAND_DISPLAY and
-/// no QT_QPA_PLATFORM) writes one line saying so to standard error and returns false, so the
-/// caller can exit cleanly before Qt would abort on a missing platform plugin.
-bool DisplayAvailable();
 
 /// The message of any exception: Exception::Message, std::exception::what, or a fixed text.
 std::string ExceptionMessage(std::exception_ptr E);
@@ -48,25 +42,23 @@ private:
     TFollower* FFollower;
 };
 
-/// The icon of the PNG images Files (file or resource paths), one image per size; a file that
-/// cannot be read is left out.
-QIcon PngIcon(const QStringList& Files);
-
 /// Moves a top-level widget so that it is centred on its screen's available area.
 void CenterOnScreen(QWidget* Window);
 
 class TApplication {
 public:
-    /// Creates the QApplication (the caller has checked DisplayAvailable) and becomes
-    /// the global Application.
+    /// Creates the QApplication and becomes the global Application. When no window can be
+    /// opened, writes one line naming the display or platform that failed to standard error
+    /// and ends the program with status 1.
     TApplication(int& argc, char** argv);
     /// Destroys the forms (newest first), then the QApplication; Application becomes null.
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    /// Installs the message dialog presenter, the font substitutions of the form fonts and
-    /// the window icon (when the program carries one).
+    /// Installs the message dialog presenter, the font substitutions of the form fonts,
+    /// Qt's own texts in Czech (the interface's language, whatever the locale) and the
+    /// window icon in every size the program carries under ":/icons".
     void Initialize();
 
     /// The program's title: the title of the error box.

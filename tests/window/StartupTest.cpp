@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
+#include "Desktop.h"
 #include "Forms.h"
 #include "Unit1.h"
 
@@ -117,11 +118,8 @@ private slots:
         // The same pixels as the icon Qt would make of the file by itself.
         QCOMPARE(icon.pixmap(32, 32).toImage(),
                  QIcon(QStringLiteral(":/icons/32.png")).pixmap(32, 32).toImage());
-        // A file that cannot be read as PNG is left out.
-        const QIcon partial =
-            PngIcon({QStringLiteral(":/icons/missing.png"), QStringLiteral(":/icons/32.png")});
-        QCOMPARE(partial.availableSizes(), QList<QSize>{QSize(32, 32)});
-        QVERIFY(PngIcon({QStringLiteral(":/icons/missing.png")}).isNull());
+        // A folder without PNG images gives no icon.
+        QVERIFY(ResourceIcon(QStringLiteral(":/no-such-folder")).isNull());
     }
 };
 

@@ -1,0 +1,156 @@
+#include "Desktop.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QLibraryInfo>
+#include <QList>
+#include <QPainter>
+#include <QPixmap>
+#include <QResource>
+#include <QTranslator>
+
+void SetDesktopId(const QString& DesktopId) {
+    // Qt takes the X11 window class from the application name, the Wayland app id from the
+    // desktop file name.
+    QCoreApplication::setApplicationName(DesktopId);
+    QGuiApplication::setDesktopFileName(DesktopId);
+}
+
+namespace {
+
+// The width and height a PNG header states (its first chunk is IHDR), or an invalid size.
+QSize PngSize(const QString& path) {
+    const QResource resource(path);
+    if (!resource.isValid())
+        return {};
+    const QByteArray head =
+        resource.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                      std::min<qint64>(resource.size(), 24))
+            : resource.uncompressedData().left(24);
+    if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return {};
+    const auto number = [&head](int at) {
+        const auto* p = reinterpret_cast<const unsigned char*>(head.constData() + at);
+        return static_cast<int>((quint32(p[0]) << 24) | (quint32(p[1]) << 16) |
+                                (quint32(p[2]) << 8) | quint32(p[3]));
+    };
+    const QSize size(number(16), number(20));
+    return size.width() > 0 && size.height() > 0 ? size : QSize();
+}
+
+struct TIconFile {
+    QString Path;
+    QSize Size;
+    QPixmap Pixmap; // decoded on first use
+};
+
+// Icon files known by their sizes and decoded only when a size is asked for. A window icon
+// is shown in its normal mode only; every mode and state gets the same images.
+class TResourceIconEngine : public QIconEngine {
+public:
+    explicit TResourceIconEngine(QList<TIconFile> files) : FFiles(std::move(files)) {}
+
+    QIconEngine* clone() const override { return new TResourceIconEngine(FFiles); }
+    QString key() const override { return QStringLiteral("TResourceIconEngine"); }
+    bool isNull() override { return FFiles.isEmpty(); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const TIconFile& file : FFiles)
+            sizes.append(file.Size);
+        return sizes;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        if (FFiles.isEmpty())
+            return {};
+        const QSize best = Best(size).Size;
+        return best.width() <= size.width() && best.height() <= size.height()
+                   ? best
+                   : best.scaled(size, Qt::KeepAspectRatio);
+    }
+
+    // The smallest image at least as large as Size, else the largest, scaled down to fit.
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        if (FFiles.isEmpty())
+            return {};
+        TIconFile& file = Best(size);
+        if (file.Pixmap.isNull()) {
+            // Told the format, the reader decodes the file itself instead of first loading
+            // every image format plugin to ask which of them recognises it.
+            QImageReader reader(file.Path, "png");
+            reader.setAutoDetectImageFormat(false);
+            file.Pixmap = QPixmap::fromImage(reader.read());
+        }
+        if (file.Pixmap.width() <= size.width() && file.Pixmap.height() <= size.height())
+            return file.Pixmap;
+        return file.Pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device()->devicePixelRatio();
+        QPixmap image = pixmap(rect.size() * ratio, mode, state);
+        image.setDevicePixelRatio(ratio);
+        const QSize shown = image.deviceIndependentSize().toSize();
+        painter->drawPixmap(
+            QRect(QPoint(), shown).translated(rect.center() - QRect(QPoint(), shown).center()),
+            image);
+    }
+
+private:
+    TIconFile& Best(const QSize& size) {
+        for (TIconFile& file : FFiles) // ordered from the smallest
+            if (file.Size.width() >= size.width() && file.Size.height() >= size.height())
+                return file;
+        return FFiles.back();
+    }
+
+    QList<TIconFile> FFiles;
+};
+
+} // namespace
+
+QIcon ResourceIcon(const QString& Folder) {
+    QList<TIconFile> files;
+    QDirIterator it(Folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QSize size = PngSize(path);
+        if (size.isValid())
+            files.append({path, size, {}});
+    }
+    if (files.isEmpty())
+        return {};
+    // One file for each size, the smallest first; the path orders files of the same size.
+    const auto order = [](const TIconFile& f) {
+        return std::make_tuple(qint64(f.Size.width()) * f.Size.height(), f.Size.width(), f.Path);
+    };
+    std::sort(files.begin(), files.end(),
+              [&order](const TIconFile& a, const TIconFile& b) { return order(a) < order(b); });
+    files.erase(
+        std::unique(files.begin(), files.end(),
+                    [](const TIconFile& a, const TIconFile& b) { return a.Size == b.Size; }),
+        files.end());
+    return QIcon(new TResourceIconEngine(std::move(files)));
+}
+
+bool InstallQtTranslation(const QString& Language) {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_") + Language,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
