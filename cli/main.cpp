@@ -121,57 +121,57 @@ TNetworkText NetworkOf(const std::vector<std::string_view>& operands) {
                                 : NetworkOperands(operands[0], operands[1]);
 }
 
-// The network of NETWORK by one computation as the window makes it, so split and plan start
-// from exactly what the single computation shows. Raises with the text to show.
-TSubnetValues ComputeNetwork(const TNetworkText& text) {
-    TSubnetForm form;
-    form.Inputs = text.Inputs();
-    TIdNetworkCalculator NetCalc(nullptr);
-    NetCalc.NetworkMask().SetAsString("255.255.0.0");
-    NetCalc.SetNetworkMaskLength(16);
-    TIdNetworkCalculator NetCalc2(nullptr);
-    NetCalc2.NetworkMask().SetAsString("255.255.255.255");
+// The window's two calculators with the stored settings its form gives them.
+struct TFormCalculators {
+    TIdNetworkCalculator NetCalc{nullptr};
+    TIdNetworkCalculator NetCalc2{nullptr};
 
+    TFormCalculators() {
+        NetCalc.NetworkMask().SetAsString("255.255.0.0");
+        NetCalc.SetNetworkMaskLength(16);
+        NetCalc2.NetworkMask().SetAsString("255.255.255.255");
+    }
+};
+
+// One computation as the window makes it. False when refused, with Refusal set to the text
+// the window would show: its error box's, or its range dialog's.
+bool ComputeAsWindow(TSubnetForm& form, TFormCalculators& calc, std::string& Refusal) {
     std::string dialogText;
     const TMessagePresenter previous = SetMessagePresenter(
         [&dialogText](const std::string& Msg, TMsgDlgType, TMsgDlgBtn) { dialogText = Msg; });
     bool computed = false;
     try {
-        computed = ComputeSubnet(form, NetCalc, NetCalc2);
+        computed = ComputeSubnet(form, calc.NetCalc, calc.NetCalc2);
+        Refusal = dialogText;
     } catch (const Exception& e) {
-        SetMessagePresenter(previous);
-        throw Exception(ErrorBoxText(e.Message()));
+        Refusal = ErrorBoxText(e.Message());
     }
     SetMessagePresenter(previous);
-    if (!computed)
-        throw Exception(dialogText);
-    return {NetCalc.NetworkAddress().AsDoubleWord(), NetCalc.NetworkMask().AsDoubleWord(),
-            NetCalc.NetworkMaskLength()};
+    return computed;
+}
+
+// The network of NETWORK by one computation as the window makes it, so split and plan start
+// from exactly what the single computation shows. Raises with the text to show.
+TSubnetValues ComputeNetwork(const TNetworkText& text) {
+    TSubnetForm form;
+    form.Inputs = text.Inputs();
+    TFormCalculators calc;
+    std::string refusal;
+    if (!ComputeAsWindow(form, calc, refusal))
+        throw Exception(refusal);
+    return {calc.NetCalc.NetworkAddress().AsDoubleWord(), calc.NetCalc.NetworkMask().AsDoubleWord(),
+            calc.NetCalc.NetworkMaskLength()};
 }
 
 int RunCompute(const TCommand& command, TOutput& out) {
     TSubnetForm form;
     form.Inputs = NetworkOf(command.Operands).Inputs();
+    TFormCalculators calc;
+    std::string refusal;
+    if (!ComputeAsWindow(form, calc, refusal))
+        return Refuse(refusal);
 
-    // The form's stored settings of the window's two calculators.
-    TIdNetworkCalculator NetCalc(nullptr);
-    NetCalc.NetworkMask().SetAsString("255.255.0.0");
-    NetCalc.SetNetworkMaskLength(16);
-    TIdNetworkCalculator NetCalc2(nullptr);
-    NetCalc2.NetworkMask().SetAsString("255.255.255.255");
-
-    std::string dialogText;
-    SetMessagePresenter(
-        [&dialogText](const std::string& Msg, TMsgDlgType, TMsgDlgBtn) { dialogText = Msg; });
-    try {
-        if (!ComputeSubnet(form, NetCalc, NetCalc2))
-            return Refuse(dialogText);
-    } catch (const Exception& e) {
-        return Refuse(ErrorBoxText(e.Message()));
-    }
-    SetMessagePresenter(nullptr);
-
-    const std::uint32_t address = NetCalc.NetworkAddress().AsDoubleWord();
+    const std::uint32_t address = calc.NetCalc.NetworkAddress().AsDoubleWord();
     out.Append(command.Json ? FormatJson(form.Results, address)
                             : FormatTable(form.Results, address));
     return Finish(out, 0);
