@@ -19,6 +19,7 @@
 
 #include "Events.h"
 #include "Forms.h"
+#include "ModalCloser.h"
 #include "SysUtils.h"
 #include "Unit1.h"
 
@@ -35,37 +36,27 @@ struct SeenBox {
     bool TextWhole = false; // the label shows its whole text
 };
 
-class BoxCloser : public QObject {
-public:
-    BoxCloser() {
-        FTimer.setInterval(5);
-        connect(&FTimer, &QTimer::timeout, this, &BoxCloser::Poll);
-        FTimer.start();
+// What a modal window showed; a window that is no message box says so in its text.
+SeenBox SeenOf(QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr) {
+        SeenBox seen;
+        seen.Title = modal->windowTitle();
+        seen.Text = QStringLiteral("<not a message box>");
+        return seen;
     }
-    QList<SeenBox> Take() { return std::exchange(FSeen, {}); }
-
-private:
-    void Poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
-            return;
-        SeenBox seen{box->windowTitle(),
-                     box->text(),
-                     {},
-                     box->frameGeometry(),
-                     box->screen()->availableGeometry()};
-        for (QAbstractButton* button : box->buttons())
-            seen.Buttons.append(button->text());
-        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        seen.TextWhole = label != nullptr && label->isVisible() &&
-                         label->heightForWidth(label->width()) <= label->height();
-        FSeen.append(seen);
-        box->button(QMessageBox::Ok)->click();
-    }
-
-    QTimer FTimer;
-    QList<SeenBox> FSeen;
-};
+    SeenBox seen{box->windowTitle(),
+                 box->text(),
+                 {},
+                 box->frameGeometry(),
+                 box->screen()->availableGeometry()};
+    for (QAbstractButton* button : box->buttons())
+        seen.Buttons.append(button->text());
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    seen.TextWhole = label != nullptr && label->isVisible() &&
+                     label->heightForWidth(label->width()) <= label->height();
+    return seen;
+}
 
 // True when the characters of Part, found in Text, are shown from left to right in their
 // own order and to the right of everything before them, in a left-to-right paragraph.
@@ -98,7 +89,7 @@ class DesktopTest : public QObject {
     Q_OBJECT
 
 private:
-    BoxCloser Closer;
+    TModalCloser<SeenBox> Closer{SeenOf};
     std::unique_ptr<TForm1> Form;
 
     template <class T = QWidget> T* Find(const char* name) {

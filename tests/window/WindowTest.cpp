@@ -17,6 +17,7 @@
 
 #include "Events.h"
 #include "Forms.h"
+#include "ModalCloser.h"
 #include "SubnetComputation.h"
 #include "Unit1.h"
 
@@ -32,45 +33,22 @@ struct SeenBox {
     Qt::TextFormat Format = Qt::AutoText;
 };
 
-// Closes every modal window as soon as it is up, remembering what it showed.
-class DialogMonitor : public QObject {
-public:
-    DialogMonitor() {
-        FTimer.setInterval(5);
-        connect(&FTimer, &QTimer::timeout, this, &DialogMonitor::Poll);
-        FTimer.start();
+// What a modal window showed; a window that is no message box says so in its text.
+SeenBox SeenOf(QWidget* modal) {
+    SeenBox seen;
+    seen.Title = modal->windowTitle();
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr) {
+        seen.Text = QStringLiteral("<not a message box>");
+        return seen;
     }
-    QList<SeenBox> Take() { return std::exchange(FSeen, {}); }
-
-private:
-    void Poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible())
-            return;
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box == nullptr) {
-            SeenBox seen;
-            seen.Title = modal->windowTitle();
-            seen.Text = QStringLiteral("<not a message box>");
-            FSeen.append(seen);
-            modal->close();
-            return;
-        }
-        SeenBox seen;
-        seen.Title = box->windowTitle();
-        seen.Text = box->text();
-        seen.Icon = box->icon();
-        seen.Format = box->textFormat();
-        for (QAbstractButton* button : box->buttons())
-            seen.Buttons.append(button->text());
-        FSeen.append(seen);
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        (ok != nullptr ? ok : box->buttons().value(0))->click();
-    }
-
-    QTimer FTimer;
-    QList<SeenBox> FSeen;
-};
+    seen.Text = box->text();
+    seen.Icon = box->icon();
+    seen.Format = box->textFormat();
+    for (QAbstractButton* button : box->buttons())
+        seen.Buttons.append(button->text());
+    return seen;
+}
 
 const char* const ResultNames[] = {"Label11", "Label20", "Label12", "Label21", "Label13",
                                    "Label22", "Label14", "Label23", "Label15", "Label24",
@@ -105,7 +83,7 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private:
-    DialogMonitor Monitor;
+    TModalCloser<SeenBox> Monitor{SeenOf};
     std::unique_ptr<TForm1> Form;
 
     template <class T = QWidget> T* Find(const char* name) {
