@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "AddressBits.h"
+
 namespace {
 
 constexpr std::uint32_t Block(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
@@ -52,10 +54,6 @@ constexpr TRegistryEntry Registry[] = {
      "RFC 8190, RFC 919, Section 7"},
 };
 
-constexpr std::uint32_t MaskOf(std::uint32_t length) {
-    return length == 0 ? 0u : 0xFFFFFFFFu << (32 - length);
-}
-
 struct TKindText {
     std::string_view Key, Caption;
 };
@@ -79,39 +77,11 @@ constexpr TKindText KindTexts[] = {
 };
 static_assert(std::size(KindTexts) == static_cast<std::size_t>(Public) + 1);
 
-struct TOctetDecimal {
-    char Digits[3];
-    std::uint8_t Length;
-};
-
-struct TOctetTables {
-    TOctetDecimal Decimal[256];
-    char Binary[256][8];
-};
-
-constexpr TOctetTables MakeOctetTables() {
-    TOctetTables t{};
-    for (unsigned v = 0; v < 256; ++v) {
-        const int length = v >= 100 ? 3 : v >= 10 ? 2 : 1;
-        const char digits[3] = {static_cast<char>('0' + v / 100),
-                                static_cast<char>('0' + v / 10 % 10),
-                                static_cast<char>('0' + v % 10)};
-        t.Decimal[v].Length = static_cast<std::uint8_t>(length);
-        for (int i = 0; i < length; ++i)
-            t.Decimal[v].Digits[i] = digits[3 - length + i];
-        for (int i = 0; i < 8; ++i)
-            t.Binary[v][i] = ((v >> (7 - i)) & 1u) ? '1' : '0';
-    }
-    return t;
-}
-
-constexpr TOctetTables OctetTables = MakeOctetTables();
-
 // Copies all three digit slots (the buffer has room) and advances by the real length.
 char* WriteOctet(char* out, unsigned octet) noexcept {
-    const TOctetDecimal& d = OctetTables.Decimal[octet];
-    std::memcpy(out, d.Digits, 3);
-    return out + d.Length;
+    const TOctetText& d = OctetTexts.Octets[octet];
+    std::memcpy(out, d.Decimal, 3);
+    return out + d.DecimalLength;
 }
 
 // The longest entry holding address, by a scan of the whole table.
@@ -119,7 +89,7 @@ constexpr TAddressKind ScanRegistry(std::uint32_t address) noexcept {
     TAddressKind kind = Public;
     std::uint32_t longest = 0;
     for (const TRegistryEntry& entry : Registry) {
-        if ((address & MaskOf(entry.Length)) == entry.Network && entry.Length >= longest) {
+        if ((address & MaskOfLength(entry.Length)) == entry.Network && entry.Length >= longest) {
             kind = entry.Kind;
             longest = entry.Length;
         }
@@ -188,14 +158,14 @@ char* WriteDotted(char* out, std::uint32_t address) noexcept {
     *out++ = '.';
     out = WriteOctet(out, (address >> 8) & 255);
     *out++ = '.';
-    const TOctetDecimal& last = OctetTables.Decimal[address & 255];
-    std::memcpy(out, last.Digits, last.Length);
-    return out + last.Length;
+    const TOctetText& last = OctetTexts.Octets[address & 255];
+    std::memcpy(out, last.Decimal, last.DecimalLength);
+    return out + last.DecimalLength;
 }
 
 char* WriteBinary(char* out, std::uint32_t address) noexcept {
     for (int shift = 24; shift >= 0; shift -= 8) {
-        std::memcpy(out, OctetTables.Binary[(address >> shift) & 255], 8);
+        std::memcpy(out, OctetTexts.Octets[(address >> shift) & 255].Binary, 8);
         out += 8;
     }
     return out;

@@ -1,39 +1,10 @@
 #include "IdNetworkCalculator.h"
 
-#include <bit>
 #include <cstring>
 
+#include "AddressBits.h"
+
 namespace {
-
-// The decimal digits (without leading zeros, padded to 3) and the 8 binary digits of an octet.
-struct TOctetText {
-    char Decimal[3];
-    std::uint8_t DecimalLength;
-    char Binary[8];
-};
-
-struct TOctetTexts {
-    TOctetText Octets[256];
-};
-
-constexpr TOctetTexts MakeOctetTexts() {
-    TOctetTexts texts{};
-    for (unsigned v = 0; v < 256; ++v) {
-        TOctetText& t = texts.Octets[v];
-        const char digits[3] = {static_cast<char>('0' + v / 100),
-                                static_cast<char>('0' + v / 10 % 10),
-                                static_cast<char>('0' + v % 10)};
-        const int length = v >= 100 ? 3 : v >= 10 ? 2 : 1;
-        t.DecimalLength = static_cast<std::uint8_t>(length);
-        for (int i = 0; i < length; ++i)
-            t.Decimal[i] = digits[3 - length + i];
-        for (int i = 0; i < 8; ++i)
-            t.Binary[i] = ((v >> (7 - i)) & 1u) ? '1' : '0';
-    }
-    return texts;
-}
-
-constexpr TOctetTexts OctetTexts = MakeOctetTexts();
 
 [[noreturn]] void ThrowNotAnIp(std::string_view text, bool outOfRange) {
     std::string message;
@@ -203,14 +174,13 @@ void TIdNetworkCalculator::SetNetworkMaskLength(std::uint32_t n) {
 void TIdNetworkCalculator::MaskChanged(TObject* /*Sender*/) {
     const std::uint32_t previous = FNetworkMaskLength;
     const std::uint32_t mask = FNetworkMask->AsDoubleWord();
-    const auto ones = static_cast<std::uint32_t>(std::countl_one(mask));
-    // Contiguous when nothing but zero bits follows the leading ones.
-    if ((ones == 32 ? 0u : mask << ones) != 0) {
+    const int length = ContiguousMaskLength(mask);
+    if (length < 0) {
         // Restoring runs this handler once more, nested; that run succeeds and notifies.
         SetNetworkMaskLength(previous);
         throw EIdException("Invalid network mask.");
     }
-    SetNetworkMaskLength(ones);
+    SetNetworkMaskLength(static_cast<std::uint32_t>(length));
     DoChange();
 }
 

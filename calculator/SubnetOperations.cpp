@@ -68,11 +68,11 @@ bool ParseDecimal(std::string_view text, std::uint64_t& value) noexcept {
 bool Compute(const TNetworkText& text, TSubnetValues& values) {
     if (text.DottedMaskMode) {
         const std::uint32_t mask = ParseDottedQuad(text.Mask);
-        const auto ones = static_cast<std::uint32_t>(std::countl_one(mask));
-        if ((ones == 32 ? 0u : mask << ones) != 0)
+        const int length = ContiguousMaskLength(mask);
+        if (length < 0)
             throw EIdException("Invalid network mask.");
         values.Mask = mask;
-        values.Length = ones;
+        values.Length = static_cast<std::uint32_t>(length);
     } else {
         const std::int32_t length = StrToInt(text.Mask);
         if (length > 30 || length < 1)
@@ -111,10 +111,6 @@ TNetworkText NetworkOperand(std::string_view operand) {
 std::string NetworkFormMessage(std::string_view text) {
     std::string message = "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne ";
     return AppendQuoted(message, text).append(".");
-}
-
-std::uint32_t MaskOfLength(std::uint32_t length) noexcept {
-    return length == 0 ? 0u : 0xFFFFFFFFu << (32 - length);
 }
 
 TSubnetValues SubnetOf(std::uint32_t network, std::uint32_t length) noexcept {

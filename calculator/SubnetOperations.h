@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AddressBits.h"
 #include "SubnetComputation.h"
 
 /// The texts of one NETWORK, pointing into the caller's text.
@@ -49,9 +50,6 @@ struct TSubnetValues {
 
     bool operator==(const TSubnetValues&) const = default;
 };
-
-/// The mask of a prefix length 0..32.
-std::uint32_t MaskOfLength(std::uint32_t length) noexcept;
 
 /// The subnet network/length (network must be aligned).
 TSubnetValues SubnetOf(std::uint32_t network, std::uint32_t length) noexcept;

@@ -1,0 +1,50 @@
+// Small building blocks shared by the core's units: the texts of one octet, made once at
+// compile time, from which every dotted and binary text is put together, and the mask of
+// a prefix length and the prefix length of a mask.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+/// The decimal digits (without leading zeros, padded to 3) and the 8 binary digits of an octet.
+struct TOctetText {
+    char Decimal[3];
+    std::uint8_t DecimalLength;
+    char Binary[8];
+};
+
+struct TOctetTexts {
+    TOctetText Octets[256];
+};
+
+constexpr TOctetTexts MakeOctetTexts() {
+    TOctetTexts texts{};
+    for (unsigned v = 0; v < 256; ++v) {
+        TOctetText& t = texts.Octets[v];
+        const char digits[3] = {static_cast<char>('0' + v / 100),
+                                static_cast<char>('0' + v / 10 % 10),
+                                static_cast<char>('0' + v % 10)};
+        const int length = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+        t.DecimalLength = static_cast<std::uint8_t>(length);
+        for (int i = 0; i < length; ++i)
+            t.Decimal[i] = digits[3 - length + i];
+        for (int i = 0; i < 8; ++i)
+            t.Binary[i] = ((v >> (7 - i)) & 1u) ? '1' : '0';
+    }
+    return texts;
+}
+
+/// The texts of every octet value.
+inline constexpr TOctetTexts OctetTexts = MakeOctetTexts();
+
+/// The mask of a prefix length 0..32 (0 never shifts by 32).
+constexpr std::uint32_t MaskOfLength(std::uint32_t length) noexcept {
+    return length == 0 ? 0u : 0xFFFFFFFFu << (32 - length);
+}
+
+/// The prefix length of a contiguous mask (its leading ones), or -1 when a one follows a zero.
+constexpr int ContiguousMaskLength(std::uint32_t mask) noexcept {
+    const int ones = std::countl_one(mask);
+    // Contiguous when nothing but zero bits follows the leading ones.
+    return (ones == 32 ? 0u : mask << ones) == 0 ? ones : -1;
+}
