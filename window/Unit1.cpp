@@ -11,13 +11,13 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QMouseEvent>
-#include <QStyle>
 #include <QTimer>
 
 #include "Dialogs.h"
 #include "Edits.h"
 #include "Events.h"
 #include "Forms.h"
+#include "Labels.h"
 #include "SubnetComputation.h"
 
 TForm1* Form1 = nullptr;
@@ -28,43 +28,13 @@ std::string Text(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
 
-// Sizes a label to its text, to the size QLabel::sizeHint gives. For a plain label without a
-// text document that is its text's bounding box laid out on one line, plus its margins;
-// measured here once, where sizeHint lays the text out three times (for the minimum size
-// too, which nothing here uses). Any other label is left to adjustSize.
-void FitToText(QLabel* label) {
-    constexpr Qt::TextInteractionFlags documentFlags =
-        Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
-    const bool plain = label->textFormat() == Qt::PlainText && !label->wordWrap() &&
-                       !(label->textInteractionFlags() & documentFlags) && label->indent() <= 0 &&
-                       label->frameWidth() == 0 && label->buddy() == nullptr &&
-                       !label->hasScaledContents();
-    if (!plain) {
-        label->adjustSize();
-        return;
-    }
-    label->ensurePolished();
-    const QString text = label->text();
-    const QMargins m = label->contentsMargins();
-    const int extra = 2 * label->margin();
-    const auto direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const int flags = static_cast<int>(QStyle::visualAlignment(direction, label->alignment()) &
-                                       ~(Qt::AlignVCenter | Qt::AlignHCenter));
-    const int width =
-        (label->minimumWidth() > 0 ? label->minimumWidth() : 2000) - extra - m.left() - m.right();
-    const QRect box = label->fontMetrics().boundingRect(0, 0, width, 2000, flags, text);
-    label->resize((box.size() + QSize(extra + m.left() + m.right(), extra + m.top() + m.bottom()))
-                      .expandedTo(label->minimumSize()));
-}
-
 // A label sizes itself to its text, like every label of the form. A result label's
 // accessible name is its row caption (from the form), so a screen reader gets the result
 // itself as the description.
-void SetCaption(QLabel* label, const std::string& text) {
+void SetCaption(TLabel* label, const std::string& text) {
     const QString caption = QString::fromStdString(text);
-    label->setText(caption);
+    label->SetCaption(caption);
     label->setAccessibleDescription(caption);
-    FitToText(label);
 }
 
 // A label whose text can be selected lays it out as a text document, which puts the line's

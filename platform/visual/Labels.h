@@ -1,0 +1,40 @@
+// Labels that size themselves to their text.
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QString>
+#include <QTextLayout>
+
+/// A label that sizes itself to its text, as a form's labels do, and paints the very layout
+/// it measured: a new text is shaped once, not once for the size and again for every paint.
+/// It paints that layout itself only where the result is QLabel's own to the pixel: plain,
+/// enabled, unframed text on one line, left to right, without decorations, aligned left,
+/// under the Fusion style. In any other state QLabel paints it.
+class TLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+
+    /// Sets Text as the label's text and sizes the label to it.
+    void SetCaption(const QString& Text);
+    /// Sizes the label to its text: to QLabel::sizeHint, measured with one layout.
+    void FitToText();
+
+    /// Whether the label paints its own layout in its current state; QLabel paints it
+    /// otherwise.
+    bool PaintsOwnLayout() const;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    /// The one-line layout of the current text in the current font, made when they change.
+    const QTextLayout& Layout();
+
+    QTextLayout FLayout;
+    QString FLaidOutText;
+    QFont FLaidOutFont;
+    bool FLaidOut = false;
+};
