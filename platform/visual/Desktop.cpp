@@ -53,25 +53,50 @@ struct TIconFile {
     QPixmap Pixmap; // decoded on first use
 };
 
-// Icon files known by their sizes and decoded only when a size is asked for. A window icon
-// is shown in its normal mode only; every mode and state gets the same images.
+// The PNG files under Folder, one for each size, the smallest first.
+QList<TIconFile> IconFiles(const QString& folder) {
+    QList<TIconFile> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QSize size = PngSize(path);
+        if (size.isValid())
+            files.append({path, size, {}});
+    }
+    // The path orders files of the same size.
+    const auto order = [](const TIconFile& f) {
+        return std::make_tuple(qint64(f.Size.width()) * f.Size.height(), f.Size.width(), f.Path);
+    };
+    std::sort(files.begin(), files.end(),
+              [&order](const TIconFile& a, const TIconFile& b) { return order(a) < order(b); });
+    files.erase(
+        std::unique(files.begin(), files.end(),
+                    [](const TIconFile& a, const TIconFile& b) { return a.Size == b.Size; }),
+        files.end());
+    return files;
+}
+
+// Icon files found when the icon is first asked about, known by their sizes and decoded only
+// when a size is asked for: a platform that shows no window icon (Wayland takes it from the
+// desktop entry) never reads them. A window icon is shown in its normal mode only; every
+// mode and state gets the same images.
 class TResourceIconEngine : public QIconEngine {
 public:
-    explicit TResourceIconEngine(QList<TIconFile> files) : FFiles(std::move(files)) {}
+    explicit TResourceIconEngine(QString folder) : FFolder(std::move(folder)) {}
 
-    QIconEngine* clone() const override { return new TResourceIconEngine(FFiles); }
+    QIconEngine* clone() const override { return new TResourceIconEngine(*this); }
     QString key() const override { return QStringLiteral("TResourceIconEngine"); }
-    bool isNull() override { return FFiles.isEmpty(); }
+    bool isNull() override { return Files().isEmpty(); }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
         QList<QSize> sizes;
-        for (const TIconFile& file : FFiles)
+        for (const TIconFile& file : Files())
             sizes.append(file.Size);
         return sizes;
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-        if (FFiles.isEmpty())
+        if (Files().isEmpty())
             return {};
         const QSize best = Best(size).Size;
         return best.width() <= size.width() && best.height() <= size.height()
@@ -81,7 +106,7 @@ public:
 
     // The smallest image at least as large as Size, else the largest, scaled down to fit.
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-        if (FFiles.isEmpty())
+        if (Files().isEmpty())
             return {};
         TIconFile& file = Best(size);
         if (file.Pixmap.isNull()) {
@@ -108,40 +133,32 @@ public:
     }
 
 private:
-    TIconFile& Best(const QSize& size) {
-        for (TIconFile& file : FFiles) // ordered from the smallest
-            if (file.Size.width() >= size.width() && file.Size.height() >= size.height())
-                return file;
-        return FFiles.back();
+    TResourceIconEngine(const TResourceIconEngine&) = default;
+
+    QList<TIconFile>& Files() {
+        if (!FFound) {
+            FFiles = IconFiles(FFolder);
+            FFound = true;
+        }
+        return FFiles;
     }
 
+    TIconFile& Best(const QSize& size) {
+        for (TIconFile& file : Files()) // ordered from the smallest
+            if (file.Size.width() >= size.width() && file.Size.height() >= size.height())
+                return file;
+        return Files().back();
+    }
+
+    QString FFolder;
     QList<TIconFile> FFiles;
+    bool FFound = false;
 };
 
 } // namespace
 
 QIcon ResourceIcon(const QString& Folder) {
-    QList<TIconFile> files;
-    QDirIterator it(Folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QSize size = PngSize(path);
-        if (size.isValid())
-            files.append({path, size, {}});
-    }
-    if (files.isEmpty())
-        return {};
-    // One file for each size, the smallest first; the path orders files of the same size.
-    const auto order = [](const TIconFile& f) {
-        return std::make_tuple(qint64(f.Size.width()) * f.Size.height(), f.Size.width(), f.Path);
-    };
-    std::sort(files.begin(), files.end(),
-              [&order](const TIconFile& a, const TIconFile& b) { return order(a) < order(b); });
-    files.erase(
-        std::unique(files.begin(), files.end(),
-                    [](const TIconFile& a, const TIconFile& b) { return a.Size == b.Size; }),
-        files.end());
-    return QIcon(new TResourceIconEngine(std::move(files)));
+    return QIcon(new TResourceIconEngine(Folder));
 }
 
 bool InstallQtTranslation(const QString& Language) {

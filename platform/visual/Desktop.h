@@ -13,8 +13,9 @@
 void SetDesktopId(const QString& DesktopId);
 
 /// An icon of every image file under the Qt resource folder Folder (sub-folders included),
-/// each at the size its PNG header gives. Nothing is decoded until a size is asked for.
-/// Files that are not PNG images are left out. A null icon when the folder holds none.
+/// each at the size its PNG header gives. The folder is read when the icon is first asked
+/// about, and nothing is decoded until a size is asked for. Files that are not PNG images
+/// are left out. A null icon when the folder holds none.
 QIcon ResourceIcon(const QString& Folder);
 
 /// Installs Qt's own texts (context menus of the inputs, key names) in Language, e.g. "cs",

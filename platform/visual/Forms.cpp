@@ -185,8 +185,8 @@ void TApplication::Initialize() {
         QFont::insertSubstitution(QString::fromLatin1(twin.Design),
                                   QString::fromLatin1(twin.Installed));
     InstallQtTranslation(QStringLiteral("cs"));
-    if (const QIcon icon = ResourceIcon(QStringLiteral(":/icons")); !icon.isNull())
-        QApplication::setWindowIcon(icon);
+    // Read when a window system asks for the icon; an empty folder gives an empty icon.
+    QApplication::setWindowIcon(ResourceIcon(QStringLiteral(":/icons")));
 }
 
 int TApplication::Run() {
