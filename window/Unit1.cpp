@@ -1,17 +1,10 @@
 #include "Unit1.h"
 
-#include <cmath>
-#include <functional>
-#include <utility>
-#include <vector>
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
-#include <QFontMetricsF>
 #include <QMouseEvent>
-#include <QTimer>
 
 #include "Dialogs.h"
 #include "Edits.h"
@@ -36,75 +29,6 @@ void SetCaption(TLabel* label, const std::string& text) {
     label->SetCaption(caption);
     label->setAccessibleDescription(caption);
 }
-
-// A label whose text can be selected lays it out as a text document, which puts the line's
-// leading into its height and so may draw the text up to a pixel higher than a plain label
-// does. A top margin of that difference keeps the text exactly where a plain label draws it
-// (a plain label centres ascent + descent in its rounded-up height).
-void KeepPlainBaseline(QLabel* label) {
-    const QFontMetricsF metrics(label->font());
-    const qreal height = metrics.ascent() + metrics.descent();
-    const qreal plainBaseline = (std::ceil(height) - height) / 2 + metrics.ascent();
-    const long shift = std::lround(plainBaseline) - std::lround(metrics.ascent());
-    label->setContentsMargins(0, static_cast<int>(shift), 0, 0);
-}
-
-// Selectable text costs a label a text document to lay out and draw on every change, which
-// the window would pay at start-up for results nobody has pointed at yet. So the form gives
-// those labels their flags as "textInteractionFlagsOnEnter", and a label takes them when the
-// pointer first enters it: a press, a drag and a right-click all come after that. Its text
-// stays on the same pixels either way.
-class TLazySelection {
-public:
-    TLazySelection(QLabel* label, Qt::TextInteractionFlags flags) : FLabel(label), FFlags(flags) {}
-
-    void Apply() const {
-        if (FLabel->textInteractionFlags() == FFlags)
-            return;
-        FLabel->setTextInteractionFlags(FFlags);
-        KeepPlainBaseline(FLabel);
-        FLabel->adjustSize();
-    }
-
-private:
-    QLabel* FLabel;
-    Qt::TextInteractionFlags FFlags;
-};
-
-// Runs actions once the window has been painted for the first time. Under a real display the
-// pointer may rest over a result when the window opens; its entering the label waits for the
-// window to be on screen, rather than delaying the first paint with a text document.
-class TAfterFirstPaint : public QObject {
-public:
-    explicit TAfterFirstPaint(QWidget* window) : QObject(window) {
-        window->installEventFilter(this);
-    }
-
-    void Run(std::function<void()> action) {
-        if (FPainted)
-            action();
-        else
-            FPending.push_back(std::move(action));
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !FPainted) {
-            FPainted = true;
-            watched->removeEventFilter(this);
-            // After this paint has been completed and shown.
-            QTimer::singleShot(0, this, [this] {
-                for (const auto& action : std::exchange(FPending, {}))
-                    action();
-            });
-        }
-        return false;
-    }
-
-private:
-    bool FPainted = false;
-    std::vector<std::function<void()>> FPending;
-};
 
 constexpr const char* AboutText = "Sitomer 1.2\nKalkulačka IPv4 podsítí";
 
@@ -170,38 +94,30 @@ void TForm1::BindHandlers() {
 
     // A result label's own menu copies the selected text, or the whole result when
     // nothing is selected. (A label offers Qt's menu only over links.)
-    auto* afterFirstPaint = new TAfterFirstPaint(this);
-    for (QLabel* label : findChildren<QLabel*>()) {
-        const QVariant flags = label->property("textInteractionFlagsOnEnter");
-        if (!flags.isValid())
+    for (TLabel* label : findChildren<TLabel*>()) {
+        if (label->textInteractionFlagsOnEnter() == Qt::NoTextInteraction)
             continue;
-        const TLazySelection selection(label, Qt::TextInteractionFlags::fromInt(flags.toInt()));
-        OnWidgetEvent(label, QEvent::Enter, [afterFirstPaint, selection](QEvent*) {
-            afterFirstPaint->Run([selection] { selection.Apply(); });
-        });
         label->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(
-            label, &QWidget::customContextMenuRequested, this,
-            [label, selection](const QPoint& pos) {
-                SafeCall([&] {
-                    selection.Apply(); // "Vybrat vše" needs the selection
-                    auto* menu = new QMenu(label);
-                    menu->setAttribute(Qt::WA_DeleteOnClose);
-                    QAction* copy = menu->addAction(QStringLiteral("Kopírovat"), label, [label] {
-                        QGuiApplication::clipboard()->setText(
-                            label->hasSelectedText() ? label->selectedText() : label->text());
-                    });
-                    copy->setObjectName(QStringLiteral("edit-copy"));
-                    // Shown as a hint; the label handles Ctrl+C.
-                    copy->setShortcut(QKeySequence::Copy);
-                    copy->setShortcutContext(Qt::WidgetShortcut);
-                    QAction* all = menu->addAction(QStringLiteral("Vybrat vše"), label, [label] {
-                        label->setSelection(0, static_cast<int>(label->text().size()));
-                    });
-                    all->setObjectName(QStringLiteral("select-all"));
-                    menu->popup(label->mapToGlobal(pos));
+        connect(label, &QWidget::customContextMenuRequested, this, [label](const QPoint& pos) {
+            SafeCall([&] {
+                label->TakeFlagsOnEnter(); // "Vybrat vše" needs the selection
+                auto* menu = new QMenu(label);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                QAction* copy = menu->addAction(QStringLiteral("Kopírovat"), label, [label] {
+                    QGuiApplication::clipboard()->setText(
+                        label->hasSelectedText() ? label->selectedText() : label->text());
                 });
+                copy->setObjectName(QStringLiteral("edit-copy"));
+                // Shown as a hint; the label handles Ctrl+C.
+                copy->setShortcut(QKeySequence::Copy);
+                copy->setShortcutContext(Qt::WidgetShortcut);
+                QAction* all = menu->addAction(QStringLiteral("Vybrat vše"), label, [label] {
+                    label->setSelection(0, static_cast<int>(label->text().size()));
+                });
+                all->setObjectName(QStringLiteral("select-all"));
+                menu->popup(label->mapToGlobal(pos));
             });
+        });
     }
 
     QLabel* credit = ui.Label18;

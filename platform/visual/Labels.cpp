@@ -1,9 +1,13 @@
 #include "Labels.h"
 
+#include <cmath>
+
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 
 namespace {
 
@@ -49,7 +53,37 @@ bool SizedByOneLine(const QLabel& label) {
            OneLeftToRightLine(label.text());
 }
 
+// A label whose text can be selected lays it out as a text document, which puts the line's
+// leading into its height and so may draw the text up to a pixel higher than a plain label
+// does. A top margin of that difference keeps the text exactly where a plain label draws it
+// (a plain label centres ascent + descent in its rounded-up height).
+void KeepPlainBaseline(QLabel& label) {
+    const QFontMetricsF metrics(label.font());
+    const qreal height = metrics.ascent() + metrics.descent();
+    const qreal plainBaseline = (std::ceil(height) - height) / 2 + metrics.ascent();
+    const long shift = std::lround(plainBaseline) - std::lround(metrics.ascent());
+    label.setContentsMargins(0, static_cast<int>(shift), 0, 0);
+}
+
 } // namespace
+
+void TLabel::TakeFlagsOnEnter() {
+    if (FFlagsOnEnter == Qt::NoTextInteraction || textInteractionFlags() == FFlagsOnEnter)
+        return;
+    setTextInteractionFlags(FFlagsOnEnter);
+    KeepPlainBaseline(*this);
+    adjustSize();
+}
+
+void TLabel::enterEvent(QEnterEvent* Event) {
+    QLabel::enterEvent(Event);
+    if (!isEnabled())
+        return;
+    if (FPainted)
+        TakeFlagsOnEnter();
+    else
+        FEnteredBeforePaint = true;
+}
 
 void TLabel::SetCaption(const QString& Text) {
     setText(Text);
@@ -117,6 +151,12 @@ const QTextLayout& TLabel::Layout() {
 }
 
 void TLabel::paintEvent(QPaintEvent* Event) {
+    if (!FPainted) {
+        FPainted = true;
+        // Once this paint has been completed and shown.
+        if (FEnteredBeforePaint)
+            QTimer::singleShot(0, this, &TLabel::TakeFlagsOnEnter);
+    }
     if (!PaintsOwnLayout()) {
         QLabel::paintEvent(Event);
         return;

@@ -11,11 +11,25 @@
 /// It paints that layout itself only where the result is QLabel's own to the pixel: plain,
 /// enabled, unframed text on one line, left to right, without decorations, aligned left,
 /// under the Fusion style. In any other state QLabel paints it.
+///
+/// Selectable text costs a label a text document to lay out and draw on every change. A
+/// label given its interaction flags as textInteractionFlagsOnEnter takes them only when
+/// the pointer first enters it (a press, a drag and a right-click all come after that), and
+/// not before it has been painted: a pointer resting on it as its window opens does not delay
+/// the window's first paint. Its text stays on the same pixels either way.
 class TLabel : public QLabel {
     Q_OBJECT
+    Q_PROPERTY(Qt::TextInteractionFlags textInteractionFlagsOnEnter READ
+                   textInteractionFlagsOnEnter WRITE setTextInteractionFlagsOnEnter)
 
 public:
     using QLabel::QLabel;
+
+    /// The interaction flags the label takes when the pointer first enters it.
+    Qt::TextInteractionFlags textInteractionFlagsOnEnter() const { return FFlagsOnEnter; }
+    void setTextInteractionFlagsOnEnter(Qt::TextInteractionFlags Flags) { FFlagsOnEnter = Flags; }
+    /// Takes those flags now, as if the pointer had entered (a menu that selects needs them).
+    void TakeFlagsOnEnter();
 
     /// Sets Text as the label's text and sizes the label to it.
     void SetCaption(const QString& Text);
@@ -28,6 +42,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
+    void enterEvent(QEnterEvent* Event) override;
 
 private:
     /// The one-line layout of the current text in the current font, made when they change.
@@ -37,4 +52,7 @@ private:
     QString FLaidOutText;
     QFont FLaidOutFont;
     bool FLaidOut = false;
+    Qt::TextInteractionFlags FFlagsOnEnter = Qt::NoTextInteraction;
+    bool FPainted = false;
+    bool FEnteredBeforePaint = false;
 };
