@@ -1,9 +1,8 @@
 #include "Labels.h"
 
-#include <cmath>
-
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QtMath>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -60,9 +59,8 @@ bool SizedByOneLine(const QLabel& label) {
 void KeepPlainBaseline(QLabel& label) {
     const QFontMetricsF metrics(label.font());
     const qreal height = metrics.ascent() + metrics.descent();
-    const qreal plainBaseline = (std::ceil(height) - height) / 2 + metrics.ascent();
-    const long shift = std::lround(plainBaseline) - std::lround(metrics.ascent());
-    label.setContentsMargins(0, static_cast<int>(shift), 0, 0);
+    const qreal plainBaseline = (qCeil(height) - height) / 2 + metrics.ascent();
+    label.setContentsMargins(0, qRound(plainBaseline) - qRound(metrics.ascent()), 0, 0);
 }
 
 } // namespace
