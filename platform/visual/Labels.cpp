@@ -2,11 +2,11 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QtMath>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTimer>
+#include <QtMath>
 
 namespace {
 
@@ -96,8 +96,9 @@ void TLabel::FitToText() {
     }
     // QLabel::sizeHint: the text's bounding box, rounded out to whole pixels, plus margins.
     const QTextLine line = Layout().lineAt(0);
-    const QSize text =
-        QRectF(0, 0, line.naturalTextWidth(), line.ascent() + line.descent()).toAlignedRect().size();
+    const QSize text = QRectF(0, 0, line.naturalTextWidth(), line.ascent() + line.descent())
+                           .toAlignedRect()
+                           .size();
     const QMargins m = contentsMargins();
     const int extra = 2 * margin();
     resize((text + QSize(extra + m.left() + m.right(), extra + m.top() + m.bottom()))

@@ -19,8 +19,8 @@
 /// the window's first paint. Its text stays on the same pixels either way.
 class TLabel : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(Qt::TextInteractionFlags textInteractionFlagsOnEnter READ
-                   textInteractionFlagsOnEnter WRITE setTextInteractionFlagsOnEnter)
+    Q_PROPERTY(Qt::TextInteractionFlags textInteractionFlagsOnEnter READ textInteractionFlagsOnEnter
+                   WRITE setTextInteractionFlagsOnEnter)
 
 public:
     using QLabel::QLabel;
