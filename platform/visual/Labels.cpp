@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QtMath>
 
+#include "TextDirection.h"
+
 namespace {
 
 constexpr Qt::TextInteractionFlags DocumentFlags =
@@ -15,31 +17,13 @@ constexpr Qt::TextInteractionFlags DocumentFlags =
 
 // Text that QPainter::drawText lays out as it stands, on one line and left to right: no
 // control characters (line breaks, tabs, the length-variant separator U+009C), no line or
-// paragraph separators, nothing right to left and no explicit bidirectional embedding.
+// paragraph separators, and nothing that changes the direction of display.
 bool OneLeftToRightLine(const QString& text) {
-    for (const QChar c : text) {
+    for (const QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() == 0x9c || c == QChar::LineSeparator ||
             c == QChar::ParagraphSeparator)
             return false;
-        switch (c.direction()) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirAN:
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI:
-            return false;
-        default:
-            break;
-        }
-    }
-    return !text.isEmpty();
+    return !text.isEmpty() && !ChangesDirection(text);
 }
 
 // A label whose size is its text's one-line layout plus its margins: plain text, not

@@ -8,34 +8,11 @@
 #include <QScreen>
 
 #include "Dialogs.h"
+#include "TextDirection.h"
 
 namespace {
 
 constexpr QChar LRI(0x2066), FSI(0x2068), PDI(0x2069), Ellipsis(0x2026);
-
-// True when the text can change the order in which the text around it is shown: it holds a
-// right-to-left letter or an explicit direction control (embedding, override, isolate).
-bool ChangesDirection(const QString& text) {
-    for (const char32_t c : text.toUcs4()) {
-        switch (QChar::direction(c)) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI:
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
-}
 
 // The text as a directional isolate: shown in its own direction, it cannot move the words
 // around it, and whatever embedding or override it opens ends with it. Closing marks it

@@ -105,6 +105,8 @@ private slots:
             TState::Plain, true);
         row("bold_small", QStringLiteral("??"), PixelFont("Liberation Sans", 11, true),
             TState::Plain, true);
+        row("arabic_indic_digits", QStringLiteral("\u0661\u0669\u0662.\u0661\u0666\u0668"), f12,
+            TState::Plain, true);
         row("spaces_around", QStringLiteral("  10.0.0.1  "), f12, TState::Plain, true);
         row("top", address, f12, TState::Top, true);
         row("bottom", address, f12, TState::Bottom, true);
@@ -122,6 +124,8 @@ private slots:
         row("right_to_left", QStringLiteral("\u05e9\u05dc\u05d5\u05dd 10.0.0.1"), f12,
             TState::Plain, false);
         row("isolate", QStringLiteral("a\u2067b\u2069c"), f12, TState::Plain, false);
+        row("right_to_left_beyond_bmp", QStringLiteral("10.0.0.1 \U0001E900"), f12, TState::Plain,
+            false);
         row("empty", QString(), f12, TState::Plain, false);
     }
     void sameSizeAndPixelsAsQLabel() {
