@@ -106,12 +106,13 @@ const QTextLayout& TLabel::Layout() {
     const QFont font = this->font();
     if (FLaidOut && text == FLaidOutText && font == FLaidOutFont)
         return FLayout;
-    if (!FLaidOut) {
+    if (!FWatchesFonts) {
         // Fonts installed while the program runs may change what a font resolves to.
         connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [this] {
             FLaidOut = false;
             update();
         });
+        FWatchesFonts = true;
     }
     // As QPainter::drawText lays out a text: the painter's font for this widget, left to
     // right, one line as wide as the text, the shaped glyphs kept for drawing.

@@ -52,6 +52,7 @@ private:
     QString FLaidOutText;
     QFont FLaidOutFont;
     bool FLaidOut = false;
+    bool FWatchesFonts = false;
     Qt::TextInteractionFlags FFlagsOnEnter = Qt::NoTextInteraction;
     bool FPainted = false;
     bool FEnteredBeforePaint = false;
