@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Dialogs.h"
+#include "SysUtils.h"
 
 namespace {
 
@@ -145,4 +146,25 @@ std::vector<TMaskMenuEntry> BuildMaskMenu(TIdNetworkCalculator& NetCalc2) {
             entries.push_back({"-", 0});
     }
     return entries;
+}
+
+void ApplyStoredSettings(TIdNetworkCalculator& NetCalc, TIdNetworkCalculator& NetCalc2) {
+    NetCalc.NetworkMask().SetAsString("255.255.0.0");
+    NetCalc.SetNetworkMaskLength(16);
+    NetCalc2.NetworkMask().SetAsString("255.255.255.255");
+}
+
+bool ComputeAsWindow(TSubnetForm& form, TFormCalculators& Calculators, std::string& Refusal) {
+    std::string dialogText;
+    const TMessagePresenter previous = SetMessagePresenter(
+        [&dialogText](const std::string& Msg, TMsgDlgType, TMsgDlgBtn) { dialogText = Msg; });
+    bool computed = false;
+    try {
+        computed = ComputeSubnet(form, Calculators.NetCalc, Calculators.NetCalc2);
+        Refusal = dialogText;
+    } catch (const Exception& e) {
+        Refusal = ErrorBoxText(e.Message());
+    }
+    SetMessagePresenter(previous);
+    return computed;
 }

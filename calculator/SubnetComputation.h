@@ -48,6 +48,25 @@ struct TSubnetForm {
 bool ComputeSubnet(TSubnetForm& form, TIdNetworkCalculator& NetCalc,
                    TIdNetworkCalculator& NetCalc2);
 
+/// Gives the window's two calculators the stored settings of its form, in the form's order:
+/// NetCalc the mask 255.255.0.0 and the prefix length 16, NetCalc2 the mask 255.255.255.255.
+void ApplyStoredSettings(TIdNetworkCalculator& NetCalc, TIdNetworkCalculator& NetCalc2);
+
+/// The window's two calculators with their stored settings, for computing as the window
+/// does where there is no window.
+struct TFormCalculators {
+    TIdNetworkCalculator NetCalc{nullptr};
+    TIdNetworkCalculator NetCalc2{nullptr};
+
+    TFormCalculators() { ApplyStoredSettings(NetCalc, NetCalc2); }
+};
+
+/// One computation as the window makes it, with what it would show caught: true with Refusal
+/// empty when computed; false when refused, with Refusal the text of the window's error box
+/// (an exception) or of its dialog (MessageDlg). The message presenter installed before is
+/// back when it returns.
+bool ComputeAsWindow(TSubnetForm& form, TFormCalculators& Calculators, std::string& Refusal);
+
 /// Characters 1-8, 9-16, 17-24 and 25-32 of text joined by " . "; shorter text gives
 /// shorter (possibly empty) groups.
 std::string GroupBinary(std::string_view text);

@@ -22,7 +22,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Dialogs.h"
 #include "Format.h"
 #include "Output.h"
 #include "SubnetComputation.h"
@@ -119,35 +118,6 @@ struct TCommand {
 TNetworkText NetworkOf(const std::vector<std::string_view>& operands) {
     return operands.size() == 1 ? NetworkOperand(operands[0])
                                 : NetworkOperands(operands[0], operands[1]);
-}
-
-// The window's two calculators with the stored settings its form gives them.
-struct TFormCalculators {
-    TIdNetworkCalculator NetCalc{nullptr};
-    TIdNetworkCalculator NetCalc2{nullptr};
-
-    TFormCalculators() {
-        NetCalc.NetworkMask().SetAsString("255.255.0.0");
-        NetCalc.SetNetworkMaskLength(16);
-        NetCalc2.NetworkMask().SetAsString("255.255.255.255");
-    }
-};
-
-// One computation as the window makes it. False when refused, with Refusal set to the text
-// the window would show: its error box's, or its range dialog's.
-bool ComputeAsWindow(TSubnetForm& form, TFormCalculators& calc, std::string& Refusal) {
-    std::string dialogText;
-    const TMessagePresenter previous = SetMessagePresenter(
-        [&dialogText](const std::string& Msg, TMsgDlgType, TMsgDlgBtn) { dialogText = Msg; });
-    bool computed = false;
-    try {
-        computed = ComputeSubnet(form, calc.NetCalc, calc.NetCalc2);
-        Refusal = dialogText;
-    } catch (const Exception& e) {
-        Refusal = ErrorBoxText(e.Message());
-    }
-    SetMessagePresenter(previous);
-    return computed;
 }
 
 // The network of NETWORK by one computation as the window makes it, so split and plan start

@@ -454,8 +454,8 @@ void CheckEscapes(std::string_view text) {
 }
 
 // One line of a stream, against the window: the line's operands taken by a slow split into
-// blank-separated fields, then one computation through ComputeSubnet with the window's
-// calculators; the outcome must match (values, or the text the window shows).
+// blank-separated fields, then one computation as the window makes it; the outcome must
+// match (values, or the text the window shows).
 void CheckStreamLine(std::string_view line) {
     TStreamLine result;
     Run([&] { ReadStreamLine(line, result); }, line); // must never raise
@@ -497,22 +497,18 @@ void CheckStreamLine(std::string_view line) {
               "a line of the wrong form was not refused", line, result.Message);
         return;
     }
-    TIdNetworkCalculator NetCalc(nullptr);
-    NetCalc.NetworkMask().SetAsString("255.255.0.0");
-    NetCalc.SetNetworkMaskLength(16);
-    TIdNetworkCalculator NetCalc2(nullptr);
-    NetCalc2.NetworkMask().SetAsString("255.255.255.255");
     TSubnetForm form{inputs, {}};
-    ShownMessages().clear();
+    TFormCalculators calc;
+    std::string refusal;
     bool computed = false;
-    const TOutcome outcome = Run([&] { computed = ComputeSubnet(form, NetCalc, NetCalc2); }, line);
+    Run([&] { computed = ComputeAsWindow(form, calc, refusal); }, line);
     if (computed) {
         Check(result.Kind == TLineKind::Computed, "the window computed a refused line", line,
               result.Message);
         const TSubnetValues& v = result.Values;
-        Check(v.Address == NetCalc.NetworkAddress().AsDoubleWord() &&
-                  v.Mask == NetCalc.NetworkMask().AsDoubleWord() &&
-                  v.Length == NetCalc.NetworkMaskLength(),
+        Check(v.Address == calc.NetCalc.NetworkAddress().AsDoubleWord() &&
+                  v.Mask == calc.NetCalc.NetworkMask().AsDoubleWord() &&
+                  v.Length == calc.NetCalc.NetworkMaskLength(),
               "stream line values", line);
         Check(form.Results.Network == DottedText(v.Network()) &&
                   form.Results.Broadcast == DottedText(v.Broadcast()) &&
@@ -521,9 +517,7 @@ void CheckStreamLine(std::string_view line) {
                   form.Results.HostCount == std::to_string(v.HostCount()),
               "stream line results", line);
     } else {
-        const std::string shown =
-            outcome.Finished() ? ShownMessages().at(0).Text : ErrorBoxText(outcome.Message);
-        Check(result.Kind == TLineKind::Refused && result.Message == shown, "stream line refusal",
+        Check(result.Kind == TLineKind::Refused && result.Message == refusal, "stream line refusal",
               line, result.Message);
     }
 }

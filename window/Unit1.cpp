@@ -49,14 +49,11 @@ TForm1::TForm1(QWidget* parent)
     PopupMask = new QMenu(this);
     PopupMask->setObjectName(QStringLiteral("PopupMask"));
 
-    // Stored settings, in the order the form definition gives them.
     NetCalc = new TIdNetworkCalculator(this);
     NetCalc->SetName("NetCalc");
-    NetCalc->NetworkMask().SetAsString("255.255.0.0");
-    NetCalc->SetNetworkMaskLength(16);
     NetCalc2 = new TIdNetworkCalculator(this);
     NetCalc2->SetName("NetCalc2");
-    NetCalc2->NetworkMask().SetAsString("255.255.255.255");
+    ApplyStoredSettings(*NetCalc, *NetCalc2);
 
     BindHandlers();
     CenterOnScreen(this);

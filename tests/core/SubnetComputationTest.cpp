@@ -83,9 +83,7 @@ TSubnetResults Expected(std::uint32_t address, unsigned length) {
 class SubnetComputationTest : public testing::Test {
 protected:
     SubnetComputationTest() {
-        NetCalc.NetworkMask().SetAsString("255.255.0.0");
-        NetCalc.SetNetworkMaskLength(16);
-        NetCalc2.NetworkMask().SetAsString("255.255.255.255");
+        ApplyStoredSettings(NetCalc, NetCalc2);
         Form.Inputs = {"192.168.0.0", true, "255.255.255.0", "24"};
     }
 

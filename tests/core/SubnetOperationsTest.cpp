@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Dialogs.h"
 #include "Raised.h"
 #include "SubnetOperations.h"
 
@@ -30,28 +29,14 @@ std::ostream& operator<<(std::ostream& os, const WindowOutcome& o) {
 }
 
 WindowOutcome ThroughTheWindow(const TSubnetInputs& inputs) {
-    TIdNetworkCalculator NetCalc(nullptr);
-    NetCalc.NetworkMask().SetAsString("255.255.0.0");
-    NetCalc.SetNetworkMaskLength(16);
-    TIdNetworkCalculator NetCalc2(nullptr);
-    NetCalc2.NetworkMask().SetAsString("255.255.255.255");
     TSubnetForm form{inputs, {}};
-    std::string dialog;
-    const TMessagePresenter previous = SetMessagePresenter(
-        [&dialog](const std::string& text, TMsgDlgType, TMsgDlgBtn) { dialog = text; });
+    TFormCalculators calc;
     WindowOutcome outcome;
-    try {
-        if (ComputeSubnet(form, NetCalc, NetCalc2)) {
-            outcome.values =
-                TSubnetValues{NetCalc.NetworkAddress().AsDoubleWord(),
-                              NetCalc.NetworkMask().AsDoubleWord(), NetCalc.NetworkMaskLength()};
-        } else {
-            outcome.message = dialog;
-        }
-    } catch (const Exception& e) {
-        outcome.message = ErrorBoxText(e.Message());
+    if (ComputeAsWindow(form, calc, outcome.message)) {
+        outcome.values = TSubnetValues{calc.NetCalc.NetworkAddress().AsDoubleWord(),
+                                       calc.NetCalc.NetworkMask().AsDoubleWord(),
+                                       calc.NetCalc.NetworkMaskLength()};
     }
-    SetMessagePresenter(previous);
     return outcome;
 }
 
