@@ -29,16 +29,21 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// Input and output go through files rather than pipes, so no amount of either can block.
-TRun RunCli(const std::vector<std::string>& args, const char* stdoutPath = nullptr,
-            const std::string& input = {}) {
+// A started sitomer-cli: standard input a file holding Input, standard output StdoutFd,
+// standard error a file read when it has ended. CloseInChild is a descriptor the program
+// must not hold (the reading end of its own output pipe), or -1.
+struct TChild {
+    pid_t Pid = -1;
+    std::string ErrPath;
+};
+
+TChild StartCli(const std::vector<std::string>& args, int stdoutFd, const std::string& input,
+                int closeInChild = -1) {
     char inName[] = "/tmp/sitomer-cli-in-XXXXXX";
-    char outName[] = "/tmp/sitomer-cli-out-XXXXXX";
     char errName[] = "/tmp/sitomer-cli-err-XXXXXX";
     const int inFd = mkstemp(inName);
-    const int outFd = stdoutPath ? open(stdoutPath, O_WRONLY) : mkstemp(outName);
     const int errFd = mkstemp(errName);
-    if (inFd < 0 || outFd < 0 || errFd < 0)
+    if (inFd < 0 || stdoutFd < 0 || errFd < 0)
         ADD_FAILURE() << "cannot create the input and output files";
     if (write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()) ||
         lseek(inFd, 0, SEEK_SET) != 0)
@@ -48,34 +53,49 @@ TRun RunCli(const std::vector<std::string>& args, const char* stdoutPath = nullp
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+    if (closeInChild >= 0)
+        posix_spawn_file_actions_addclose(&actions, closeInChild);
 
     std::vector<char*> argv{const_cast<char*>(SITOMER_CLI_PATH)};
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
-    TRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, SITOMER_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0) {
+    TChild child{-1, errName};
+    if (posix_spawn(&child.Pid, SITOMER_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0) {
         ADD_FAILURE() << "cannot start " << SITOMER_CLI_PATH;
-    } else {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (WIFEXITED(status))
-            run.Status = WEXITSTATUS(status);
+        child.Pid = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
     close(inFd);
-    close(outFd);
     close(errFd);
+    return child;
+}
+
+// Waits for the program to end; its exit status and standard error go into Run.
+void FinishCli(const TChild& child, TRun& run) {
+    int status = 0;
+    if (child.Pid > 0 && waitpid(child.Pid, &status, 0) == child.Pid && WIFEXITED(status))
+        run.Status = WEXITSTATUS(status);
+    run.Err = ReadFile(child.ErrPath);
+    unlink(child.ErrPath.c_str());
+}
+
+// Input and output go through files rather than pipes, so no amount of either can block.
+TRun RunCli(const std::vector<std::string>& args, const char* stdoutPath = nullptr,
+            const std::string& input = {}) {
+    char outName[] = "/tmp/sitomer-cli-out-XXXXXX";
+    const int outFd = stdoutPath ? open(stdoutPath, O_WRONLY) : mkstemp(outName);
+    const TChild child = StartCli(args, outFd, input);
+    close(outFd);
+    TRun run;
+    FinishCli(child, run);
     if (!stdoutPath) {
         run.Out = ReadFile(outName);
         unlink(outName);
     }
-    run.Err = ReadFile(errName);
-    unlink(errName);
     return run;
 }
 
@@ -454,43 +474,15 @@ TRun RunAndCloseEarly(const std::vector<std::string>& args, const std::string& i
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         ADD_FAILURE() << "no pipe";
-    char inName[] = "/tmp/sitomer-cli-in-XXXXXX";
-    char errName[] = "/tmp/sitomer-cli-err-XXXXXX";
-    const int inFd = mkstemp(inName);
-    const int errFd = mkstemp(errName);
-    if (write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()) ||
-        lseek(inFd, 0, SEEK_SET) != 0)
-        ADD_FAILURE() << "cannot write the input file";
-    unlink(inName);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<char*> argv{const_cast<char*>(SITOMER_CLI_PATH)};
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    TRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, SITOMER_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0)
-        ADD_FAILURE() << "cannot start " << SITOMER_CLI_PATH;
+    const TChild child = StartCli(args, pipeFds[1], input, pipeFds[0]);
     close(pipeFds[1]);
+    TRun run;
     char buffer[4096];
     const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
     if (got > 0)
         run.Out.assign(buffer, static_cast<std::size_t>(got));
     close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status))
-        run.Status = WEXITSTATUS(status);
-    posix_spawn_file_actions_destroy(&actions);
-    close(inFd);
-    close(errFd);
-    run.Err = ReadFile(errName);
-    unlink(errName);
+    FinishCli(child, run);
     return run;
 }
 
