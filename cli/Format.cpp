@@ -84,7 +84,7 @@ char* PutAddressField(char* out, std::string_view key, std::uint32_t address) no
     return out;
 }
 
-// The keys of one computation, in FormatJson's order, without the braces.
+// The keys of one computation, without the braces.
 char* PutSubnetFields(char* out, const TSubnetValues& s) noexcept {
     out = PutAddressField(out, "address", s.Address);
     *out++ = ',';
@@ -123,24 +123,6 @@ char* PutJsonString(char* out, std::string_view text) noexcept {
     out = EscapeForJson(text, out);
     *out++ = '"';
     return out;
-}
-
-void AppendJsonString(std::string& out, std::string_view text) {
-    const std::size_t at = out.size();
-    out.resize(at + EscapedCapacity(text));
-    char* end = PutJsonString(out.data() + at, text);
-    out.resize(static_cast<std::size_t>(end - out.data()));
-}
-
-// The 32 binary digits of a grouped binary text ("11000000 . 10101000 . ...").
-std::string Ungrouped(std::string_view grouped) {
-    std::string digits;
-    digits.reserve(32);
-    for (const char c : grouped) {
-        if (c == '0' || c == '1')
-            digits.push_back(c);
-    }
-    return digits;
 }
 
 } // namespace
@@ -183,34 +165,6 @@ std::string FormatTable(const TSubnetResults& r, std::uint32_t address) {
         }
         out.push_back('\n');
     }
-    return out;
-}
-
-std::string FormatJson(const TSubnetResults& r, std::uint32_t address) {
-    std::string out;
-    out.reserve(768);
-    const auto field = [&out](std::string_view key, std::string_view dotted,
-                              std::string_view grouped) {
-        out.append(out.empty() ? "{\"" : ",\"").append(key).append("\":");
-        AppendJsonString(out, dotted);
-        out.append(",\"").append(key).append("_binary\":");
-        AppendJsonString(out, Ungrouped(grouped));
-    };
-    field("address", r.Address, r.AddressBinary);
-    field("mask", r.Mask, r.MaskBinary);
-    // Both are decimal digits as the computation writes them, so valid JSON numbers.
-    out.append(",\"prefix\":").append(r.MaskLength);
-    field("network", r.Network, r.NetworkBinary);
-    field("broadcast", r.Broadcast, r.BroadcastBinary);
-    field("first", r.First, r.FirstBinary);
-    field("last", r.Last, r.LastBinary);
-    out.append(",\"hosts\":").append(r.HostCount);
-    char text[ReverseNameCapacity];
-    out.append(",\"kind\":\"").append(KindKey(AddressKind(address)));
-    out.append("\",\"class\":\"").push_back(AddressClass(address));
-    out.append("\",\"hex\":\"").append(text, WriteHex(text, address));
-    out.append("\",\"reverse_dns\":\"").append(text, WriteReverseName(text, address));
-    out.append("\"}\n");
     return out;
 }
 

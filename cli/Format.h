@@ -11,10 +11,8 @@
 
 /// The window's rows in its order and with its captions, then the address facts of address.
 std::string FormatTable(const TSubnetResults& r, std::uint32_t address);
-/// One line: the window's results with "prefix" and "hosts" as numbers, then the facts.
-std::string FormatJson(const TSubnetResults& r, std::uint32_t address);
-
-/// A subnet as JSON: the same object (and line) FormatJson gives for it.
+/// A subnet as one line of JSON: its addresses dotted and in binary, "prefix" and "hosts" as
+/// numbers, then the facts of its address.
 void WriteSubnetJson(TOutput& out, const TSubnetValues& subnet);
 
 void WriteSplitHeader(TOutput& out);

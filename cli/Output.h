@@ -20,10 +20,9 @@ public:
 
     /// Writes what is buffered. After a failure the rest is dropped.
     void Flush();
-    /// The reader closed its end (EPIPE): nothing more will be read.
-    bool ReaderGone() const noexcept { return FReaderGone; }
-    /// Writing failed for another reason (a full disk, ...).
+    /// Writing failed for another reason than a reader that went away (a full disk, ...).
     bool Failed() const noexcept { return FFailed; }
+    /// Nothing more is written: the reader closed its end (EPIPE) or writing failed.
     bool Stopped() const noexcept { return FReaderGone || FFailed; }
 
 private:

@@ -120,19 +120,6 @@ TNetworkText NetworkOf(const std::vector<std::string_view>& operands) {
                                 : NetworkOperands(operands[0], operands[1]);
 }
 
-// The network of NETWORK by one computation as the window makes it, so split and plan start
-// from exactly what the single computation shows. Raises with the text to show.
-TSubnetValues ComputeNetwork(const TNetworkText& text) {
-    TSubnetForm form;
-    form.Inputs = text.Inputs();
-    TFormCalculators calc;
-    std::string refusal;
-    if (!ComputeAsWindow(form, calc, refusal))
-        throw Exception(refusal);
-    return {calc.NetCalc.NetworkAddress().AsDoubleWord(), calc.NetCalc.NetworkMask().AsDoubleWord(),
-            calc.NetCalc.NetworkMaskLength()};
-}
-
 int RunCompute(const TCommand& command, TOutput& out) {
     TSubnetForm form;
     form.Inputs = NetworkOf(command.Operands).Inputs();
@@ -141,15 +128,18 @@ int RunCompute(const TCommand& command, TOutput& out) {
     if (!ComputeAsWindow(form, calc, refusal))
         return Refuse(refusal);
 
-    const std::uint32_t address = calc.NetCalc.NetworkAddress().AsDoubleWord();
-    out.Append(command.Json ? FormatJson(form.Results, address)
-                            : FormatTable(form.Results, address));
+    const TIdNetworkCalculator& net = calc.NetCalc;
+    if (command.Json)
+        WriteSubnetJson(out, {net.NetworkAddress().AsDoubleWord(), net.NetworkMask().AsDoubleWord(),
+                              net.NetworkMaskLength()});
+    else
+        out.Append(FormatTable(form.Results, net.NetworkAddress().AsDoubleWord()));
     return Finish(out, 0);
 }
 
 int RunSplit(const TCommand& command, TOutput& out) {
     const TSplit split =
-        SplitNetwork(ComputeNetwork(NetworkOf(command.Operands)), command.Argument);
+        SplitNetwork(ComputeSubnetValues(NetworkOf(command.Operands)), command.Argument);
     if (!command.Json)
         WriteSplitHeader(out);
     for (std::uint64_t i = 0; i < split.Count && !out.Stopped(); ++i) {
@@ -162,7 +152,7 @@ int RunSplit(const TCommand& command, TOutput& out) {
 }
 
 int RunPlan(const TCommand& command, TOutput& out) {
-    const TSubnetValues network = ComputeNetwork(NetworkOf(command.Operands));
+    const TSubnetValues network = ComputeSubnetValues(NetworkOf(command.Operands));
     const std::vector<std::uint64_t> requests = ParseHostCounts(command.Argument);
     // The whole plan is made before anything is printed: a refusal prints nothing.
     const std::vector<TPlanEntry> plan = PlanSubnets(network, requests);
