@@ -1,10 +1,12 @@
 // Small building blocks shared by the core's units: the texts of one octet, made once at
-// compile time, from which every dotted and binary text is put together, and the mask of
-// a prefix length and the prefix length of a mask.
+// compile time, the dotted and binary texts put together from them, and the mask of a
+// prefix length and the prefix length of a mask.
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 /// The decimal digits (without leading zeros, padded to 3) and the 8 binary digits of an octet.
 struct TOctetText {
@@ -36,6 +38,42 @@ constexpr TOctetTexts MakeOctetTexts() {
 
 /// The texts of every octet value.
 inline constexpr TOctetTexts OctetTexts = MakeOctetTexts();
+
+/// Longest texts of the writers below.
+inline constexpr std::size_t DottedCapacity = 15; ///< "255.255.255.255"
+inline constexpr std::size_t BinaryCapacity = 32; ///< 32 binary digits
+
+/// Writes the octet's decimal digits at out and returns their end. Copies all three digit
+/// slots: out needs room for three.
+inline char* WriteOctet(char* out, unsigned octet) noexcept {
+    const TOctetText& d = OctetTexts.Octets[octet];
+    std::memcpy(out, d.Decimal, 3);
+    return out + d.DecimalLength;
+}
+
+/// Writes the address dotted, "192.168.0.1", at out (at most DottedCapacity bytes) and
+/// returns the end.
+inline char* WriteDotted(char* out, std::uint32_t address) noexcept {
+    out = WriteOctet(out, address >> 24);
+    *out++ = '.';
+    out = WriteOctet(out, (address >> 16) & 255);
+    *out++ = '.';
+    out = WriteOctet(out, (address >> 8) & 255);
+    *out++ = '.';
+    // The last octet copies only its own digits, so the text stays within DottedCapacity.
+    const TOctetText& last = OctetTexts.Octets[address & 255];
+    std::memcpy(out, last.Decimal, last.DecimalLength);
+    return out + last.DecimalLength;
+}
+
+/// Writes the 32 binary digits, most significant first, at out and returns the end.
+inline char* WriteBinary(char* out, std::uint32_t address) noexcept {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        std::memcpy(out, OctetTexts.Octets[(address >> shift) & 255].Binary, 8);
+        out += 8;
+    }
+    return out;
+}
 
 /// The mask of a prefix length 0..32 (0 never shifts by 32).
 constexpr std::uint32_t MaskOfLength(std::uint32_t length) noexcept {

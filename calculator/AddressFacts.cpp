@@ -4,8 +4,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "AddressBits.h"
-
 namespace {
 
 constexpr std::uint32_t Block(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
@@ -77,13 +75,6 @@ constexpr TKindText KindTexts[] = {
 };
 static_assert(std::size(KindTexts) == static_cast<std::size_t>(Public) + 1);
 
-// Copies all three digit slots (the buffer has room) and advances by the real length.
-char* WriteOctet(char* out, unsigned octet) noexcept {
-    const TOctetText& d = OctetTexts.Octets[octet];
-    std::memcpy(out, d.Decimal, 3);
-    return out + d.DecimalLength;
-}
-
 // The longest entry holding address, by a scan of the whole table.
 constexpr TAddressKind ScanRegistry(std::uint32_t address) noexcept {
     TAddressKind kind = Public;
@@ -147,28 +138,6 @@ char AddressClass(std::uint32_t address) noexcept {
     if ((address >> 28) == 0b1110)
         return 'D';
     return 'E';
-}
-
-char* WriteDotted(char* out, std::uint32_t address) noexcept {
-    // The last octet may write two spare digit slots past the text: stay within 15 bytes by
-    // writing it last through a bounded copy.
-    out = WriteOctet(out, address >> 24);
-    *out++ = '.';
-    out = WriteOctet(out, (address >> 16) & 255);
-    *out++ = '.';
-    out = WriteOctet(out, (address >> 8) & 255);
-    *out++ = '.';
-    const TOctetText& last = OctetTexts.Octets[address & 255];
-    std::memcpy(out, last.Decimal, last.DecimalLength);
-    return out + last.DecimalLength;
-}
-
-char* WriteBinary(char* out, std::uint32_t address) noexcept {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        std::memcpy(out, OctetTexts.Octets[(address >> shift) & 255].Binary, 8);
-        out += 8;
-    }
-    return out;
 }
 
 char* WriteHex(char* out, std::uint32_t address) noexcept {

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "AddressBits.h"
+
 /// What an address is used for, after the IANA IPv4 Special-Purpose Address Registry.
 enum class TAddressKind {
     ThisNetwork,
@@ -50,17 +52,11 @@ std::string_view KindCaption(TAddressKind kind) noexcept;
 /// The historic class by the leading bits: 'A' (0), 'B' (10), 'C' (110), 'D' (1110), 'E'.
 char AddressClass(std::uint32_t address) noexcept;
 
-/// Longest texts the writers below produce.
-inline constexpr std::size_t DottedCapacity = 15;      ///< "255.255.255.255"
-inline constexpr std::size_t BinaryCapacity = 32;      ///< 32 binary digits
+/// Longest texts the writers below produce (the dotted and binary writers: AddressBits.h).
 inline constexpr std::size_t HexCapacity = 10;         ///< "0xC0A80001"
 inline constexpr std::size_t ReverseNameCapacity = 28; ///< "255.255.255.255.in-addr.arpa"
 
 /// Each writes its text at out and returns the end; out must have room for the capacity.
-/// Dotted decimal as the address value writes it: "192.168.0.1".
-char* WriteDotted(char* out, std::uint32_t address) noexcept;
-/// The 32 binary digits, most significant first, ungrouped.
-char* WriteBinary(char* out, std::uint32_t address) noexcept;
 /// "0x" and eight upper-case hexadecimal digits: "0xC0A80001".
 char* WriteHex(char* out, std::uint32_t address) noexcept;
 /// The reverse-DNS name, octets reversed: "1.0.168.192.in-addr.arpa".

@@ -1,7 +1,5 @@
 #include "IdNetworkCalculator.h"
 
-#include <cstring>
-
 #include "AddressBits.h"
 
 namespace {
@@ -105,20 +103,11 @@ void TIpProperty::SetOctets(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, s
         return;
     FAsDoubleWord = value;
 
-    // Both texts are put together from the per-octet table; the binary one keeps its buffer.
-    FAsBinaryString.resize(32);
-    char* bits = FAsBinaryString.data();
-    char dotted[16]; // "255.255.255.255" is 15 characters; each copy writes 3
-    std::size_t length = 0;
-    for (int i = 0; i < 4; ++i) {
-        const TOctetText& octet = OctetTexts.Octets[FOctets[i]];
-        std::memcpy(bits + 8 * i, octet.Binary, 8);
-        if (i > 0)
-            dotted[length++] = '.';
-        std::memcpy(dotted + length, octet.Decimal, 3);
-        length += octet.DecimalLength;
-    }
-    FAsString.assign(dotted, length);
+    // The binary text keeps its buffer.
+    FAsBinaryString.resize(BinaryCapacity);
+    WriteBinary(FAsBinaryString.data(), value);
+    char dotted[DottedCapacity];
+    FAsString.assign(dotted, WriteDotted(dotted, value));
 
     if (FAsDoubleWord != previous && FOnChange)
         FOnChange(this);
