@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QScreen>
+#include <QStringList>
 
 #include <QtGui/private/qguiapplication_p.h>
 

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 /// The message of any exception: Exception::Message, std::exception::what, or a fixed text.

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextLayout>
-#include <QTimer>
 #include <QtTest>
 
 #include "Events.h"

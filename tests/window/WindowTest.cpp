@@ -1,6 +1,6 @@
 // The main window driven through its real widgets on the offscreen platform. Every modal
-// box is found and closed by DialogMonitor, so a test never hangs on one; a box nobody
-// expected fails the test that raised it.
+// box is found and closed by TModalCloser (ModalCloser.h), so a test never hangs on one; a box
+// nobody expected fails the test that raised it.
 #include <stdexcept>
 
 #include <QAction>
@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
 #include <QtTest>
 
 #include "Events.h"
@@ -123,7 +122,7 @@ private:
         QApplication::sendEvent(target, &menu);
         QTest::mouseRelease(target, Qt::RightButton, {}, local);
     }
-    // The drawn colour farthest from the background: the colour of the text's solid strokes.
+    // The sum of the differences of two colours' red, green and blue.
     static int Distance(QColor a, QColor b) {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
                std::abs(a.blue() - b.blue());

@@ -7,15 +7,14 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 #include <xcb/xcb.h>
 
 #include "Desktop.h"
 #include "Dialogs.h"
 #include "Forms.h"
+#include "ModalCloser.h"
 #include "Unit1.h"
 
 namespace {
@@ -65,28 +64,20 @@ class X11Test : public QObject {
     Q_OBJECT
 
     TForm1* Form = nullptr; // owned by the application, as in the program
-    QList<SeenBox> Seen;
-    QTimer Closer;
+    TModalCloser<SeenBox> Closer{[](QWidget* box) {
+        return SeenBox{Title(box), WindowClass(box)};
+    }};
 
     // Shows whatever Raise does and returns the X server's view of each box it raised.
     template <class F> QList<SeenBox> Boxes(F Raise) {
-        Seen.clear();
+        Closer.Take();
         Raise();
-        return Seen;
+        return Closer.Take();
     }
 
 private slots:
     void initTestCase() {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        Closer.setInterval(5);
-        connect(&Closer, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible())
-                return;
-            Seen.append({Title(box), WindowClass(box)});
-            box->button(QMessageBox::Ok)->click();
-        });
-        Closer.start();
         Application->CreateForm(Form1);
         Form = Form1;
         Form->show();
