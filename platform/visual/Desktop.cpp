@@ -14,7 +14,6 @@
 #include <QList>
 #include <QPainter>
 #include <QPixmap>
-#include <QResource>
 #include <QTranslator>
 
 void SetDesktopId(const QString& DesktopId) {
@@ -25,27 +24,6 @@ void SetDesktopId(const QString& DesktopId) {
 }
 
 namespace {
-
-// The width and height a PNG header states (its first chunk is IHDR), or an invalid size.
-QSize PngSize(const QString& path) {
-    const QResource resource(path);
-    if (!resource.isValid())
-        return {};
-    const QByteArray head =
-        resource.compressionAlgorithm() == QResource::NoCompression
-            ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
-                                      std::min<qint64>(resource.size(), 24))
-            : resource.uncompressedData().left(24);
-    if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
-        return {};
-    const auto number = [&head](int at) {
-        const auto* p = reinterpret_cast<const unsigned char*>(head.constData() + at);
-        return static_cast<int>((quint32(p[0]) << 24) | (quint32(p[1]) << 16) |
-                                (quint32(p[2]) << 8) | quint32(p[3]));
-    };
-    const QSize size(number(16), number(20));
-    return size.width() > 0 && size.height() > 0 ? size : QSize();
-}
 
 struct TIconFile {
     QString Path;
@@ -59,8 +37,11 @@ QList<TIconFile> IconFiles(const QString& folder) {
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QSize size = PngSize(path);
-        if (size.isValid())
+        // Told the format, the reader reads the file itself (its header only, for the size)
+        // instead of first loading every image format plugin to ask which recognises it.
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        if (const QSize size = reader.size(); size.isValid())
             files.append({path, size, {}});
     }
     // The path orders files of the same size.
@@ -110,8 +91,6 @@ public:
             return {};
         TIconFile& file = Best(size);
         if (file.Pixmap.isNull()) {
-            // Told the format, the reader decodes the file itself instead of first loading
-            // every image format plugin to ask which of them recognises it.
             QImageReader reader(file.Path, "png");
             reader.setAutoDetectImageFormat(false);
             file.Pixmap = QPixmap::fromImage(reader.read());
