@@ -7,7 +7,7 @@ int main(int argc, char* argv[]) {
     TApplication App(argc, argv);
     Application->Initialize();
     Application->SetTitle(QStringLiteral("Sitomer 1.2"));
-    SetDesktopId(QStringLiteral("cz.sitomer.Sitomer"));
+    SetDesktopId(QStringLiteral(SITOMER_APP_ID));
     Application->CreateForm(Form1);
     return Application->Run();
 }

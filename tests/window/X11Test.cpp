@@ -131,7 +131,7 @@ int main(int argc, char* argv[]) {
     TApplication App(argc, argv);
     Application->Initialize();
     Application->SetTitle(QStringLiteral("Sitomer 1.2"));
-    SetDesktopId(QStringLiteral("cz.sitomer.Sitomer"));
+    SetDesktopId(QStringLiteral(SITOMER_APP_ID));
     X11Test test;
     return QTest::qExec(&test, argc, argv);
 }
