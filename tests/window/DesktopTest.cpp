@@ -17,8 +17,8 @@
 #include <QtTest>
 
 #include "Events.h"
+#include "FormFixture.h"
 #include "Forms.h"
-#include "ModalCloser.h"
 #include "SysUtils.h"
 #include "Unit1.h"
 
@@ -84,19 +84,13 @@ bool ShownInOrder(const QString& text, const QString& part) {
 
 } // namespace
 
-class DesktopTest : public QObject {
+class DesktopTest : public QObject, TFormFixture<SeenBox> {
     Q_OBJECT
 
-private:
-    TModalCloser<SeenBox> Closer{SeenOf};
-    std::unique_ptr<TForm1> Form;
+public:
+    DesktopTest() : TFormFixture(SeenOf) {}
 
-    template <class T = QWidget> T* Find(const char* name) {
-        T* w = Form->findChild<T*>(QString::fromLatin1(name));
-        if (w == nullptr)
-            qFatal("no control %s", name);
-        return w;
-    }
+private:
     QString ErrorFor(const QString& address) {
         Find<QLineEdit>("Edit1")->setText(address);
         QTest::mouseClick(Find("Button1"), Qt::LeftButton);
@@ -105,11 +99,7 @@ private:
     }
 
 private slots:
-    void init() {
-        Form = std::make_unique<TForm1>();
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-    }
+    void init() { ShowForm(); }
     void cleanup() {
         Form.reset();
         const QList<SeenBox> unexpected = Closer.Take();

@@ -1,5 +1,5 @@
 // The main window driven through its real widgets on the offscreen platform. Every modal
-// box is found and closed by TModalCloser (ModalCloser.h), so a test never hangs on one; a box
+// box is found and closed by the fixture (FormFixture.h), so a test never hangs on one; a box
 // nobody expected fails the test that raised it.
 #include <stdexcept>
 
@@ -15,8 +15,8 @@
 #include <QtTest>
 
 #include "Events.h"
+#include "FormFixture.h"
 #include "Forms.h"
-#include "ModalCloser.h"
 #include "SubnetComputation.h"
 #include "Unit1.h"
 
@@ -78,19 +78,13 @@ private:
 
 } // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public QObject, TFormFixture<SeenBox> {
     Q_OBJECT
 
-private:
-    TModalCloser<SeenBox> Monitor{SeenOf};
-    std::unique_ptr<TForm1> Form;
+public:
+    WindowTest() : TFormFixture(SeenOf) {}
 
-    template <class T = QWidget> T* Find(const char* name) {
-        T* w = Form->findChild<T*>(QString::fromLatin1(name));
-        if (w == nullptr)
-            qFatal("no control %s", name);
-        return w;
-    }
+private:
     QLineEdit* Edit(const char* name) { return Find<QLineEdit>(name); }
     QStringList Results() {
         QStringList texts;
@@ -145,16 +139,12 @@ private:
     }
 
 private slots:
-    void init() {
-        Form = std::make_unique<TForm1>();
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-    }
+    void init() { ShowForm(); }
     void cleanup() {
         if (Form != nullptr)
             Form->PopupMask->hide();
         Form.reset();
-        const QList<SeenBox> unexpected = Monitor.Take();
+        const QList<SeenBox> unexpected = Closer.Take();
         QVERIFY2(unexpected.isEmpty(),
                  qPrintable(QStringLiteral("unexpected dialog: ") + Describe(unexpected)));
     }
@@ -412,7 +402,7 @@ private slots:
         Edit(prefixMode ? "Edit3" : "Edit2")->setText(mask);
         QTest::mouseClick(Find("Button1"), Qt::LeftButton);
 
-        const QList<SeenBox> boxes = Monitor.Take();
+        const QList<SeenBox> boxes = Closer.Take();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].Title, title);
         QCOMPARE(boxes[0].Text, text);
@@ -426,7 +416,7 @@ private slots:
     void uncaughtErrorsReachTheErrorBox() {
         SafeCall([] { throw std::runtime_error("disk on fire"); });
         SafeCall([] { throw 42; });
-        const QList<SeenBox> boxes = Monitor.Take();
+        const QList<SeenBox> boxes = Closer.Take();
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(boxes[0].Title, Title);
         QCOMPARE(boxes[0].Text, QStringLiteral("disk on fire."));
@@ -536,7 +526,7 @@ private slots:
         QVERIFY(!credit->font().underline());
 
         QTest::mouseClick(credit, Qt::LeftButton);
-        const QList<SeenBox> boxes = Monitor.Take();
+        const QList<SeenBox> boxes = Closer.Take();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].Title, QStringLiteral("Information"));
         QCOMPARE(boxes[0].Icon, QMessageBox::Information);
