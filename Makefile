@@ -1,9 +1,11 @@
 # Front door: every target first installs whatever Debian packages it is missing.
-#   make run        build and open Sitomer
+#   make run        build and open Sitomer (installs only what the window needs)
+#   make build      build both programs and their manual pages
 #   make test       build and run every test, then again under AddressSanitizer+UBSan
 #   make bench      build and run the benchmarks
 #   make fuzz       run the libFuzzer harness for a bounded time
 #   make package    build the Debian packages sitomer and sitomer-cli into build-deb/
+#   make dist       make the release tarball of the commit HEAD (or COMMIT=...) in dist/
 #   make screenshot grab the window to docs/sitomer.png
 
 JOBS ?= $(shell nproc)
@@ -12,33 +14,37 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 DEB_BUILD ?= build-deb
+DIST_DIR ?= dist
+COMMIT ?= HEAD
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-plain test-asan bench fuzz package screenshot clean
+.PHONY: all build run test test-plain test-asan bench fuzz package dist screenshot clean
 
 all: build
 
-deps:
+# The programs only: the tests are configured by the targets that run them.
+build:
 	@scripts/install-deps build
-
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=OFF
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
-	@scripts/run-sitomer $(BUILD)/app/sitomer
+run:
+	@scripts/install-deps run
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=OFF
+	cmake --build $(BUILD) -j$(JOBS) --target sitomer
+	$(BUILD)/app/sitomer
 
 test: test-plain test-asan
 
 test-plain:
 	@scripts/install-deps test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=ON
 	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 test-asan:
 	@scripts/install-deps test
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSITOMER_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSITOMER_SANITIZE=ON -DSITOMER_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
@@ -65,8 +71,14 @@ package:
 	@scripts/install-deps package
 	scripts/build-deb $(DEB_BUILD)
 
-screenshot: build
+dist:
+	scripts/make-dist $(COMMIT) $(DIST_DIR)
+
+screenshot:
+	@scripts/install-deps test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=ON
+	cmake --build $(BUILD) -j$(JOBS) --target sitomer-grab
 	@scripts/screenshot $(BUILD)/app/sitomer docs/sitomer.png
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(DIST_DIR)
