@@ -25,12 +25,12 @@ all: build
 # The programs only: the tests are configured by the targets that run them.
 build:
 	@scripts/install-deps build
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=OFF
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=OFF -DSITOMER_MANPAGES=ON
 	cmake --build $(BUILD) -j$(JOBS)
 
 run:
 	@scripts/install-deps run
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=OFF
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=OFF -DSITOMER_MANPAGES=OFF
 	cmake --build $(BUILD) -j$(JOBS) --target sitomer
 	$(BUILD)/app/sitomer
 
@@ -38,13 +38,13 @@ test: test-plain test-asan
 
 test-plain:
 	@scripts/install-deps test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=ON -DSITOMER_MANPAGES=ON
 	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 test-asan:
 	@scripts/install-deps test
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSITOMER_SANITIZE=ON -DSITOMER_TESTS=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSITOMER_SANITIZE=ON -DSITOMER_TESTS=ON -DSITOMER_MANPAGES=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
@@ -76,7 +76,7 @@ dist:
 
 screenshot:
 	@scripts/install-deps test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=ON -DSITOMER_MANPAGES=ON
 	cmake --build $(BUILD) -j$(JOBS) --target sitomer-grab
 	@scripts/screenshot $(BUILD)/app/sitomer docs/sitomer.png
 
