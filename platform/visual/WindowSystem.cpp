@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QLibrary>
 #include <QPluginLoader>
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,8 @@ QStringList InstalledPlatforms() {
     QStringList names;
     for (const QString& folder : folders)
         for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+            if (!QLibrary::isLibrary(file.fileName()))
+                continue;
             const QJsonObject meta = QPluginLoader(file.absoluteFilePath()).metaData();
             const QJsonArray keys = meta.value(QLatin1String("MetaData"))
                                         .toObject()
