@@ -1,5 +1,5 @@
-// What start-up does to spare work without changing what the user sees: building the form
-// leaves the application font as the desktop gave it; result labels are sized as QLabel
+// Start-up: building the form leaves the application font as the desktop gave it, and the
+// work start-up spares changes nothing the user sees: result labels are sized as QLabel
 // sizes them; a result under the pointer turns selectable only after the first paint; the
 // window icon is read as PNG.
 #include <algorithm>
