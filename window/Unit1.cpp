@@ -40,10 +40,7 @@ TForm1::TForm1(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       TComponent(nullptr) {
     UseDesignPixels(this);
-    {
-        const TFormFontAsDefault formFont(this);
-        ui.setupUi(this);
-    }
+    ui.setupUi(this);
     for (QLineEdit* edit : {ui.Edit1, ui.Edit2, ui.Edit3})
         TakeFirstLineOnly(edit);
     PopupMask = new QMenu(this);

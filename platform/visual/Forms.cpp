@@ -8,8 +8,6 @@
 #include <QScreen>
 #include <QStringList>
 
-#include <QtGui/private/qguiapplication_p.h>
-
 #include "Desktop.h"
 #include "MessageBoxes.h"
 #include "SysUtils.h"
@@ -103,54 +101,6 @@ void UseDesignPixels(QWidget* Form) {
         if (!w->isWindow())
             ConvertFont(w);
     Form->installEventFilter(new TDesignFontFilter(Form));
-}
-
-// Keeps the application font equal to the form's font (the last one the form was given),
-// keeping the application's own font aside. The font is exchanged in place, not set through
-// QGuiApplication::setFont: that would mark it as chosen by the program for good, so it
-// would no longer follow the desktop's font, and would tell every widget of a change.
-class TFormFontAsDefault::TFollower : public QObject {
-public:
-    explicit TFollower(QWidget* form) : FForm(form) {
-        (void)QGuiApplication::font(); // the application font exists from here on
-        Follow();
-        form->installEventFilter(this);
-    }
-    ~TFollower() override {
-        if (FSwapped && QGuiApplicationPrivate::app_font != nullptr)
-            *QGuiApplicationPrivate::app_font = FSaved;
-    }
-    TFollower(const TFollower&) = delete;
-    TFollower& operator=(const TFollower&) = delete;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == FForm && event->type() == QEvent::FontChange)
-            Follow();
-        return false;
-    }
-
-private:
-    void Follow() {
-        QFont* application = QGuiApplicationPrivate::app_font;
-        if (application == nullptr)
-            return;
-        if (!FSwapped) {
-            FSaved = *application;
-            FSwapped = true;
-        }
-        *application = FForm->font();
-    }
-
-    QWidget* FForm;
-    QFont FSaved;
-    bool FSwapped = false;
-};
-
-TFormFontAsDefault::TFormFontAsDefault(QWidget* Form) : FFollower(new TFollower(Form)) {}
-
-TFormFontAsDefault::~TFormFontAsDefault() {
-    delete FFollower;
 }
 
 void CenterOnScreen(QWidget* Window) {

@@ -18,28 +18,9 @@ std::string ExceptionMessage(std::exception_ptr E);
 /// Gives every font that Form or a control of it has or is later given in points its pixel
 /// size at the form's design resolution of 96 pixels per inch (8 pt is 11 px, 12 pt 16 px,
 /// 20 pt 27 px), so the form looks as drawn; Qt's device-independent pixels then follow the
-/// screen's scale. Called before the form's controls are made, no text is ever laid out
-/// in a font that is then replaced.
+/// screen's scale. Called before the form's controls are made, no control lays out its
+/// text in a design font that is then replaced.
 void UseDesignPixels(QWidget* Form);
-
-/// While it exists, the application's default font (the font QFont() stands for) is Form's
-/// font, following it as the form's font is set; the application font is put back exactly as
-/// it was when it ends (so it still follows the desktop's font, and no widget is told of a
-/// change). For building a form: a line edit lays out its text in the default font the
-/// moment it is made, before it takes the form's font, which would load one font more.
-/// Build only the form's own controls under it: a window made meanwhile (a menu, a
-/// dialog) would keep the form's font.
-class TFormFontAsDefault {
-public:
-    explicit TFormFontAsDefault(QWidget* Form);
-    ~TFormFontAsDefault();
-    TFormFontAsDefault(const TFormFontAsDefault&) = delete;
-    TFormFontAsDefault& operator=(const TFormFontAsDefault&) = delete;
-
-private:
-    class TFollower;
-    TFollower* FFollower;
-};
 
 /// Moves a top-level widget so that it is centred on its screen's available area.
 void CenterOnScreen(QWidget* Window);

@@ -98,7 +98,7 @@ bool TLabel::PaintsOwnLayout() const {
            !f.strikeOut() &&
            (vertical == Qt::AlignTop || vertical == Qt::AlignVCenter ||
             vertical == Qt::AlignBottom) &&
-           qstrcmp(style()->metaObject()->className(), "QFusionStyle") == 0;
+           style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
 }
 
 const QTextLayout& TLabel::Layout() {

@@ -112,7 +112,7 @@ protected:
 private:
     bool Fits() const {
         const QSize limit = screen()->availableGeometry().size() * 0.9;
-        const QLabel* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const QLabel* label = MessageLabel(*this);
         // The text must also be wholly shown: a box held to its widest can clip a long word.
         const bool textShown =
             label == nullptr || (label->heightForWidth(label->width()) <= label->height() &&
@@ -122,6 +122,14 @@ private:
 };
 
 } // namespace
+
+QLabel* MessageLabel(const QMessageBox& Box) {
+    const QString text = Box.text();
+    for (QLabel* label : Box.findChildren<QLabel*>())
+        if (label->text() == text && label->pixmap().isNull())
+            return label;
+    return nullptr;
+}
 
 void ShowMessageBox(QMessageBox::Icon Icon, const QString& Title, const QString& Text) {
     TScreenBoundBox box(Icon, Title, IsolateInputs(Text), QMessageBox::Ok);

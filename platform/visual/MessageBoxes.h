@@ -1,6 +1,7 @@
 // Modal message boxes on Qt: the presenter behind MessageDlg and the error box share them.
 #pragma once
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QString>
 
@@ -13,6 +14,10 @@
 /// that would make the box larger than nine tenths of the screen is shortened in the
 /// middle (with "…") just enough to fit.
 void ShowMessageBox(QMessageBox::Icon Icon, const QString& Title, const QString& Text);
+
+/// The label that shows Box's text: its QLabel holding that text and no picture (the icon
+/// is another label), or null if it has none.
+QLabel* MessageLabel(const QMessageBox& Box);
 
 /// Makes MessageDlg show ShowMessageBox: mtError with the critical icon, mtInformation with
 /// the information icon, captioned by MessageDlgCaption.

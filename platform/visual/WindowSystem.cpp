@@ -8,6 +8,14 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLibrary>
+#include <QPluginLoader>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -26,8 +34,9 @@ struct TGuardState {
     QtMessageHandler Previous = nullptr;
     std::vector<THeldMessage> Held;
     std::string Program;
-    std::string PlatformOption; // -platform NAME, if given
-    std::string DisplayOption;  // -display NAME, if given
+    std::string PlatformOption;   // -platform NAME, if given
+    std::string DisplayOption;    // -display NAME, if given
+    std::string PluginPathOption; // -platformpluginpath FOLDER, if given
 };
 
 TGuardState* Guard = nullptr;
@@ -41,23 +50,42 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-// The platform plugins Qt found, from the list in its final message; empty when Qt gave none.
-QStringList InstalledPlatforms(const QString& fatal) {
-    const QString lead = QStringLiteral("Available platform plugins are: ");
-    const qsizetype at = fatal.indexOf(lead);
-    if (at < 0)
-        return {};
-    QString list = fatal.mid(at + lead.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (list.endsWith(QLatin1Char('.')))
-        list.chop(1);
-    return list.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+// The names of the platforms Qt can load, as their plugins' metadata gives them ("Keys",
+// which Qt matches a platform name against, ignoring case): the plugins in the folder named
+// by -platformpluginpath or QT_QPA_PLATFORM_PLUGIN_PATH and in the "platforms" folder of
+// each of Qt's library paths. Debian's Qt is built shared, so no platform is built in.
+// Read only once Qt has given up, so a start that succeeds pays nothing for it.
+QStringList InstalledPlatforms() {
+    QStringList folders;
+    if (!Guard->PluginPathOption.empty())
+        folders.append(QString::fromLocal8Bit(Guard->PluginPathOption));
+    else if (const QString path = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+             !path.isEmpty())
+        folders.append(path);
+    for (const QString& path : QCoreApplication::libraryPaths())
+        folders.append(path + QStringLiteral("/platforms"));
+    QStringList names;
+    for (const QString& folder : folders)
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+            if (!QLibrary::isLibrary(file.fileName()))
+                continue;
+            const QJsonObject meta = QPluginLoader(file.absoluteFilePath()).metaData();
+            const QJsonArray keys = meta.value(QLatin1String("MetaData"))
+                                        .toObject()
+                                        .value(QLatin1String("Keys"))
+                                        .toArray();
+            for (const QJsonValue key : keys)
+                names.append(key.toString());
+        }
+    return names;
 }
 
 // What could not be opened, for the user: one line without the program's name.
-std::string Failure(const QString& fatal) {
-    const QStringList installed = InstalledPlatforms(fatal);
+std::string Failure() {
+    const QStringList installed = InstalledPlatforms();
     const auto isInstalled = [&installed](const std::string& name) {
-        // Without Qt's list, a platform counts as installed: it then "could not start".
+        // Where no platform plugin is found at all, a platform counts as installed: it
+        // then "could not start".
         return installed.isEmpty() ||
                installed.contains(QString::fromStdString(name), Qt::CaseInsensitive);
     };
@@ -112,10 +140,14 @@ std::string Failure(const QString& fatal) {
            "desktop session";
 }
 
+// Qt's one fatal message while the QApplication is made: it found no platform that could
+// start, and aborts once the handler returns. The program's only reliance on how Qt reports
+// that (tests/window/start-failures checks it on each Qt the program supports).
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        // Qt is about to abort because no window can be opened: say what failed, once.
-        const std::string line = Guard->Program + ": " + Failure(text) + "\n";
+        // Say what failed, once, from the options and the environment; Qt's own text is
+        // for people, not read.
+        const std::string line = Guard->Program + ": " + Failure() + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fflush(stderr);
         std::_Exit(1);
@@ -145,6 +177,7 @@ TWindowSystemGuard::TWindowSystemGuard(int argc, char** argv) {
     Guard->Program = slash != nullptr ? slash + 1 : program;
     Guard->PlatformOption = OptionValue(argc, argv, "-platform");
     Guard->DisplayOption = OptionValue(argc, argv, "-display");
+    Guard->PluginPathOption = OptionValue(argc, argv, "-platformpluginpath");
     Guard->Previous = qInstallMessageHandler(HoldMessage);
 }
 

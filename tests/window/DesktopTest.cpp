@@ -19,6 +19,7 @@
 #include "Events.h"
 #include "FormFixture.h"
 #include "Forms.h"
+#include "MessageBoxes.h"
 #include "SysUtils.h"
 #include "Unit1.h"
 
@@ -51,7 +52,7 @@ SeenBox SeenOf(QWidget* modal) {
                  box->screen()->availableGeometry()};
     for (QAbstractButton* button : box->buttons())
         seen.Buttons.append(button->text());
-    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QLabel* label = MessageLabel(*box);
     seen.TextWhole = label != nullptr && label->isVisible() &&
                      label->heightForWidth(label->width()) <= label->height();
     return seen;
@@ -135,6 +136,8 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].Title, Title);
         QCOMPARE(boxes[0].Buttons, QStringList{"OK"});
+        // Found as the box's label holding its text (the box's fit to the screen needs it).
+        QVERIFY2(boxes[0].TextWhole, "the box's text is in no label of its own, or not whole");
         QCOMPARE(Find<QPushButton>("Button1")->text(), QStringLiteral("Vypočítat"));
     }
 

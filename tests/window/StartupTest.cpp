@@ -1,17 +1,16 @@
-// What start-up does to spare work without changing what the user sees: the form is built
-// with its own font as the default font, and the application font is left exactly as it
-// was; result labels are sized as QLabel sizes them; a result under the pointer turns
-// selectable only after the first paint; the window icon is read as PNG.
+// Start-up: building the form leaves the application font as the desktop gave it, and the
+// work start-up spares changes nothing the user sees: result labels are sized as QLabel
+// sizes them; a result under the pointer turns selectable only after the first paint; the
+// window icon is read as PNG.
 #include <algorithm>
 
 #include <QEnterEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QtGui/private/qguiapplication_p.h>
 #include <QtTest>
-#include <qpa/qwindowsysteminterface.h>
 
 #include "Desktop.h"
 #include "Forms.h"
@@ -30,16 +29,18 @@ QLabel* FindLabel(QWidget* form, const char* name) {
     return label;
 }
 
-// Whether the application font is still the desktop's: given a font the desktop had before
-// its font changed, a theme change replaces it with the desktop's font again.
-bool FollowsDesktopFont() {
-    const QFont desktop = QApplication::font();
-    *QGuiApplicationPrivate::app_font = QFont(QStringLiteral("Liberation Mono"), 20);
-    QWindowSystemInterface::handleThemeChange<QWindowSystemInterface::SynchronousDelivery>();
-    const bool follows = QApplication::font() == desktop;
-    *QGuiApplicationPrivate::app_font = desktop;
-    return follows;
-}
+// Counts the changes of the application font announced to the application.
+class TFontChangeCounter : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::ApplicationFontChange)
+            ++Count;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -47,21 +48,24 @@ class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The application font after building the form is the very font it was before, still
-    // not chosen by the program: a desktop font change reaches it (a font set through
-    // QApplication::setFont would be kept instead). Windows the form makes take it, not the
-    // form's font.
+    // Building the form leaves the application font alone: the very font it was, still the
+    // desktop's (the platform's general font), with no change of it announced. Windows the
+    // form makes take it, not the form's font.
     void applicationFontLeftAsItWas() {
-        QVERIFY(FollowsDesktopFont());
+        const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        QCOMPARE(QApplication::font(), desktop);
         const QFont before = QApplication::font();
+        TFontChangeCounter changes;
+        qApp->installEventFilter(&changes);
         TForm1 form;
+        qApp->removeEventFilter(&changes);
         QVERIFY(QApplication::font().isCopyOf(before));
+        QCOMPARE(QApplication::font(), desktop);
+        QCOMPARE(changes.Count, 0);
         QCOMPARE(form.PopupMask->font(), QApplication::font(form.PopupMask));
         QVERIFY(form.PopupMask->font() != form.font());
-        // The line edits have the form's font, as before.
+        // The line edits have the form's font.
         QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->font(), form.font());
-
-        QVERIFY2(FollowsDesktopFont(), "the application font no longer follows the desktop");
     }
 
     // Every result label has the size QLabel's own size hint gives its text, after the
