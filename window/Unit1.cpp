@@ -21,13 +21,10 @@ std::string Text(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
 
-// A label sizes itself to its text, like every label of the form. A result label's
-// accessible name is its row caption (from the form), so a screen reader gets the result
-// itself as the description.
+// A label sizes itself to its text, like every label of the form. A screen reader reads a
+// result with its row caption (the label's accessible caption, from the form).
 void SetCaption(TLabel* label, const std::string& text) {
-    const QString caption = QString::fromStdString(text);
-    label->SetCaption(caption);
-    label->setAccessibleDescription(caption);
+    label->SetCaption(QString::fromStdString(text));
 }
 
 constexpr const char* AboutText = "Sitomer 1.2\nKalkulačka IPv4 podsítí";
