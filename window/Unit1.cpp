@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 
+#include "Announcements.h"
 #include "Dialogs.h"
 #include "Edits.h"
 #include "Events.h"
@@ -25,6 +26,11 @@ std::string Text(const QLineEdit* edit) {
 // result with its row caption (the label's accessible caption, from the form).
 void SetCaption(TLabel* label, const std::string& text) {
     label->SetCaption(QString::fromStdString(text));
+}
+
+// A row as a screen reader hears it: its caption (from the form) and its value.
+QString Row(const QLabel* caption, const std::string& value) {
+    return caption->text() + QLatin1Char(' ') + QString::fromStdString(value);
 }
 
 constexpr const char* AboutText = "Sitomer 1.2\nKalkulačka IPv4 podsítí";
@@ -149,6 +155,14 @@ void TForm1::Button1Click(QObject*) {
     SetCaption(ui.Label25, r.LastBinary);
     SetCaption(ui.Label17, r.HostCount);
     SetCaption(ui.Label26, r.MaskLength);
+
+    // A screen reader hears what was computed, while the focus stays in the input: the
+    // network with its prefix length, the broadcast, the hosts and their number.
+    if (isVisible())
+        Announce(this, QStringList{Row(ui.Label6, r.Network + "/" + r.MaskLength),
+                                   Row(ui.Label7, r.Broadcast), Row(ui.Label8, r.First),
+                                   Row(ui.Label9, r.Last), Row(ui.Label10, r.HostCount)}
+                           .join(QStringLiteral(", ")));
 }
 
 void TForm1::FormCreate(QObject*) {
