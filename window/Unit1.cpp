@@ -12,6 +12,7 @@
 #include "Events.h"
 #include "Forms.h"
 #include "Labels.h"
+#include "Menus.h"
 #include "SubnetComputation.h"
 
 TForm1* Form1 = nullptr;
@@ -51,6 +52,7 @@ TForm1::TForm1(QWidget* parent)
         TakeFirstLineOnly(edit);
     PopupMask = new QMenu(this);
     PopupMask->setObjectName(QStringLiteral("PopupMask"));
+    ui.Button2->SetDropDownMenu(PopupMask);
 
     NetCalc = new TIdNetworkCalculator(this);
     NetCalc->SetName("NetCalc");
@@ -83,12 +85,16 @@ void TForm1::BindHandlers() {
         connect(edit, &QLineEdit::returnPressed, ui.Button1, &QPushButton::click);
 
     // The mask edits open the mask menu on double-click (at the cursor) and as their
-    // context menu (at the click).
+    // context menu: at the click, or from the menu key at the text cursor.
     for (QLineEdit* edit : {ui.Edit2, ui.Edit3}) {
         OnWidgetEvent(edit, QEvent::MouseButtonDblClick,
                       [this, edit](QEvent*) { Button2Click(edit); });
-        connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
-            SafeCall([&] { PopupMask->popup(edit->mapToGlobal(pos)); });
+        OnWidgetEvent(edit, QEvent::ContextMenu, [this](QEvent* e) {
+            const auto* request = static_cast<QContextMenuEvent*>(e);
+            if (request->reason() == QContextMenuEvent::Keyboard)
+                PopupFromKeyboard(PopupMask, request->globalPos());
+            else
+                PopupMask->popup(request->globalPos());
         });
     }
 
@@ -197,8 +203,13 @@ void TForm1::MaskNapovedaClick(QObject* Sender) {
     ui.Edit2->setText(QString::fromStdString(NetCalc2->NetworkMask().AsString()));
 }
 
-void TForm1::Button2Click(QObject*) {
-    PopupMask->popup(QCursor::pos());
+void TForm1::Button2Click(QObject* Sender) {
+    // The mouse opens the menu where it points (a click on Button2, a double-click on a mask
+    // input); the keyboard, or a screen reader pressing Button2, opens it below the button.
+    if (Sender == ui.Button2 && !ui.Button2->ClickedByMouse())
+        PopupFromKeyboard(PopupMask, MenuPositionBelow(PopupMask, ui.Button2));
+    else
+        PopupMask->popup(QCursor::pos());
 }
 
 void TForm1::Label18MouseEnter(QObject*) {

@@ -254,6 +254,27 @@ private slots:
         QCOMPARE(text->offsetAtPoint(label.bottomRight() + QPoint(5, 5)), -1);
     }
 
+    // ?? tells that it opens a menu and whether the menu is open; a screen reader pressing
+    // it opens the menu below it, as the keyboard does.
+    void maskButtonOpensAMenu() {
+        QWidget* button = Find("Button2");
+        QAccessibleInterface* iface = Accessible(button);
+        const QAccessible::State closed = iface->state();
+        QVERIFY(closed.hasPopup && closed.expandable && closed.collapsed && !closed.expanded);
+        QPoint at;
+        bool expanded = false;
+        Guard.Expect([&](QWidget* up) {
+            at = up->pos();
+            expanded = iface->state().expanded && !iface->state().collapsed;
+        });
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(expanded);
+        QCOMPARE(at, button->mapToGlobal(QPoint(0, button->height())));
+        QTRY_VERIFY(iface->state().collapsed);
+    }
+
     // Result labels are selectable once pointed at, but never a Tab stop; a click may give
     // one focus (so Ctrl+C reaches it), and Tab from there goes back to the first input.
     void tabOrderUnchanged() {
