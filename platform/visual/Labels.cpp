@@ -41,8 +41,8 @@ bool LaidOutAsOneLine(const QLabel& label) {
 // A label whose size is its text's one-line layout plus its margins: laid out as one line,
 // not a text document, no frame, no mnemonic.
 bool SizedByOneLine(const QLabel& label) {
-    return LaidOutAsOneLine(label) && !(label.textInteractionFlags() & DocumentFlags) &&
-           label.frameWidth() == 0 && label.buddy() == nullptr;
+    return !(label.textInteractionFlags() & DocumentFlags) && label.frameWidth() == 0 &&
+           label.buddy() == nullptr && LaidOutAsOneLine(label);
 }
 
 // The text a label shows, as plain text.
