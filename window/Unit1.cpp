@@ -6,11 +6,13 @@
 #include <QCursor>
 #include <QMouseEvent>
 
+#include "Announcements.h"
 #include "Dialogs.h"
 #include "Edits.h"
 #include "Events.h"
 #include "Forms.h"
 #include "Labels.h"
+#include "Menus.h"
 #include "SubnetComputation.h"
 
 TForm1* Form1 = nullptr;
@@ -21,13 +23,15 @@ std::string Text(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
 
-// A label sizes itself to its text, like every label of the form. A result label's
-// accessible name is its row caption (from the form), so a screen reader gets the result
-// itself as the description.
+// A label sizes itself to its text, like every label of the form. A screen reader reads a
+// result with its row caption (the label's accessible caption, from the form).
 void SetCaption(TLabel* label, const std::string& text) {
-    const QString caption = QString::fromStdString(text);
-    label->SetCaption(caption);
-    label->setAccessibleDescription(caption);
+    label->SetCaption(QString::fromStdString(text));
+}
+
+// A row as a screen reader hears it: its caption (from the form) and its value.
+QString Row(const QLabel* caption, const std::string& value) {
+    return caption->text() + QLatin1Char(' ') + QString::fromStdString(value);
 }
 
 constexpr const char* AboutText = "Sitomer 1.2\nKalkulačka IPv4 podsítí";
@@ -45,6 +49,7 @@ TForm1::TForm1(QWidget* parent)
         TakeFirstLineOnly(edit);
     PopupMask = new QMenu(this);
     PopupMask->setObjectName(QStringLiteral("PopupMask"));
+    ui.Button2->SetDropDownMenu(PopupMask);
 
     NetCalc = new TIdNetworkCalculator(this);
     NetCalc->SetName("NetCalc");
@@ -77,12 +82,16 @@ void TForm1::BindHandlers() {
         connect(edit, &QLineEdit::returnPressed, ui.Button1, &QPushButton::click);
 
     // The mask edits open the mask menu on double-click (at the cursor) and as their
-    // context menu (at the click).
+    // context menu: at the click, or from the menu key at the text cursor.
     for (QLineEdit* edit : {ui.Edit2, ui.Edit3}) {
         OnWidgetEvent(edit, QEvent::MouseButtonDblClick,
                       [this, edit](QEvent*) { Button2Click(edit); });
-        connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
-            SafeCall([&] { PopupMask->popup(edit->mapToGlobal(pos)); });
+        OnWidgetEvent(edit, QEvent::ContextMenu, [this](QEvent* e) {
+            const auto* request = static_cast<QContextMenuEvent*>(e);
+            if (request->reason() == QContextMenuEvent::Keyboard)
+                PopupFromKeyboard(PopupMask, request->globalPos());
+            else
+                PopupMask->popup(request->globalPos());
         });
     }
 
@@ -149,6 +158,14 @@ void TForm1::Button1Click(QObject*) {
     SetCaption(ui.Label25, r.LastBinary);
     SetCaption(ui.Label17, r.HostCount);
     SetCaption(ui.Label26, r.MaskLength);
+
+    // A screen reader hears what was computed, while the focus stays in the input: the
+    // network with its prefix length, the broadcast, the hosts and their number.
+    if (isVisible())
+        Announce(this, QStringList{Row(ui.Label6, r.Network + "/" + r.MaskLength),
+                                   Row(ui.Label7, r.Broadcast), Row(ui.Label8, r.First),
+                                   Row(ui.Label9, r.Last), Row(ui.Label10, r.HostCount)}
+                           .join(QStringLiteral(", ")));
 }
 
 void TForm1::FormCreate(QObject*) {
@@ -183,8 +200,13 @@ void TForm1::MaskNapovedaClick(QObject* Sender) {
     ui.Edit2->setText(QString::fromStdString(NetCalc2->NetworkMask().AsString()));
 }
 
-void TForm1::Button2Click(QObject*) {
-    PopupMask->popup(QCursor::pos());
+void TForm1::Button2Click(QObject* Sender) {
+    // The mouse opens the menu where it points (a click on Button2, a double-click on a mask
+    // input); the keyboard, or a screen reader pressing Button2, opens it below the button.
+    if (Sender == ui.Button2 && !ui.Button2->ClickedByMouse())
+        PopupFromKeyboard(PopupMask, MenuPositionBelow(PopupMask, ui.Button2));
+    else
+        PopupMask->popup(QCursor::pos());
 }
 
 void TForm1::Label18MouseEnter(QObject*) {

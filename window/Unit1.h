@@ -41,7 +41,8 @@ public:
     void RadioButton2Click(QObject* Sender);
     /// Sender is a mask item: Edit3 gets its length, Edit2 its mask; nothing is computed.
     void MaskNapovedaClick(QObject* Sender);
-    /// Opens PopupMask with its top-left corner at the mouse cursor.
+    /// Opens PopupMask with its top-left corner at the mouse cursor; opened from the
+    /// keyboard (Button2 pressed without the mouse), below Button2 with its first item active.
     void Button2Click(QObject* Sender);
     /// Credit label hovered: pure blue, underlined.
     void Label18MouseEnter(QObject* Sender);

@@ -1,10 +1,13 @@
 #include "Labels.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QtMath>
 
@@ -26,14 +29,138 @@ bool OneLeftToRightLine(const QString& text) {
     return !text.isEmpty() && !ChangesDirection(text);
 }
 
-// A label whose size is its text's one-line layout plus its margins: plain text, not
-// wrapped, not a text document, no frame or indent, no mnemonic, aligned left.
-bool SizedByOneLine(const QLabel& label) {
-    return label.textFormat() == Qt::PlainText && !label.wordWrap() &&
-           !(label.textInteractionFlags() & DocumentFlags) && label.frameWidth() == 0 &&
-           label.indent() <= 0 && label.buddy() == nullptr &&
+// A label whose text lies on the pixels of its one-line layout, from the left of its
+// contents: plain text on one line, not wrapped, no indent, aligned left. (Selectable text
+// stays on those pixels too.)
+bool LaidOutAsOneLine(const QLabel& label) {
+    return label.textFormat() == Qt::PlainText && !label.wordWrap() && label.indent() <= 0 &&
            (QStyle::visualAlignment(Qt::LeftToRight, label.alignment()) & Qt::AlignLeft) &&
            OneLeftToRightLine(label.text());
+}
+
+// A label whose size is its text's one-line layout plus its margins: laid out as one line,
+// not a text document, no frame, no mnemonic.
+bool SizedByOneLine(const QLabel& label) {
+    return !(label.textInteractionFlags() & DocumentFlags) && label.frameWidth() == 0 &&
+           label.buddy() == nullptr && LaidOutAsOneLine(label);
+}
+
+// The text a label shows, as plain text.
+QString ShownText(const QLabel& label) {
+    const QString text = label.text();
+    if (label.textFormat() == Qt::RichText ||
+        (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+        return QTextDocumentFragment::fromHtml(text).toPlainText();
+    return text;
+}
+
+// What assistive technology reads of a TLabel: a static text with a text interface over what
+// the label shows, named by its accessible caption and its text.
+class TLabelAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TLabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text type) const override {
+        if (type != QAccessible::Name || !label()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(type);
+        const QString caption = label()->accessibleCaption();
+        const QString shown = ShownText(*label());
+        if (caption.isEmpty() || shown.isEmpty())
+            return caption + shown;
+        return caption + QLatin1Char(' ') + shown;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.selectableText = Selectable();
+        return state;
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto relations = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Labelled) && label()->buddy() != nullptr)
+            if (QAccessibleInterface* buddy =
+                    QAccessible::queryAccessibleInterface(label()->buddy()))
+                relations.append({buddy, QAccessible::Labelled});
+        return relations;
+    }
+
+    // The text interface. A label has no caret: the cursor is at the end of the selection.
+    QString text(int startOffset, int endOffset) const override {
+        return ShownText(*label()).mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(ShownText(*label()).size()); }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !label()->hasSelectedText())
+            return;
+        *startOffset = label()->selectionStart();
+        *endOffset = *startOffset + static_cast<int>(label()->selectedText().size());
+    }
+    int selectionCount() const override { return label()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0 && label()->hasSelectedText())
+            label()->setSelection(0, 0);
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex != 0 || !Selectable())
+            return;
+        const int count = characterCount();
+        startOffset = qBound(0, startOffset, count);
+        endOffset = endOffset < 0 ? count : qBound(startOffset, endOffset, count);
+        label()->TakeFlagsOnEnter(); // a label selects only once it has its flags
+        label()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override {
+        int start = 0, end = 0;
+        selection(0, &start, &end);
+        return end;
+    }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int offset) const override {
+        const QRect rect = label()->CharacterRect(offset);
+        return rect.isEmpty() ? QRect() : QRect(label()->mapToGlobal(rect.topLeft()), rect.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return label()->OffsetAt(label()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+private:
+    TLabel* label() const { return static_cast<TLabel*>(widget()); }
+    bool Selectable() const {
+        return ((label()->textInteractionFlags() | label()->textInteractionFlagsOnEnter()) &
+                Qt::TextSelectableByMouse) != 0;
+    }
+};
+
+QAccessibleInterface* CreateAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("TLabel") && object->isWidgetType())
+        return new TLabelAccessible(static_cast<TLabel*>(object));
+    return nullptr;
+}
+
+void InstallAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&CreateAccessible);
+        return true;
+    }();
+    (void)installed;
 }
 
 // A label whose text can be selected lays it out as a text document, which puts the line's
@@ -48,6 +175,27 @@ void KeepPlainBaseline(QLabel& label) {
 }
 
 } // namespace
+
+TLabel::TLabel(QWidget* Parent, Qt::WindowFlags Flags) : QLabel(Parent, Flags) {
+    InstallAccessibleFactory();
+}
+
+TLabel::TLabel(const QString& Text, QWidget* Parent, Qt::WindowFlags Flags)
+    : QLabel(Parent, Flags) {
+    // The text only now: setting it tells assistive technology, which must meet a TLabel.
+    InstallAccessibleFactory();
+    setText(Text);
+}
+
+void TLabel::setAccessibleCaption(const QString& Caption) {
+    if (Caption == FAccessibleCaption)
+        return;
+    FAccessibleCaption = Caption;
+    if (QAccessible::isActive() && accessibleName().isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
 
 void TLabel::TakeFlagsOnEnter() {
     if (FFlagsOnEnter == Qt::NoTextInteraction || textInteractionFlags() == FFlagsOnEnter)
@@ -68,8 +216,13 @@ void TLabel::enterEvent(QEnterEvent* Event) {
 }
 
 void TLabel::SetCaption(const QString& Text) {
-    setText(Text);
+    const QString old = text();
+    setText(Text); // tells assistive technology of the new name
     FitToText();
+    if (Text != old && QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(this, 0, old, Text);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TLabel::FitToText() {
@@ -99,6 +252,34 @@ bool TLabel::PaintsOwnLayout() const {
            (vertical == Qt::AlignTop || vertical == Qt::AlignVCenter ||
             vertical == Qt::AlignBottom) &&
            style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
+QRect TLabel::CharacterRect(int Offset) {
+    const QString text = ShownText(*this);
+    if (Offset < 0 || Offset >= text.size())
+        return {};
+    const QRect contents = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    if (!LaidOutAsOneLine(*this))
+        return contents;
+    const QTextLine line = Layout().lineAt(0);
+    const qreal left = line.cursorToX(Offset);
+    const qreal right = line.cursorToX(Offset + 1);
+    return QRect(contents.left() + qFloor(left), contents.top(), qCeil(right) - qFloor(left),
+                 contents.height());
+}
+
+int TLabel::OffsetAt(QPoint Point) {
+    const int count = static_cast<int>(ShownText(*this).size());
+    const QRect contents = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    if (count == 0 || !contents.contains(Point))
+        return -1;
+    if (!LaidOutAsOneLine(*this))
+        return 0;
+    const QTextLine line = Layout().lineAt(0);
+    const qreal x = Point.x() - contents.left();
+    if (x >= line.naturalTextWidth())
+        return -1;
+    return qMin(line.xToCursor(x, QTextLine::CursorOnCharacter), count - 1);
 }
 
 const QTextLayout& TLabel::Layout() {

@@ -17,13 +17,25 @@
 /// the pointer first enters it (a press, a drag and a right-click all come after that), and
 /// not before it has been painted: a pointer resting on it as its window opens does not delay
 /// the window's first paint. Its text stays on the same pixels either way.
+///
+/// Assistive technology reads the label through a text interface, so its text can be read and
+/// selected as a sighted user can; a label given an accessible caption (the row caption of a
+/// result) is named by the caption and its text together.
 class TLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(Qt::TextInteractionFlags textInteractionFlagsOnEnter READ textInteractionFlagsOnEnter
                    WRITE setTextInteractionFlagsOnEnter)
+    Q_PROPERTY(QString accessibleCaption READ accessibleCaption WRITE setAccessibleCaption)
 
 public:
-    using QLabel::QLabel;
+    explicit TLabel(QWidget* Parent = nullptr, Qt::WindowFlags Flags = {});
+    explicit TLabel(const QString& Text, QWidget* Parent = nullptr, Qt::WindowFlags Flags = {});
+
+    /// The caption a screen reader reads before the text: the accessible name is the caption,
+    /// a space and the text (the text alone while there is no caption, or no text). An
+    /// accessibleName set on the label overrides both.
+    QString accessibleCaption() const { return FAccessibleCaption; }
+    void setAccessibleCaption(const QString& Caption);
 
     /// The interaction flags the label takes when the pointer first enters it.
     Qt::TextInteractionFlags textInteractionFlagsOnEnter() const { return FFlagsOnEnter; }
@@ -31,7 +43,8 @@ public:
     /// Takes those flags now, as if the pointer had entered (a menu that selects needs them).
     void TakeFlagsOnEnter();
 
-    /// Sets Text as the label's text and sizes the label to it.
+    /// Sets Text as the label's text and sizes the label to it; assistive technology learns of
+    /// the change of name and text.
     void SetCaption(const QString& Text);
     /// Sizes the label to its text: to QLabel::sizeHint, measured with one layout.
     void FitToText();
@@ -39,6 +52,13 @@ public:
     /// Whether the label paints its own layout in its current state; QLabel paints it
     /// otherwise.
     bool PaintsOwnLayout() const;
+
+    /// Where the character at Offset of the text lies, in the label's coordinates: its extent
+    /// along the line, the label's contents in height. Empty outside the text.
+    QRect CharacterRect(int Offset);
+    /// The offset of the character of the text at Point (label coordinates), or -1 where
+    /// there is none.
+    int OffsetAt(QPoint Point);
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -54,6 +74,7 @@ private:
     bool FLaidOut = false;
     bool FWatchesFonts = false;
     Qt::TextInteractionFlags FFlagsOnEnter = Qt::NoTextInteraction;
+    QString FAccessibleCaption;
     bool FPainted = false;
     bool FEnteredBeforePaint = false;
 };

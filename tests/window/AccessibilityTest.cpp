@@ -152,7 +152,7 @@ private slots:
             << "";
         QTest::newRow("compute_button") << "Button1" << QAccessible::Button << "Vypočítat"
                                         << "";
-        // A result label is named by its row caption.
+        // A result label is named by its row caption and its value.
         const char* const captions[][2] = {{"Label11", "IP adresa:"},
                                            {"Label20", "IP adresa: binárně"},
                                            {"Label12", "Maska:"},
@@ -179,15 +179,18 @@ private slots:
         QWidget* w = Find(control);
         QAccessibleInterface* iface = Accessible(w);
         QCOMPARE(iface->role(), role);
-        QCOMPARE(iface->text(QAccessible::Name), name);
-        // An input still reports what it holds as its value, a result label as its
-        // description.
+        // An input reports what it holds as its value; a result label is read with its value
+        // after the caption, and offers the value as its text.
         if (auto* edit = qobject_cast<QLineEdit*>(w))
             QCOMPARE(iface->text(QAccessible::Value), edit->text());
         if (auto* label = qobject_cast<QLabel*>(w)) {
             QVERIFY(!label->text().isEmpty());
-            description = label->text();
+            name += QLatin1Char(' ') + label->text();
+            QAccessibleTextInterface* text = iface->textInterface();
+            QVERIFY(text != nullptr);
+            QCOMPARE(text->text(0, text->characterCount()), label->text());
         }
+        QCOMPARE(iface->text(QAccessible::Name), name);
         QCOMPARE(iface->text(QAccessible::Description), description);
     }
 
@@ -196,13 +199,13 @@ private slots:
     void resultsFollowTheComputation() {
         Recompute(QStringLiteral("10.1.2.3"));
         QAccessibleInterface* network = Accessible(Find("Label13"));
-        QCOMPARE(network->text(QAccessible::Name), QStringLiteral("Síť:"));
-        QCOMPARE(network->text(QAccessible::Description), QStringLiteral("10.1.2.0"));
-        QCOMPARE(Accessible(Find("Label22"))->text(QAccessible::Description),
-                 QStringLiteral("00001010 . 00000001 . 00000010 . 00000000"));
+        QCOMPARE(network->text(QAccessible::Name), QStringLiteral("Síť: 10.1.2.0"));
+        QCOMPARE(Accessible(Find("Label22"))->text(QAccessible::Name),
+                 QStringLiteral("Síť: binárně 00001010 . 00000001 . 00000010 . 00000000"));
         for (const char* name : ResultNames) {
             auto* label = Find<QLabel>(name);
-            QCOMPARE(Accessible(label)->text(QAccessible::Description), label->text());
+            QAccessibleTextInterface* text = Accessible(label)->textInterface();
+            QCOMPARE(text->text(0, text->characterCount()), label->text());
         }
 
         Find<QLineEdit>("Edit2")->setText(QStringLiteral("255.0.255.0"));
@@ -213,7 +216,63 @@ private slots:
         });
         Recompute(QStringLiteral("172.16.0.1"));
         QCOMPARE(error, QStringLiteral("Invalid network mask."));
-        QCOMPARE(network->text(QAccessible::Description), QStringLiteral("10.1.2.0"));
+        QCOMPARE(network->text(QAccessible::Name), QStringLiteral("Síť: 10.1.2.0"));
+    }
+
+    // A screen reader reads and selects a result as a sighted user does: a selection made
+    // with the mouse is reported, one it makes is the label's own selection, and
+    // each character lies where it is drawn.
+    void resultTextIsReadAndSelected() {
+        auto* network = Find<QLabel>("Label13");
+        QAccessibleTextInterface* text = Accessible(network)->textInterface();
+        DragAcross(network);
+        int start = -1, end = -1;
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, 11)); // 192.168.0.0
+
+        auto* binary = Find<QLabel>("Label21");
+        text = Accessible(binary)->textInterface();
+        QVERIFY(!binary->hasSelectedText()); // never pointed at
+        text->setSelection(0, 11, 19);
+        QCOMPARE(binary->selectedText(), QStringLiteral("11111111"));
+        QCOMPARE(text->cursorPosition(), 19);
+        text->removeSelection(0);
+        QCOMPARE(text->selectionCount(), 0);
+
+        int previousRight = 0;
+        for (int i = 0; i < text->characterCount(); ++i) {
+            const QRect rect = text->characterRect(i);
+            QVERIFY2(rect.width() > 0 && rect.left() >= previousRight,
+                     qPrintable(QString::number(i)));
+            QCOMPARE(text->offsetAtPoint(rect.center()), i);
+            previousRight = rect.right();
+        }
+        QVERIFY(text->characterRect(text->characterCount()).isNull());
+        const QRect label(binary->mapToGlobal(QPoint(0, 0)), binary->size());
+        QVERIFY(label.contains(text->characterRect(0)));
+        QCOMPARE(text->offsetAtPoint(label.bottomRight() + QPoint(5, 5)), -1);
+    }
+
+    // ?? tells that it opens a menu and whether the menu is open; a screen reader pressing
+    // it opens the menu below it, as the keyboard does.
+    void maskButtonOpensAMenu() {
+        QWidget* button = Find("Button2");
+        QAccessibleInterface* iface = Accessible(button);
+        const QAccessible::State closed = iface->state();
+        QVERIFY(closed.hasPopup && closed.expandable && closed.collapsed && !closed.expanded);
+        QPoint at;
+        bool expanded = false;
+        Guard.Expect([&](QWidget* up) {
+            at = up->pos();
+            expanded = iface->state().expanded && !iface->state().collapsed;
+        });
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(expanded);
+        QCOMPARE(at, button->mapToGlobal(QPoint(0, button->height())));
+        QTRY_VERIFY(iface->state().collapsed);
     }
 
     // Result labels are selectable once pointed at, but never a Tab stop; a click may give

@@ -458,6 +458,12 @@ private slots:
         QTest::addColumn<bool>("opens");
         QTest::newRow("button") << false << "Button2"
                                 << "click" << true;
+        QTest::newRow("button_space") << false << "Button2"
+                                      << "space" << true;
+        QTest::newRow("edit2_menu_key") << false << "Edit2"
+                                        << "menu_key" << true;
+        QTest::newRow("edit3_menu_key") << true << "Edit3"
+                                        << "menu_key" << true;
         QTest::newRow("enabled_edit2_double_click") << false << "Edit2"
                                                     << "double" << true;
         QTest::newRow("enabled_edit2_right_click") << false << "Edit2"
@@ -485,16 +491,33 @@ private slots:
         const QPoint local(6, 5);
         const QPoint cursor(150, 120);
         QCursor::setPos(cursor);
-        if (gesture == "click")
+        // Opened from the keyboard, the menu is by its control (a menu key request carries
+        // the text cursor's place), with its first item active.
+        QPoint expected = cursor;
+        if (gesture == "click") {
             QTest::mouseClick(target, Qt::LeftButton);
-        else if (gesture == "double")
+        } else if (gesture == "double") {
             QTest::mouseDClick(target, Qt::LeftButton, {}, local);
-        else
+        } else if (gesture == "right") {
             RightClick(target, local);
+            expected = target->mapToGlobal(local);
+        } else if (gesture == "space") {
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Space);
+            expected = target->mapToGlobal(QPoint(0, target->height()));
+        } else {
+            const QPoint at = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+            QApplication::sendEvent(target, &menu);
+            expected = target->mapToGlobal(at);
+        }
         QCOMPARE(Form->PopupMask->isVisible(), opens);
-        if (opens)
-            QCOMPARE(Form->PopupMask->pos(),
-                     gesture == "right" ? target->mapToGlobal(local) : cursor);
+        if (!opens)
+            return;
+        QCOMPARE(Form->PopupMask->pos(), expected);
+        const bool keyboard = gesture == "space" || gesture == "menu_key";
+        QCOMPARE(Form->PopupMask->activeAction(),
+                 keyboard ? Form->PopupMask->actions().first() : nullptr);
     }
 
     void radioButtonsSwitchTheMaskEdits() {
