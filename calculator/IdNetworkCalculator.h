@@ -18,7 +18,8 @@
 /// Parts are split at the first three '.', the fourth is the rest; each converts as StrToInt
 /// (spaces, sign, leading zeros, hex prefixes allowed). A part that is no integer raises
 /// Exception, then a part outside 0..255 raises EIdException; both say
-/// "The string <text> does not translate into a valid IP." One pass, no allocation on success.
+/// "The string <text> does not translate into a valid IP." One pass with ReadInteger, no
+/// allocation on success.
 std::uint32_t ParseDottedQuad(std::string_view text);
 
 /// One IPv4 address or mask. A new value is 0 with empty texts until the first set.
