@@ -75,9 +75,10 @@ inline char* WriteBinary(char* out, std::uint32_t address) noexcept {
     return out;
 }
 
-/// The mask of a prefix length 0..32 (0 never shifts by 32).
+/// The mask of a prefix length 0..32: length one bits, then zeros (0 never shifts by 32).
+/// Above 32 the shift count is taken modulo 32, as TIdNetworkCalculator documents.
 constexpr std::uint32_t MaskOfLength(std::uint32_t length) noexcept {
-    return length == 0 ? 0u : 0xFFFFFFFFu << (32 - length);
+    return length == 0 ? 0u : 0xFFFFFFFFu << ((32u - length) & 31u);
 }
 
 /// The prefix length of a contiguous mask (its leading ones), or -1 when a one follows a zero.

@@ -48,6 +48,10 @@ std::uint32_t ParseDottedQuad(std::string_view text) {
     return value;
 }
 
+void RaiseInvalidNetworkMask() {
+    throw EIdException("Invalid network mask.");
+}
+
 void TIpProperty::CopyFrom(const TPersistent* Source) {
     if (const auto* source = dynamic_cast<const TIpProperty*>(Source)) {
         SetOctets(source->Byte1(), source->Byte2(), source->Byte3(), source->Byte4());
@@ -129,7 +133,7 @@ TIdNetworkCalculator::~TIdNetworkCalculator() {
 
 void TIdNetworkCalculator::SetNetworkMaskLength(std::uint32_t n) {
     FNetworkMaskLength = n;
-    FNetworkMask->SetAsDoubleWord(n == 0 ? 0u : 0xFFFFFFFFu << ((32u - n) & 31u));
+    FNetworkMask->SetAsDoubleWord(MaskOfLength(n));
 }
 
 void TIdNetworkCalculator::MaskChanged(TObject* /*Sender*/) {
@@ -139,7 +143,7 @@ void TIdNetworkCalculator::MaskChanged(TObject* /*Sender*/) {
     if (length < 0) {
         // Restoring runs this handler once more, nested; that run succeeds and notifies.
         SetNetworkMaskLength(previous);
-        throw EIdException("Invalid network mask.");
+        RaiseInvalidNetworkMask();
     }
     SetNetworkMaskLength(static_cast<std::uint32_t>(length));
     DoChange();

@@ -22,6 +22,10 @@
 /// allocation on success.
 std::uint32_t ParseDottedQuad(std::string_view text);
 
+/// Raises EIdException "Invalid network mask.": the calculator's refusal of a mask with a one
+/// bit after a zero bit, and the computation's (SubnetComputation.h) of the same mask.
+[[noreturn]] void RaiseInvalidNetworkMask();
+
 /// One IPv4 address or mask. A new value is 0 with empty texts until the first set.
 class TIpProperty : public TPersistent {
 public:

@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include "AddressFacts.h"
-#include "IdNetworkCalculator.h"
 
 namespace {
 
@@ -63,36 +62,7 @@ bool ParseDecimal(std::string_view text, std::uint64_t& value) noexcept {
     return true;
 }
 
-// The window's computation, raising its own error kinds with the raw messages; false for
-// the prefix range refusal, which the window shows through its dialog instead.
-bool Compute(const TNetworkText& text, TSubnetValues& values) {
-    if (text.DottedMaskMode) {
-        const std::uint32_t mask = ParseDottedQuad(text.Mask);
-        const int length = ContiguousMaskLength(mask);
-        if (length < 0)
-            throw EIdException("Invalid network mask.");
-        values.Mask = mask;
-        values.Length = static_cast<std::uint32_t>(length);
-    } else {
-        const std::int32_t length = StrToInt(text.Mask);
-        if (length > 30 || length < 1)
-            return false;
-        values.Length = static_cast<std::uint32_t>(length);
-        values.Mask = MaskOfLength(values.Length);
-    }
-    values.Address = ParseDottedQuad(text.Address);
-    return true;
-}
-
 } // namespace
-
-TSubnetInputs TNetworkText::Inputs() const {
-    TSubnetInputs inputs;
-    inputs.Address = Address;
-    inputs.DottedMaskMode = DottedMaskMode;
-    (DottedMaskMode ? inputs.Mask : inputs.MaskLength) = Mask;
-    return inputs;
-}
 
 TNetworkText NetworkOperands(std::string_view address, std::string_view mask) noexcept {
     if (mask.starts_with('/'))
@@ -117,19 +87,6 @@ TSubnetValues SubnetOf(std::uint32_t network, std::uint32_t length) noexcept {
     return {network, MaskOfLength(length), length};
 }
 
-TSubnetValues ComputeSubnetValues(const TNetworkText& text) {
-    TSubnetValues values;
-    bool inRange = false;
-    try {
-        inRange = Compute(text, values);
-    } catch (const Exception& e) {
-        throw Exception(ErrorBoxText(e.Message()));
-    }
-    if (!inRange)
-        throw Exception(std::string(MaskRangeMessage));
-    return values;
-}
-
 void ReadStreamLine(std::string_view line, TStreamLine& result) {
     if (line.ends_with('\r'))
         line.remove_suffix(1);
@@ -150,8 +107,9 @@ void ReadStreamLine(std::string_view line, TStreamLine& result) {
                 throw Exception(NetworkFormMessage(trimmed));
             text = NetworkOperands(trimmed.substr(0, blank), mask);
         }
-        result.Values = ComputeSubnetValues(text);
-        result.Kind = TLineKind::Computed;
+        result.Kind = ComputeSubnetValues(text, result.Values, result.Message)
+                          ? TLineKind::Computed
+                          : TLineKind::Refused;
     } catch (const Exception& e) {
         result.Kind = TLineKind::Refused;
         result.Message = e.Message();

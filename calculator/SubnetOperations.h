@@ -14,16 +14,6 @@
 #include "AddressBits.h"
 #include "SubnetComputation.h"
 
-/// The texts of one NETWORK, pointing into the caller's text.
-struct TNetworkText {
-    std::string_view Address;
-    bool DottedMaskMode = true; ///< true: Mask is a dotted mask; false: a prefix length
-    std::string_view Mask;      ///< dotted mask, or the prefix length's text without the '/'
-
-    /// The same inputs for ComputeSubnet.
-    TSubnetInputs Inputs() const;
-};
-
 /// ADDRESS and MASK as two operands: a MASK beginning with '/' is a prefix length.
 TNetworkText NetworkOperands(std::string_view address, std::string_view mask) noexcept;
 
@@ -34,30 +24,8 @@ TNetworkText NetworkOperand(std::string_view operand);
 /// "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „<text>“."
 std::string NetworkFormMessage(std::string_view text);
 
-/// One computed network as numbers; the derived addresses follow the window's arithmetic.
-struct TSubnetValues {
-    std::uint32_t Address = 0; ///< as given (the network itself for split and plan)
-    std::uint32_t Mask = 0;
-    std::uint32_t Length = 0; ///< prefix length 0..32
-
-    std::uint32_t Network() const noexcept { return Address & Mask; }
-    /// Network + NOT mask, wrapping modulo 2^32 as the window's arithmetic does.
-    std::uint32_t Broadcast() const noexcept { return Network() + ~Mask; }
-    std::uint32_t First() const noexcept { return Network() + 1; }
-    std::uint32_t Last() const noexcept { return Network() + ~Mask - 1; }
-    /// NOT mask - 1, and 0 for the prefix lengths 31 and 32.
-    std::uint32_t HostCount() const noexcept { return Length < 31 ? ~Mask - 1 : 0; }
-
-    bool operator==(const TSubnetValues&) const = default;
-};
-
 /// The subnet network/length (network must be aligned).
 TSubnetValues SubnetOf(std::uint32_t network, std::uint32_t length) noexcept;
-
-/// The computation ComputeSubnet makes for these inputs, as numbers, without a calculator:
-/// the mask first, then the address. Every refusal raises Exception with the text the
-/// window shows for it (its error box's text, or MaskRangeMessage).
-TSubnetValues ComputeSubnetValues(const TNetworkText& text);
 
 /// What a line of a stream held.
 enum class TLineKind {

@@ -120,6 +120,16 @@ TNetworkText NetworkOf(const std::vector<std::string_view>& operands) {
                                 : NetworkOperands(operands[0], operands[1]);
 }
 
+// The network of the operands as the window computes it; a refusal raises the text the
+// window shows for it.
+TSubnetValues NetworkValues(const std::vector<std::string_view>& operands) {
+    TSubnetValues values;
+    std::string refusal;
+    if (!ComputeSubnetValues(NetworkOf(operands), values, refusal))
+        throw Exception(std::move(refusal));
+    return values;
+}
+
 int RunCompute(const TCommand& command, TOutput& out) {
     TSubnetForm form;
     form.Inputs = NetworkOf(command.Operands).Inputs();
@@ -138,8 +148,7 @@ int RunCompute(const TCommand& command, TOutput& out) {
 }
 
 int RunSplit(const TCommand& command, TOutput& out) {
-    const TSplit split =
-        SplitNetwork(ComputeSubnetValues(NetworkOf(command.Operands)), command.Argument);
+    const TSplit split = SplitNetwork(NetworkValues(command.Operands), command.Argument);
     if (!command.Json)
         WriteSplitHeader(out);
     for (std::uint64_t i = 0; i < split.Count && !out.Stopped(); ++i) {
@@ -152,7 +161,7 @@ int RunSplit(const TCommand& command, TOutput& out) {
 }
 
 int RunPlan(const TCommand& command, TOutput& out) {
-    const TSubnetValues network = ComputeSubnetValues(NetworkOf(command.Operands));
+    const TSubnetValues network = NetworkValues(command.Operands);
     const std::vector<std::uint64_t> requests = ParseHostCounts(command.Argument);
     // The whole plan is made before anything is printed: a refusal prints nothing.
     const std::vector<TPlanEntry> plan = PlanSubnets(network, requests);

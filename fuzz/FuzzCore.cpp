@@ -19,7 +19,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "Dialogs.h"
 #include "IdNetworkCalculator.h"
 #include "SubnetComputation.h"
 #include "SubnetOperations.h"
@@ -299,17 +298,6 @@ void CheckAddressValue(std::string_view text) {
     Check(GroupBinary(text) == ReferenceGroup(text), "GroupBinary", text, GroupBinary(text));
 }
 
-struct TShownMessage {
-    std::string Text;
-    TMsgDlgType Type;
-    TMsgDlgBtn Button;
-};
-
-std::vector<TShownMessage>& ShownMessages() {
-    static std::vector<TShownMessage> messages;
-    return messages;
-}
-
 bool Contiguous(std::uint32_t mask) {
     return (mask & (~mask >> 1)) == 0;
 }
@@ -402,22 +390,12 @@ void CheckComputation(std::string_view input) {
         }
     }
 
-    ShownMessages().clear();
     bool computed = false;
     const TOutcome outcome = Run([&] { computed = ComputeSubnet(form, NetCalc, NetCalc2); }, input);
     Check(outcome == want, "ComputeSubnet outcome", input, Describe(outcome));
     const bool succeeded = want.Finished() && !rangeRefused;
     Check(computed == succeeded, "ComputeSubnet result", input);
 
-    if (rangeRefused) {
-        Check(ShownMessages().size() == 1 && ShownMessages()[0].Text == MaskRangeMessage &&
-                  ShownMessages()[0].Type == TMsgDlgType::mtError &&
-                  ShownMessages()[0].Button == TMsgDlgBtn::mbOK,
-              "range message", input);
-    } else {
-        if (!ShownMessages().empty())
-            Fail("unexpected message", input, ShownMessages()[0].Text);
-    }
     // The mask stays as far as it was accepted; the address changes only on success.
     Check(NetCalc.NetworkMask().AsDoubleWord() == mask &&
               NetCalc.NetworkMaskLength() == static_cast<std::uint32_t>(length),
@@ -523,13 +501,6 @@ void CheckStreamLine(std::string_view line) {
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SetMessagePresenter([](const std::string& text, TMsgDlgType type, TMsgDlgBtn button) {
-        ShownMessages().push_back({text, type, button});
-    });
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -9,35 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Dialogs.h"
 #include "Raised.h"
 #include "SubnetComputation.h"
 
 namespace {
-
-struct Message {
-    std::string text;
-    TMsgDlgType type;
-    TMsgDlgBtn button;
-    bool operator==(const Message&) const = default;
-};
-
-// Records every MessageDlg while alive, and puts the previous presenter back afterwards.
-class RecordedMessages {
-public:
-    RecordedMessages()
-        : FPrevious(SetMessagePresenter([this](const std::string& text, TMsgDlgType type, TMsgDlgBtn button) {
-              Shown.push_back({text, type, button});
-          })) {}
-    ~RecordedMessages() { SetMessagePresenter(std::move(FPrevious)); }
-    RecordedMessages(const RecordedMessages&) = delete;
-    RecordedMessages& operator=(const RecordedMessages&) = delete;
-
-    std::vector<Message> Shown;
-
-private:
-    TMessagePresenter FPrevious;
-};
 
 // Independent formatting: inet_ntop and std::bitset.
 std::string Dotted(std::uint32_t v) {
@@ -91,7 +66,6 @@ protected:
     TIdNetworkCalculator& NetCalc = *new TIdNetworkCalculator(&Owner);
     TIdNetworkCalculator& NetCalc2 = *new TIdNetworkCalculator(&Owner);
     TSubnetForm Form;
-    RecordedMessages Messages;
 };
 
 TEST_F(SubnetComputationTest, InitialInputsGiveTheFullResult) {
@@ -108,7 +82,6 @@ TEST_F(SubnetComputationTest, InitialInputsGiveTheFullResult) {
     EXPECT_EQ(Form.Results, expected);
     EXPECT_EQ(Form.Results, Expected(0xC0A80000u, 24));
     EXPECT_EQ(NetCalc.NetworkMaskLength(), 24u);
-    EXPECT_TRUE(Messages.Shown.empty());
 }
 
 struct ComputeCase {
@@ -157,7 +130,6 @@ TEST_F(SubnetComputationTest, ComputesTheEdgeCases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Form.Inputs = c.inputs;
-        Messages.Shown.clear();
         NetCalc2.SetNetworkMaskLength(30);
         ASSERT_TRUE(ComputeSubnet(Form, NetCalc, NetCalc2));
         const TSubnetResults& r = Form.Results;
@@ -170,7 +142,6 @@ TEST_F(SubnetComputationTest, ComputesTheEdgeCases) {
         EXPECT_EQ(r.HostCount, c.count);
         EXPECT_EQ(r.MaskLength, c.length);
         EXPECT_EQ(r.FirstBinary, Grouped(ParseDottedQuad(c.first)));
-        EXPECT_TRUE(Messages.Shown.empty());
         // The inputs are never written, and the scratch calculator's mask is never touched.
         EXPECT_EQ(Form.Inputs.Mask, c.inputs.Mask);
         EXPECT_EQ(Form.Inputs.MaskLength, c.inputs.MaskLength);
@@ -184,7 +155,7 @@ TEST_F(SubnetComputationTest, RefusedInputsLeaveThePreviousResults) {
     const struct {
         const char* name;
         TSubnetInputs inputs;
-        Raised raised;                    // Kind::None: the range message instead
+        Raised raised;                    // Kind::None: refused for the range instead
         std::uint32_t lengthAfter;        // NetCalc's prefix length afterwards
     } cases[] = {
         {"prefix 0", {"10.0.0.1", false, "", "0"}, {}, 24},
@@ -216,17 +187,12 @@ TEST_F(SubnetComputationTest, RefusedInputsLeaveThePreviousResults) {
         NetCalc.NetworkMask().SetAsString("255.255.255.0");
         NetCalc.NetworkAddress().SetAsString("192.168.0.0");
         NetCalc2.SetNetworkMaskLength(30);
-        Messages.Shown.clear();
         Form.Inputs = c.inputs;
 
         bool computed = true;
         EXPECT_EQ(Capture([&] { computed = ComputeSubnet(Form, NetCalc, NetCalc2); }), c.raised);
         if (c.raised.kind == Kind::None) {
             EXPECT_FALSE(computed);
-            EXPECT_EQ(Messages.Shown, (std::vector<Message>{{"Neplatná maska. Možný rozsah je 1-30.",
-                                                             TMsgDlgType::mtError, TMsgDlgBtn::mbOK}}));
-        } else {
-            EXPECT_TRUE(Messages.Shown.empty());
         }
         EXPECT_EQ(Form.Results, before);
         EXPECT_EQ(NetCalc.NetworkMaskLength(), c.lengthAfter);
@@ -235,6 +201,29 @@ TEST_F(SubnetComputationTest, RefusedInputsLeaveThePreviousResults) {
         EXPECT_EQ(NetCalc2.NetworkMask().AsString(), "255.255.255.252");
         EXPECT_EQ(Form.Inputs.Mask, c.inputs.Mask);
         EXPECT_EQ(Form.Inputs.MaskLength, c.inputs.MaskLength);
+    }
+}
+
+// The texts the window shows for refusals: the error box's text (a full stop after a
+// message that ends in a letter) for errors raised, the range message for a prefix length
+// outside 1..30.
+TEST(ComputeAsWindowTest, GivesTheTextTheWindowShows) {
+    const struct {
+        TSubnetInputs inputs;
+        std::string shown;
+    } cases[] = {
+        {{"10.0.0.1", false, "", "31"}, "Neplatná maska. Možný rozsah je 1-30."},
+        {{"10.0.0.1", false, "", "abc"}, NotAnInteger("abc") + "."},
+        {{"10.0.0.1", true, "255.0.255.0", ""}, "Invalid network mask."},
+        {{"abc", true, "255.0.0.0", ""}, NotAnIp("abc")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TSubnetForm form{c.inputs, {}};
+        TFormCalculators calculators;
+        std::string shown;
+        EXPECT_FALSE(ComputeAsWindow(form, calculators, shown));
+        EXPECT_EQ(shown, c.shown);
     }
 }
 
@@ -254,7 +243,6 @@ TEST_F(SubnetComputationTest, AgreesWithAnIndependentComputation) {
         ASSERT_TRUE(ComputeSubnet(Form, NetCalc, NetCalc2));
         ASSERT_EQ(Form.Results, Expected(address, length));
     }
-    EXPECT_TRUE(Messages.Shown.empty());
 }
 
 TEST(GroupBinaryTest, JoinsFourGroupsOfEightCutByPosition) {

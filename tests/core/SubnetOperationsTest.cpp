@@ -42,12 +42,18 @@ WindowOutcome ThroughTheWindow(const TSubnetInputs& inputs) {
 
 WindowOutcome ByValues(const TNetworkText& text) {
     WindowOutcome outcome;
-    try {
-        outcome.values = ComputeSubnetValues(text);
-    } catch (const Exception& e) {
-        outcome.message = e.Message();
-    }
+    TSubnetValues values;
+    if (ComputeSubnetValues(text, values, outcome.message))
+        outcome.values = values;
     return outcome;
+}
+
+// The network of one NETWORK operand that the window computes.
+TSubnetValues Network(const char* operand) {
+    TSubnetValues values;
+    std::string refusal;
+    EXPECT_TRUE(ComputeSubnetValues(NetworkOperand(operand), values, refusal)) << refusal;
+    return values;
 }
 
 struct OperandCase {
@@ -218,7 +224,7 @@ TEST(SplitNetwork, ListsEverySubnetInAddressOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.network) + " into " + c.length);
-        const TSubnetValues network = ComputeSubnetValues(NetworkOperand(c.network));
+        const TSubnetValues network = Network(c.network);
         const TSplit split = SplitNetwork(network, c.length);
         ASSERT_EQ(split.Count, c.count);
         const std::vector<TSubnetValues> expected =
@@ -228,16 +234,16 @@ TEST(SplitNetwork, ListsEverySubnetInAddressOrder) {
             ASSERT_EQ(split.At(i), expected[i]) << i;
     }
     // The largest: /1 into /30, checked at its ends without listing it.
-    const TSplit big = SplitNetwork(ComputeSubnetValues(NetworkOperand("200.0.0.0/1")), "30");
+    const TSplit big = SplitNetwork(Network("200.0.0.0/1"), "30");
     EXPECT_EQ(big.Count, std::uint64_t{1} << 29);
     EXPECT_EQ(big.At(0), SubnetOf(0x80000000u, 30));
     EXPECT_EQ(big.At(big.Count - 1), SubnetOf(0xFFFFFFFCu, 30));
-    EXPECT_EQ(SplitNetwork(ComputeSubnetValues(NetworkOperand("1.2.3.4/0.0.0.0")), "1").Count, 2u);
+    EXPECT_EQ(SplitNetwork(Network("1.2.3.4/0.0.0.0"), "1").Count, 2u);
 }
 
 TEST(SplitNetwork, RefusesLengthsOutsideTheNetwork) {
-    const TSubnetValues net24 = ComputeSubnetValues(NetworkOperand("10.0.0.0/24"));
-    const TSubnetValues net32 = ComputeSubnetValues(NetworkOperand("10.0.0.1/255.255.255.255"));
+    const TSubnetValues net24 = Network("10.0.0.0/24");
+    const TSubnetValues net32 = Network("10.0.0.1/255.255.255.255");
     const auto range = [](const char* text) {
         return "Neplatná délka prefixu pro dělení: „" + std::string(text) +
                "“. Možný rozsah je 1-30.";
@@ -338,9 +344,9 @@ void CheckPlan(const TSubnetValues& network, const std::vector<std::uint64_t>& r
 }
 
 TEST(PlanSubnets, ServesEachRequestLargestFirst) {
-    const TSubnetValues net24 = ComputeSubnetValues(NetworkOperand("192.168.1.77/24"));
+    const TSubnetValues net24 = Network("192.168.1.77/24");
     const auto entry = [](std::size_t request, std::uint64_t hosts, const char* subnet) {
-        return TPlanEntry{request, hosts, ComputeSubnetValues(NetworkOperand(subnet))};
+        return TPlanEntry{request, hosts, Network(subnet)};
     };
     const struct {
         const char* name;
@@ -384,7 +390,7 @@ TEST(PlanSubnets, ServesEachRequestLargestFirst) {
 }
 
 TEST(PlanSubnets, NamesTheFirstRequestThatFindsNoRoom) {
-    const TSubnetValues net24 = ComputeSubnetValues(NetworkOperand("192.168.1.0/24"));
+    const TSubnetValues net24 = Network("192.168.1.0/24");
     const struct {
         TSubnetValues network;
         std::vector<std::uint64_t> requests;
@@ -399,10 +405,10 @@ TEST(PlanSubnets, NamesTheFirstRequestThatFindsNoRoom) {
         {net24,
          {62, 62, 62, 62, 1},
          "Požadavek č. 5 (hostitelů: 1, síť /30) se do sítě 192.168.1.0/24 nevejde."},
-        {ComputeSubnetValues(NetworkOperand("0.0.0.0/0.0.0.0")),
+        {Network("0.0.0.0/0.0.0.0"),
          {2147483647},
          "Požadavek č. 1 (hostitelů: 2147483647) se do sítě 0.0.0.0/0 nevejde."},
-        {ComputeSubnetValues(NetworkOperand("10.0.0.1/255.255.255.254")),
+        {Network("10.0.0.1/255.255.255.254"),
          {1},
          "Požadavek č. 1 (hostitelů: 1, síť /30) se do sítě 10.0.0.0/31 nevejde."},
     };
@@ -413,7 +419,7 @@ TEST(PlanSubnets, NamesTheFirstRequestThatFindsNoRoom) {
     }
     // The largest request there is: 2^31 - 2 hosts fill a /1.
     const std::vector<std::uint64_t> half{2147483646};
-    const auto plan = PlanSubnets(ComputeSubnetValues(NetworkOperand("0.0.0.0/0.0.0.0")), half);
+    const auto plan = PlanSubnets(Network("0.0.0.0/0.0.0.0"), half);
     ASSERT_EQ(plan.size(), 2u);
     EXPECT_EQ(plan[0].Subnet, SubnetOf(0, 1));
     EXPECT_EQ(plan[1].Subnet, SubnetOf(0x80000000u, 1));
