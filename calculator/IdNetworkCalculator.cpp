@@ -1,5 +1,7 @@
 #include "IdNetworkCalculator.h"
 
+#include <cstring>
+
 #include "AddressBits.h"
 
 namespace {
@@ -79,11 +81,11 @@ void TIpProperty::SetOctets(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, s
         return;
     FAsDoubleWord = value;
 
-    // The binary text keeps its buffer.
-    FAsBinaryString.resize(BinaryCapacity);
-    WriteBinary(FAsBinaryString.data(), value);
-    char dotted[DottedCapacity];
-    FAsString.assign(dotted, WriteDotted(dotted, value));
+    // The texts keep their buffers from value to value; the binary text is always 32 long.
+    const TShortText<32> binary = BinaryText(value);
+    FAsBinaryString.resize(binary.Size);
+    std::memcpy(FAsBinaryString.data(), binary.Text, sizeof binary.Text);
+    FAsString.assign(DottedText(value).View());
 
     if (FAsDoubleWord != previous && FOnChange)
         FOnChange(this);

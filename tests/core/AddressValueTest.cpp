@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "IdNetworkCalculator.h"
-#include "Raised.h"
+#include "Reference.h"
 
 namespace {
 

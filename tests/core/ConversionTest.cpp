@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "IdNetworkCalculator.h"
-#include "Raised.h"
+#include "Reference.h"
 #include "SysUtils.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "IdNetworkCalculator.h"
-#include "Raised.h"
+#include "Reference.h"
 
 namespace {
 

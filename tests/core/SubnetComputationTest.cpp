@@ -1,6 +1,4 @@
 // The subnet computation behind the compute button, the grouped binary text and the mask menu.
-#include <arpa/inet.h>
-
 #include <bitset>
 #include <optional>
 #include <random>
@@ -9,49 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "Raised.h"
+#include "Reference.h"
 #include "SubnetComputation.h"
 
 namespace {
 
-// Independent formatting: inet_ntop and std::bitset.
-std::string Dotted(std::uint32_t v) {
-    in_addr a{htonl(v)};
-    char text[INET_ADDRSTRLEN];
-    return inet_ntop(AF_INET, &a, text, sizeof text);
-}
-
 std::string Grouped(std::uint32_t v) {
-    std::string bits = std::bitset<32>(v).to_string();
-    for (std::size_t at : {24, 16, 8}) bits.insert(at, " . ");
-    return bits;
-}
-
-// The fourteen texts for address/length, computed in 64 bits without wrapping tricks.
-TSubnetResults Expected(std::uint32_t address, unsigned length) {
-    const std::uint64_t size = std::uint64_t{1} << (32 - length);
-    const auto mask = static_cast<std::uint32_t>((std::uint64_t{1} << 32) - size);
-    const std::uint64_t network = address & mask;
-    const auto wrap = [](std::uint64_t v) { return static_cast<std::uint32_t>(v % (std::uint64_t{1} << 32)); };
-    const std::uint32_t broadcast = wrap(network + size - 1);
-    const std::uint32_t first = wrap(network + 1);
-    const std::uint32_t last = wrap(network + size + (std::uint64_t{1} << 32) - 2);
-    TSubnetResults r;
-    r.Address = Dotted(address);
-    r.AddressBinary = Grouped(address);
-    r.Mask = Dotted(mask);
-    r.MaskBinary = Grouped(mask);
-    r.Network = Dotted(wrap(network));
-    r.NetworkBinary = Grouped(wrap(network));
-    r.Broadcast = Dotted(broadcast);
-    r.BroadcastBinary = Grouped(broadcast);
-    r.First = Dotted(first);
-    r.FirstBinary = Grouped(first);
-    r.Last = Dotted(last);
-    r.LastBinary = Grouped(last);
-    r.HostCount = length < 31 ? std::to_string(size - 2) : "0";
-    r.MaskLength = std::to_string(length);
-    return r;
+    return ReferenceGroupBinary(ReferenceBinary(v));
 }
 
 // The window's components and inputs as the form definition leaves them.
@@ -80,7 +42,7 @@ TEST_F(SubnetComputationTest, InitialInputsGiveTheFullResult) {
         "254",             "24",
     };
     EXPECT_EQ(Form.Results, expected);
-    EXPECT_EQ(Form.Results, Expected(0xC0A80000u, 24));
+    EXPECT_EQ(Form.Results, ReferenceResults(0xC0A80000u, 24));
     EXPECT_EQ(NetCalc.NetworkMaskLength(), 24u);
 }
 
@@ -227,6 +189,63 @@ TEST(ComputeAsWindowTest, GivesTheTextTheWindowShows) {
     }
 }
 
+// The numbers of a computation and the window's path: the same values, or the same text shown.
+TEST(ComputeSubnetValuesTest, AgreesWithTheWindow) {
+    const TNetworkText cases[] = {
+        {"192.168.0.0", true, "255.255.255.0"},
+        {"10.1.2.3", false, "8"},
+        {"10.1.2.3", false, "30"},
+        {"10.1.2.3", false, " 24"},
+        {"1.1.1.1", true, "0.0.0.0"},
+        {"10.0.0.5", true, "255.255.255.254"},
+        {"255.255.255.255", true, "255.255.255.255"},
+        {"010.0.0.1", false, "$10"},
+        {"10.0.0.0", false, "0"},
+        {"10.0.0.0", false, "31"},
+        {"10.0.0.0", false, "-5"},
+        {"10.0.0.0", false, "abc"},
+        {"10.0.0.0", false, ""},
+        {"10.0.0.0", false, "24 "},
+        {"abc", false, "24"},
+        {"", true, "255.255.255.0"},
+        {"256.0.0.0", false, "8"},
+        {"10.0.0.0", true, "24"},
+        {"10.0.0.0", true, "255.0.255.0"},
+        {"abc", true, "255.0.255.0"},
+        {"1.2.3", false, "8"},
+        {"10.0.0.1 ", false, "8"},
+        {"-1.0.0.0", false, "8"},
+    };
+    for (const TNetworkText& text : cases) {
+        SCOPED_TRACE(std::string(text.Address) + (text.DottedMaskMode ? " " : " /") +
+                     std::string(text.Mask));
+        TSubnetValues values;
+        std::string refusal;
+        const bool computed = ComputeSubnetValues(text, values, refusal);
+
+        TSubnetForm form{text.Inputs(), {}};
+        TFormCalculators calculators;
+        std::string shown;
+        ASSERT_EQ(computed, ComputeAsWindow(form, calculators, shown));
+        if (computed) {
+            const TIdNetworkCalculator& net = calculators.NetCalc;
+            EXPECT_EQ(values, (TSubnetValues{net.NetworkAddress().AsDoubleWord(),
+                                             net.NetworkMask().AsDoubleWord(),
+                                             net.NetworkMaskLength()}));
+            EXPECT_EQ(ReferenceDotted(values.Last()), form.Results.Last);
+            EXPECT_EQ(std::to_string(values.HostCount()), form.Results.HostCount);
+        } else {
+            EXPECT_EQ(refusal, shown);
+        }
+    }
+    TSubnetValues values;
+    std::string refusal;
+    EXPECT_FALSE(ComputeSubnetValues({"10.0.0.0", false, "31"}, values, refusal));
+    EXPECT_EQ(refusal, "Neplatná maska. Možný rozsah je 1-30.");
+    EXPECT_FALSE(ComputeSubnetValues({"10.0.0.0", false, "x"}, values, refusal));
+    EXPECT_EQ(refusal, "'x' is not a valid integer value.");
+}
+
 // Over generated inputs, every text agrees with the independent 64-bit computation.
 TEST_F(SubnetComputationTest, AgreesWithAnIndependentComputation) {
     std::mt19937 random(1995);
@@ -238,10 +257,10 @@ TEST_F(SubnetComputationTest, AgreesWithAnIndependentComputation) {
         const unsigned ends[] = {0, 31, 32};
         const unsigned length = !dottedMode ? 1 + draw % 30 : draw <= 32 ? draw : ends[draw % 3];
         const std::uint32_t mask = length == 0 ? 0 : ~0u << (32 - length);
-        Form.Inputs = {Dotted(address), dottedMode, Dotted(mask), std::to_string(length)};
+        Form.Inputs = {ReferenceDotted(address), dottedMode, ReferenceDotted(mask), std::to_string(length)};
         SCOPED_TRACE(Form.Inputs.Address + (dottedMode ? " mask " + Form.Inputs.Mask : " /" + Form.Inputs.MaskLength));
         ASSERT_TRUE(ComputeSubnet(Form, NetCalc, NetCalc2));
-        ASSERT_EQ(Form.Results, Expected(address, length));
+        ASSERT_EQ(Form.Results, ReferenceResults(address, length));
     }
 }
 
@@ -277,7 +296,7 @@ TEST(MaskMenuTest, ListsLengths16To30WithASeparatorAfter23) {
         }
         const unsigned n = static_cast<unsigned>(i < 8 ? 16 + i : 15 + i);
         EXPECT_EQ(menu[i].Tag, static_cast<int>(n));
-        EXPECT_EQ(menu[i].Caption, Dotted(~0u << (32 - n)) + "/" + std::to_string(n) +
+        EXPECT_EQ(menu[i].Caption, ReferenceDotted(~0u << (32 - n)) + "/" + std::to_string(n) +
                                        " - pocet IP: " + std::to_string((1u << (32 - n)) - 2));
     }
     EXPECT_EQ(menu.front().Caption, "255.255.0.0/16 - pocet IP: 65534");

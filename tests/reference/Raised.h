@@ -41,11 +41,3 @@ Raised Capture(F&& f) {
     }
     return {};
 }
-
-inline std::string NotAnIp(const std::string& text) {
-    return "The string " + text + " does not translate into a valid IP.";
-}
-
-inline std::string NotAnInteger(const std::string& text) {
-    return "'" + text + "' is not a valid integer value";
-}
