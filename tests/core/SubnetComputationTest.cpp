@@ -33,13 +33,13 @@ protected:
 TEST_F(SubnetComputationTest, InitialInputsGiveTheFullResult) {
     ASSERT_TRUE(ComputeSubnet(Form, NetCalc, NetCalc2));
     const TSubnetResults expected{
-        "192.168.0.0",     "11000000 . 10101000 . 00000000 . 00000000",
-        "255.255.255.0",   "11111111 . 11111111 . 11111111 . 00000000",
-        "192.168.0.0",     "11000000 . 10101000 . 00000000 . 00000000",
-        "192.168.0.255",   "11000000 . 10101000 . 00000000 . 11111111",
-        "192.168.0.1",     "11000000 . 10101000 . 00000000 . 00000001",
-        "192.168.0.254",   "11000000 . 10101000 . 00000000 . 11111110",
-        "254",             "24",
+        "192.168.0.0",   "11000000 . 10101000 . 00000000 . 00000000",
+        "255.255.255.0", "11111111 . 11111111 . 11111111 . 00000000",
+        "192.168.0.0",   "11000000 . 10101000 . 00000000 . 00000000",
+        "192.168.0.255", "11000000 . 10101000 . 00000000 . 11111111",
+        "192.168.0.1",   "11000000 . 10101000 . 00000000 . 00000001",
+        "192.168.0.254", "11000000 . 10101000 . 00000000 . 11111110",
+        "254",           "24",
     };
     EXPECT_EQ(Form.Results, expected);
     EXPECT_EQ(Form.Results, ReferenceResults(0xC0A80000u, 24));
@@ -70,24 +70,26 @@ TEST_F(SubnetComputationTest, ComputesTheEdgeCases) {
     const ComputeCase cases[] = {
         {"prefix 8", prefix("10.1.2.3", "8"), "10.1.2.3", "255.0.0.0", "10.0.0.0", "10.255.255.255",
          "10.0.0.1", "10.255.255.254", "16777214", "8"},
-        {"prefix with a leading space", prefix("10.1.2.3", " 24"), "10.1.2.3", "255.255.255.0", "10.1.2.0",
-         "10.1.2.255", "10.1.2.1", "10.1.2.254", "254", "24"},
-        {"prefix 1", prefix("200.1.2.3", "1"), "200.1.2.3", "128.0.0.0", "128.0.0.0", "255.255.255.255",
-         "128.0.0.1", "255.255.255.254", "2147483646", "1"},
+        {"prefix with a leading space", prefix("10.1.2.3", " 24"), "10.1.2.3", "255.255.255.0",
+         "10.1.2.0", "10.1.2.255", "10.1.2.1", "10.1.2.254", "254", "24"},
+        {"prefix 1", prefix("200.1.2.3", "1"), "200.1.2.3", "128.0.0.0", "128.0.0.0",
+         "255.255.255.255", "128.0.0.1", "255.255.255.254", "2147483646", "1"},
         {"prefix 30 in hex", prefix("10.0.0.7", "$1E"), "10.0.0.7", "255.255.255.252", "10.0.0.4",
          "10.0.0.7", "10.0.0.5", "10.0.0.6", "2", "30"},
-        {"dotted /0", dotted("10.1.2.3", "0.0.0.0"), "10.1.2.3", "0.0.0.0", "0.0.0.0", "255.255.255.255",
-         "0.0.0.1", "255.255.255.254", "4294967294", "0"},
-        {"dotted /31", dotted("10.0.0.5", "255.255.255.254"), "10.0.0.5", "255.255.255.254", "10.0.0.4",
-         "10.0.0.5", "10.0.0.5", "10.0.0.4", "0", "31"},
-        {"dotted /32", dotted("10.0.0.5", "255.255.255.255"), "10.0.0.5", "255.255.255.255", "10.0.0.5",
-         "10.0.0.5", "10.0.0.6", "10.0.0.4", "0", "32"},
+        {"dotted /0", dotted("10.1.2.3", "0.0.0.0"), "10.1.2.3", "0.0.0.0", "0.0.0.0",
+         "255.255.255.255", "0.0.0.1", "255.255.255.254", "4294967294", "0"},
+        {"dotted /31", dotted("10.0.0.5", "255.255.255.254"), "10.0.0.5", "255.255.255.254",
+         "10.0.0.4", "10.0.0.5", "10.0.0.5", "10.0.0.4", "0", "31"},
+        {"dotted /32", dotted("10.0.0.5", "255.255.255.255"), "10.0.0.5", "255.255.255.255",
+         "10.0.0.5", "10.0.0.5", "10.0.0.6", "10.0.0.4", "0", "32"},
         {"first host wraps", dotted("255.255.255.255", "255.255.255.255"), "255.255.255.255",
-         "255.255.255.255", "255.255.255.255", "255.255.255.255", "0.0.0.0", "255.255.255.254", "0", "32"},
-        {"last host wraps", dotted("0.0.0.0", "255.255.255.255"), "0.0.0.0", "255.255.255.255", "0.0.0.0",
-         "0.0.0.0", "0.0.0.1", "255.255.255.255", "0", "32"},
-        {"leading zeros are re-formatted", dotted("192.168.000.010", "255.255.255.000"), "192.168.0.10",
-         "255.255.255.0", "192.168.0.0", "192.168.0.255", "192.168.0.1", "192.168.0.254", "254", "24"},
+         "255.255.255.255", "255.255.255.255", "255.255.255.255", "0.0.0.0", "255.255.255.254", "0",
+         "32"},
+        {"last host wraps", dotted("0.0.0.0", "255.255.255.255"), "0.0.0.0", "255.255.255.255",
+         "0.0.0.0", "0.0.0.0", "0.0.0.1", "255.255.255.255", "0", "32"},
+        {"leading zeros are re-formatted", dotted("192.168.000.010", "255.255.255.000"),
+         "192.168.0.10", "255.255.255.0", "192.168.0.0", "192.168.0.255", "192.168.0.1",
+         "192.168.0.254", "254", "24"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,29 +119,42 @@ TEST_F(SubnetComputationTest, RefusedInputsLeaveThePreviousResults) {
     const struct {
         const char* name;
         TSubnetInputs inputs;
-        Raised raised;                    // Kind::None: refused for the range instead
-        std::uint32_t lengthAfter;        // NetCalc's prefix length afterwards
+        Raised raised;             // Kind::None: refused for the range instead
+        std::uint32_t lengthAfter; // NetCalc's prefix length afterwards
     } cases[] = {
         {"prefix 0", {"10.0.0.1", false, "", "0"}, {}, 24},
         {"prefix 31", {"10.0.0.1", false, "", "31"}, {}, 24},
         {"prefix -5", {"10.0.0.1", false, "", "-5"}, {}, 24},
         {"prefix $FFFFFFFF", {"10.0.0.1", false, "", "$FFFFFFFF"}, {}, 24},
         {"prefix int32 max", {"10.0.0.1", false, "", "2147483647"}, {}, 24},
-        {"prefix abc", {"10.0.0.1", false, "", "abc"}, {Kind::EConvertError, NotAnInteger("abc")}, 24},
+        {"prefix abc",
+         {"10.0.0.1", false, "", "abc"},
+         {Kind::EConvertError, NotAnInteger("abc")},
+         24},
         {"prefix empty", {"10.0.0.1", false, "", ""}, {Kind::EConvertError, NotAnInteger("")}, 24},
-        {"prefix with a trailing space", {"10.0.0.1", false, "", "24 "},
-         {Kind::EConvertError, NotAnInteger("24 ")}, 24},
-        {"non-contiguous mask", {"10.0.0.1", true, "255.0.255.0", ""},
-         {Kind::EIdException, "Invalid network mask."}, 24},
-        {"mask that does not parse", {"10.0.0.1", true, "255.255.255", ""},
-         {Kind::Exception, NotAnIp("255.255.255")}, 24},
-        {"mask octet out of range", {"10.0.0.1", true, "255.255.255.256", ""},
-         {Kind::EIdException, NotAnIp("255.255.255.256")}, 24},
+        {"prefix with a trailing space",
+         {"10.0.0.1", false, "", "24 "},
+         {Kind::EConvertError, NotAnInteger("24 ")},
+         24},
+        {"non-contiguous mask",
+         {"10.0.0.1", true, "255.0.255.0", ""},
+         {Kind::EIdException, "Invalid network mask."},
+         24},
+        {"mask that does not parse",
+         {"10.0.0.1", true, "255.255.255", ""},
+         {Kind::Exception, NotAnIp("255.255.255")},
+         24},
+        {"mask octet out of range",
+         {"10.0.0.1", true, "255.255.255.256", ""},
+         {Kind::EIdException, NotAnIp("255.255.255.256")},
+         24},
         // The mask was accepted before the address failed, and stays.
         {"empty address", {"", true, "255.255.0.0", ""}, {Kind::Exception, NotAnIp("")}, 16},
         {"address abc", {"abc", false, "", "20"}, {Kind::Exception, NotAnIp("abc")}, 20},
-        {"address octet out of range", {"10.0.0.300", true, "255.255.255.128", ""},
-         {Kind::EIdException, NotAnIp("10.0.0.300")}, 25},
+        {"address octet out of range",
+         {"10.0.0.300", true, "255.255.255.128", ""},
+         {Kind::EIdException, NotAnIp("10.0.0.300")},
+         25},
     };
     ASSERT_EQ(NotAnIp(""), "The string  does not translate into a valid IP.");
     ASSERT_TRUE(ComputeSubnet(Form, NetCalc, NetCalc2));
@@ -229,9 +244,9 @@ TEST(ComputeSubnetValuesTest, AgreesWithTheWindow) {
         ASSERT_EQ(computed, ComputeAsWindow(form, calculators, shown));
         if (computed) {
             const TIdNetworkCalculator& net = calculators.NetCalc;
-            EXPECT_EQ(values, (TSubnetValues{net.NetworkAddress().AsDoubleWord(),
-                                             net.NetworkMask().AsDoubleWord(),
-                                             net.NetworkMaskLength()}));
+            EXPECT_EQ(values,
+                      (TSubnetValues{net.NetworkAddress().AsDoubleWord(),
+                                     net.NetworkMask().AsDoubleWord(), net.NetworkMaskLength()}));
             EXPECT_EQ(ReferenceDotted(values.Last()), form.Results.Last);
             EXPECT_EQ(std::to_string(values.HostCount()), form.Results.HostCount);
         } else {
@@ -257,8 +272,10 @@ TEST_F(SubnetComputationTest, AgreesWithAnIndependentComputation) {
         const unsigned ends[] = {0, 31, 32};
         const unsigned length = !dottedMode ? 1 + draw % 30 : draw <= 32 ? draw : ends[draw % 3];
         const std::uint32_t mask = length == 0 ? 0 : ~0u << (32 - length);
-        Form.Inputs = {ReferenceDotted(address), dottedMode, ReferenceDotted(mask), std::to_string(length)};
-        SCOPED_TRACE(Form.Inputs.Address + (dottedMode ? " mask " + Form.Inputs.Mask : " /" + Form.Inputs.MaskLength));
+        Form.Inputs = {ReferenceDotted(address), dottedMode, ReferenceDotted(mask),
+                       std::to_string(length)};
+        SCOPED_TRACE(Form.Inputs.Address +
+                     (dottedMode ? " mask " + Form.Inputs.Mask : " /" + Form.Inputs.MaskLength));
         ASSERT_TRUE(ComputeSubnet(Form, NetCalc, NetCalc2));
         ASSERT_EQ(Form.Results, ReferenceResults(address, length));
     }

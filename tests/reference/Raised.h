@@ -23,8 +23,7 @@ inline std::ostream& operator<<(std::ostream& os, const Raised& r) {
 }
 
 /// Runs f and reports what it raised, or Kind::None.
-template <class F>
-Raised Capture(F&& f) {
+template <class F> Raised Capture(F&& f) {
     try {
         f();
     } catch (const Exception& e) {
