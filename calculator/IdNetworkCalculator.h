@@ -43,6 +43,7 @@ public:
     std::uint8_t Byte3() const noexcept { return FOctets[2]; }
     std::uint8_t Byte4() const noexcept { return FOctets[3]; }
     /// Replaces one octet when it differs; derived forms refresh, OnChange is not called.
+    /// Published; nothing in the programs sets a single octet.
     void SetByte1(std::uint8_t value) { SetByte(0, value); }
     void SetByte2(std::uint8_t value) { SetByte(1, value); }
     void SetByte3(std::uint8_t value) { SetByte(2, value); }
@@ -99,14 +100,16 @@ public:
     /// The owned address value; the same object for the calculator's whole life.
     TIpProperty& NetworkAddress() noexcept { return *FNetworkAddress; }
     const TIpProperty& NetworkAddress() const noexcept { return *FNetworkAddress; }
-    /// Copies value into the owned address through CopyFrom (null is refused).
+    /// Copies value into the owned address through CopyFrom (null is refused). Published;
+    /// the programs never assign a whole value.
     void SetNetworkAddress(const TIpProperty* value) { FNetworkAddress->CopyFrom(value); }
 
     /// The owned mask value; setting it non-contiguously restores the previous mask and raises
     /// EIdException "Invalid network mask.".
     TIpProperty& NetworkMask() noexcept { return *FNetworkMask; }
     const TIpProperty& NetworkMask() const noexcept { return *FNetworkMask; }
-    /// Copies value into the owned mask through CopyFrom (null is refused).
+    /// Copies value into the owned mask through CopyFrom (null is refused). Published; the
+    /// programs never assign a whole value.
     void SetNetworkMask(const TIpProperty* value) { FNetworkMask->CopyFrom(value); }
 
     /// Prefix length 0..32 of the mask.
@@ -115,16 +118,17 @@ public:
     /// The shift count is taken modulo 32, so lengths above 32 are outside the domain.
     void SetNetworkMaskLength(std::uint32_t n);
 
-    /// Declared for compatibility; nothing calls it.
+    /// Published for compatibility; nothing sets or calls it.
     const TNotifyEvent& OnGenIPList() const noexcept { return FOnGenIPList; }
     void SetOnGenIPList(TNotifyEvent handler) { FOnGenIPList = std::move(handler); }
 
-    /// Called with this calculator after the address or the mask changed.
+    /// Called with this calculator after the address or the mask changed. Published; the
+    /// window leaves it unset.
     const TNotifyEvent& OnChange() const noexcept { return FOnChange; }
     void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
 
     /// (NetworkAddress AND NetworkMask) == (ParseDottedQuad(text) AND NetworkMask);
-    /// parse errors pass to the caller.
+    /// parse errors pass to the caller. Published; the programs do not call it.
     bool IsAddressInNetwork(std::string_view text) const;
 
 private:
