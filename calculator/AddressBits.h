@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 /// The decimal digits (without leading zeros, padded to 3) and the 8 binary digits of an octet.
@@ -69,12 +70,17 @@ inline TShortText<15> DottedText(std::uint32_t address) noexcept {
     return dotted;
 }
 
+/// Writes the 32 binary digits of the address, most significant first.
+inline void WriteBinaryDigits(std::span<char, 32> out, std::uint32_t address) noexcept {
+    for (int octet = 0; octet < 4; ++octet)
+        std::memcpy(out.data() + 8 * octet,
+                    OctetTexts.Octets[(address >> (24 - 8 * octet)) & 255].Binary, 8);
+}
+
 /// The 32 binary digits of the address, most significant first.
 inline TShortText<32> BinaryText(std::uint32_t address) noexcept {
     TShortText<32> binary;
-    for (int octet = 0; octet < 4; ++octet)
-        std::memcpy(binary.Text + 8 * octet,
-                    OctetTexts.Octets[(address >> (24 - 8 * octet)) & 255].Binary, 8);
+    WriteBinaryDigits(binary.Text, address);
     binary.Size = 32;
     return binary;
 }

@@ -1,6 +1,6 @@
 #include "IdNetworkCalculator.h"
 
-#include <cstring>
+#include <span>
 
 #include "AddressBits.h"
 
@@ -81,10 +81,9 @@ void TIpProperty::SetOctets(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, s
         return;
     FAsDoubleWord = value;
 
-    // The texts keep their buffers from value to value; the binary text is always 32 long.
-    const TShortText<32> binary = BinaryText(value);
-    FAsBinaryString.resize(binary.Size);
-    std::memcpy(FAsBinaryString.data(), binary.Text, sizeof binary.Text);
+    // The texts keep their buffers from value to value; the binary one is written in place.
+    FAsBinaryString.resize(32);
+    WriteBinaryDigits(std::span<char, 32>(FAsBinaryString.data(), 32), value);
     FAsString.assign(DottedText(value).View());
 
     if (FAsDoubleWord != previous && FOnChange)
