@@ -5,9 +5,6 @@
 #include <iterator>
 #include <string>
 
-#include <fmt/compile.h>
-#include <fmt/format.h>
-
 #include "AddressBits.h"
 #include "TextEscape.h"
 
@@ -119,11 +116,13 @@ void PutJsonString(TWriter& out, std::string_view text) {
 } // namespace
 
 TShortText<10> HexText(std::uint32_t address) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
     TShortText<10> hex;
-    // Ten characters exactly: a 32-bit number has at most eight hexadecimal digits, and the
-    // format pads it to eight.
-    hex.Size = static_cast<std::size_t>(fmt::format_to(hex.Text, FMT_COMPILE("0x{:08X}"), address) -
-                                        hex.Text);
+    hex.Text[0] = '0';
+    hex.Text[1] = 'x';
+    for (int digit = 0; digit < 8; ++digit)
+        hex.Text[2 + digit] = Digits[(address >> (28 - 4 * digit)) & 15];
+    hex.Size = 10;
     return hex;
 }
 

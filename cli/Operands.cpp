@@ -1,9 +1,14 @@
 #include "Operands.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "AddressBits.h"
 #include "SysUtils.h"
+
+// The messages are formatted by {fmt} with compiled formats: only the code for the fields
+// they use is built in, and none of the locale support of its other formats, which would
+// bring the C++ library's locale machinery into the program.
 
 namespace {
 
@@ -30,7 +35,7 @@ std::string_view TrimBlanks(std::string_view text) noexcept {
 
 // network/length of a network, "10.0.0.0/24".
 std::string NetworkName(const TSubnetValues& network) {
-    return fmt::format("{}/{}", DottedText(network.Network()).View(), network.Length);
+    return fmt::format(FMT_COMPILE("{}/{}"), DottedText(network.Network()).View(), network.Length);
 }
 
 // A decimal number of digits only; saturates at the largest 64-bit value.
@@ -65,7 +70,8 @@ std::optional<TNetworkText> NetworkOperand(std::string_view operand) noexcept {
 }
 
 std::string NetworkFormMessage(std::string_view text) {
-    return fmt::format("Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „{}“.", text);
+    return fmt::format(
+        FMT_COMPILE("Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „{}“."), text);
 }
 
 std::uint32_t ReadSplitLength(std::string_view text) {
@@ -75,15 +81,16 @@ std::uint32_t ReadSplitLength(std::string_view text) {
     std::uint64_t length = 0;
     if (!ParseDecimal(digits, length) || length < ShortestPrefixLength ||
         length > LongestPrefixLength) {
-        throw Exception(
-            fmt::format("Neplatná délka prefixu pro dělení: „{}“. Možný rozsah je 1-30.", text));
+        throw Exception(fmt::format(
+            FMT_COMPILE("Neplatná délka prefixu pro dělení: „{}“. Možný rozsah je 1-30."), text));
     }
     return static_cast<std::uint32_t>(length);
 }
 
 std::string SplitTooShortMessage(const TSubnetValues& network, std::uint32_t subnetLength) {
-    return fmt::format("Síť {} nelze rozdělit na sítě /{}: délka prefixu musí být alespoň {}.",
-                       NetworkName(network), subnetLength, network.Length);
+    return fmt::format(
+        FMT_COMPILE("Síť {} nelze rozdělit na sítě /{}: délka prefixu musí být alespoň {}."),
+        NetworkName(network), subnetLength, network.Length);
 }
 
 std::vector<std::uint64_t> ParseHostCounts(std::string_view text) {
@@ -93,11 +100,13 @@ std::vector<std::uint64_t> ParseHostCounts(std::string_view text) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
         const std::string_view item = TrimBlanks(text.substr(start, comma - start));
         if (item.empty())
-            throw Exception(fmt::format("Neplatný seznam počtů hostitelů: „{}“.", text));
+            throw Exception(
+                fmt::format(FMT_COMPILE("Neplatný seznam počtů hostitelů: „{}“."), text));
         std::uint64_t count = 0;
         if (!ParseDecimal(item, count) || count == 0) {
             throw Exception(fmt::format(
-                "Neplatný počet hostitelů: „{}“. Počet musí být celé číslo od 1.", item));
+                FMT_COMPILE("Neplatný počet hostitelů: „{}“. Počet musí být celé číslo od 1."),
+                item));
         }
         counts.push_back(count);
         if (comma == text.size())
@@ -111,11 +120,12 @@ std::string UnplacedRequestMessage(const TSubnetValues& network,
                                    const TUnplacedRequest& unplaced) {
     const std::uint64_t hosts = requests[unplaced.Request - 1];
     if (unplaced.Length == 0) {
-        return fmt::format("Požadavek č. {} (hostitelů: {}) se do sítě {} nevejde.",
+        return fmt::format(FMT_COMPILE("Požadavek č. {} (hostitelů: {}) se do sítě {} nevejde."),
                            unplaced.Request, hosts, NetworkName(network));
     }
-    return fmt::format("Požadavek č. {} (hostitelů: {}, síť /{}) se do sítě {} nevejde.",
-                       unplaced.Request, hosts, unplaced.Length, NetworkName(network));
+    return fmt::format(
+        FMT_COMPILE("Požadavek č. {} (hostitelů: {}, síť /{}) se do sítě {} nevejde."),
+        unplaced.Request, hosts, unplaced.Length, NetworkName(network));
 }
 
 void ReadStreamLine(std::string_view line, TStreamLine& result) {
