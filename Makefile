@@ -3,7 +3,7 @@
 #   make build      build both programs and their manual pages
 #   make test       build and run every test, then again under AddressSanitizer+UBSan
 #   make bench      build and run the benchmarks
-#   make fuzz       run the libFuzzer harness for a bounded time
+#   make fuzz       run each libFuzzer target for a bounded time
 #   make package    build the Debian packages sitomer and sitomer-cli into build-deb/
 #   make dist       make the release tarball of the commit HEAD (or COMMIT=...) in dist/
 #   make screenshot grab the window to docs/sitomer.png
@@ -17,6 +17,7 @@ DEB_BUILD ?= build-deb
 DIST_DIR ?= dist
 COMMIT ?= HEAD
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= parsers computation stream escapes
 
 .PHONY: all build run test test-plain test-asan bench fuzz package dist screenshot clean
 
@@ -63,9 +64,12 @@ fuzz:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_FUZZ=ON \
 	    -DSITOMER_GUI=OFF -DSITOMER_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
-	mkdir -p $(FUZZ_BUILD)/corpus
-	$(FUZZ_BUILD)/fuzz/sitomer-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=256 \
-	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus fuzz/corpus
+	for target in $(FUZZ_TARGETS); do \
+	    mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
+	    $(FUZZ_BUILD)/fuzz/sitomer-fuzz-$$target -max_total_time=$(FUZZ_SECONDS) -max_len=256 \
+	        -artifact_prefix=$(FUZZ_BUILD)/$$target- $(FUZZ_BUILD)/corpus/$$target \
+	        fuzz/corpus/$$target || exit 1; \
+	done
 
 package:
 	@scripts/install-deps package

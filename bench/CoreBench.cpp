@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
 #include "IdNetworkCalculator.h"
 #include "SubnetComputation.h"
 #include "SysUtils.h"
@@ -229,9 +228,6 @@ void PrintReadmeTable(TCollectingReporter& reporter) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The computations here never show a message; keep standard error quiet should one come.
-    SetMessagePresenter([](const std::string&, TMsgDlgType, TMsgDlgBtn) {});
-
     benchmark::RegisterBenchmark("ParseDottedQuad", BM_ParseDottedQuad);
     benchmark::RegisterBenchmark("inet_pton", BM_InetPton);
     benchmark::RegisterBenchmark("StrToInt", BM_StrToInt);

@@ -1,12 +1,14 @@
-// Small building blocks shared by the core's units: the texts of one octet, made once at
-// compile time, the dotted and binary texts put together from them, and the mask of a
-// prefix length and the prefix length of a mask.
+// Small building blocks of the core: the texts of one octet, made once at compile time, the
+// dotted and binary texts of an address put together from them, and the mask of a prefix
+// length and the prefix length of a mask.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <string_view>
 
 /// The decimal digits (without leading zeros, padded to 3) and the 8 binary digits of an octet.
 struct TOctetText {
@@ -39,45 +41,54 @@ constexpr TOctetTexts MakeOctetTexts() {
 /// The texts of every octet value.
 inline constexpr TOctetTexts OctetTexts = MakeOctetTexts();
 
-/// Longest texts of the writers below.
-inline constexpr std::size_t DottedCapacity = 15; ///< "255.255.255.255"
-inline constexpr std::size_t BinaryCapacity = 32; ///< 32 binary digits
+/// A short text kept in place: the dotted and the binary text of an address.
+template <std::size_t Capacity> struct TShortText {
+    char Text[Capacity];
+    std::size_t Size = 0;
 
-/// Writes the octet's decimal digits at out and returns their end. Copies all three digit
-/// slots: out needs room for three.
-inline char* WriteOctet(char* out, unsigned octet) noexcept {
-    const TOctetText& d = OctetTexts.Octets[octet];
-    std::memcpy(out, d.Decimal, 3);
-    return out + d.DecimalLength;
-}
+    std::string_view View() const noexcept { return {Text, Size}; }
+};
 
-/// Writes the address dotted, "192.168.0.1", at out (at most DottedCapacity bytes) and
-/// returns the end.
-inline char* WriteDotted(char* out, std::uint32_t address) noexcept {
-    out = WriteOctet(out, address >> 24);
-    *out++ = '.';
-    out = WriteOctet(out, (address >> 16) & 255);
-    *out++ = '.';
-    out = WriteOctet(out, (address >> 8) & 255);
-    *out++ = '.';
-    // The last octet copies only its own digits, so the text stays within DottedCapacity.
+/// The address dotted, "192.168.0.1": plain decimal octets without leading zeros.
+inline TShortText<15> DottedText(std::uint32_t address) noexcept {
+    TShortText<15> dotted;
+    char* out = dotted.Text;
+    // The first three octets copy all three digit slots (at most 4 + 4 + 4 bytes with their
+    // dots), the last one only its own digits, so the text stays within 15 bytes.
+    const auto putOctetAndDot = [&out](std::uint32_t octet) {
+        const TOctetText& text = OctetTexts.Octets[octet & 255];
+        std::memcpy(out, text.Decimal, 3);
+        out += text.DecimalLength;
+        *out++ = '.';
+    };
+    putOctetAndDot(address >> 24);
+    putOctetAndDot(address >> 16);
+    putOctetAndDot(address >> 8);
     const TOctetText& last = OctetTexts.Octets[address & 255];
     std::memcpy(out, last.Decimal, last.DecimalLength);
-    return out + last.DecimalLength;
+    dotted.Size = static_cast<std::size_t>(out + last.DecimalLength - dotted.Text);
+    return dotted;
 }
 
-/// Writes the 32 binary digits, most significant first, at out and returns the end.
-inline char* WriteBinary(char* out, std::uint32_t address) noexcept {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        std::memcpy(out, OctetTexts.Octets[(address >> shift) & 255].Binary, 8);
-        out += 8;
-    }
-    return out;
+/// Writes the 32 binary digits of the address, most significant first.
+inline void WriteBinaryDigits(std::span<char, 32> out, std::uint32_t address) noexcept {
+    for (int octet = 0; octet < 4; ++octet)
+        std::memcpy(out.data() + 8 * octet,
+                    OctetTexts.Octets[(address >> (24 - 8 * octet)) & 255].Binary, 8);
 }
 
-/// The mask of a prefix length 0..32 (0 never shifts by 32).
+/// The 32 binary digits of the address, most significant first.
+inline TShortText<32> BinaryText(std::uint32_t address) noexcept {
+    TShortText<32> binary;
+    WriteBinaryDigits(binary.Text, address);
+    binary.Size = 32;
+    return binary;
+}
+
+/// The mask of a prefix length 0..32: length one bits, then zeros (0 never shifts by 32).
+/// Above 32 the shift count is taken modulo 32, as TIdNetworkCalculator documents.
 constexpr std::uint32_t MaskOfLength(std::uint32_t length) noexcept {
-    return length == 0 ? 0u : 0xFFFFFFFFu << (32 - length);
+    return length == 0 ? 0u : 0xFFFFFFFFu << ((32u - length) & 31u);
 }
 
 /// The prefix length of a contiguous mask (its leading ones), or -1 when a one follows a zero.

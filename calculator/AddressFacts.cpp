@@ -1,8 +1,6 @@
 #include "AddressFacts.h"
 
-#include <charconv>
-#include <cstring>
-#include <iterator>
+#include "AddressBits.h"
 
 namespace {
 
@@ -52,29 +50,6 @@ constexpr TRegistryEntry Registry[] = {
      "RFC 8190, RFC 919, Section 7"},
 };
 
-struct TKindText {
-    std::string_view Key, Caption;
-};
-
-constexpr TKindText KindTexts[] = {
-    {"this-network", "tato síť (RFC 791)"},
-    {"private-use", "privátní (RFC 1918)"},
-    {"shared-address-space", "sdílený adresní prostor (RFC 6598)"},
-    {"loopback", "loopback (RFC 1122)"},
-    {"link-local", "link-local (RFC 3927)"},
-    {"ietf-protocol-assignments", "přiděleno protokolům IETF (RFC 6890)"},
-    {"documentation", "dokumentace (RFC 5737)"},
-    {"as112", "AS112 (RFC 7535)"},
-    {"amt", "AMT (RFC 7450)"},
-    {"deprecated-6to4-relay", "zrušený 6to4 relay anycast (RFC 7526)"},
-    {"benchmarking", "testování výkonu (RFC 2544)"},
-    {"multicast", "multicast (RFC 5771)"},
-    {"reserved", "rezervovaná (RFC 1112)"},
-    {"limited-broadcast", "omezený broadcast (RFC 919)"},
-    {"public", "veřejná"},
-};
-static_assert(std::size(KindTexts) == static_cast<std::size_t>(Public) + 1);
-
 // The longest entry holding address, by a scan of the whole table.
 constexpr TAddressKind ScanRegistry(std::uint32_t address) noexcept {
     TAddressKind kind = Public;
@@ -120,14 +95,6 @@ TAddressKind AddressKind(std::uint32_t address) noexcept {
     return kind == NeedsScan ? ScanRegistry(address) : static_cast<TAddressKind>(kind);
 }
 
-std::string_view KindKey(TAddressKind kind) noexcept {
-    return KindTexts[static_cast<std::size_t>(kind)].Key;
-}
-
-std::string_view KindCaption(TAddressKind kind) noexcept {
-    return KindTexts[static_cast<std::size_t>(kind)].Caption;
-}
-
 char AddressClass(std::uint32_t address) noexcept {
     if ((address >> 31) == 0)
         return 'A';
@@ -138,27 +105,4 @@ char AddressClass(std::uint32_t address) noexcept {
     if ((address >> 28) == 0b1110)
         return 'D';
     return 'E';
-}
-
-char* WriteHex(char* out, std::uint32_t address) noexcept {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    *out++ = '0';
-    *out++ = 'x';
-    for (int shift = 28; shift >= 0; shift -= 4)
-        *out++ = Digits[(address >> shift) & 15];
-    return out;
-}
-
-char* WriteReverseName(char* out, std::uint32_t address) noexcept {
-    for (int shift = 0; shift < 32; shift += 8) {
-        out = WriteOctet(out, (address >> shift) & 255);
-        *out++ = '.';
-    }
-    static constexpr std::string_view Zone = "in-addr.arpa";
-    std::memcpy(out, Zone.data(), Zone.size());
-    return out + Zone.size();
-}
-
-char* WriteUnsigned(char* out, std::uint64_t value) noexcept {
-    return std::to_chars(out, out + 20, value).ptr;
 }

@@ -1,5 +1,7 @@
 #include "IdNetworkCalculator.h"
 
+#include <span>
+
 #include "AddressBits.h"
 
 namespace {
@@ -13,67 +15,43 @@ namespace {
     throw Exception(std::move(message));
 }
 
-// The common form, four plain decimal numbers of one to three digits each up to 255 joined
-// by single dots, in one pass. Anything else returns false and takes the general path,
-// which gives the same value for every text this accepts.
-bool ParsePlainDottedQuad(std::string_view text, std::uint32_t& value) noexcept {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    std::uint32_t result = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (p == end || static_cast<unsigned>(*p - '0') > 9)
-            return false;
-        std::uint32_t octet = static_cast<std::uint32_t>(*p++ - '0');
-        for (int digits = 1; p != end && static_cast<unsigned>(*p - '0') <= 9; ++digits, ++p) {
-            if (digits == 3)
-                return false;
-            octet = octet * 10 + static_cast<std::uint32_t>(*p - '0');
-        }
-        if (octet > 255)
-            return false;
-        result = (result << 8) | octet;
-        if (i < 3) {
-            if (p == end || *p != '.')
-                return false;
-            ++p;
-        }
-    }
-    if (p != end)
-        return false;
-    value = result;
-    return true;
-}
-
 } // namespace
 
 std::uint32_t ParseDottedQuad(std::string_view text) {
-    if (std::uint32_t value; ParsePlainDottedQuad(text, value))
-        return value;
-    std::int32_t parts[4];
-    std::size_t start = 0;
-    for (int i = 0; i < 4; ++i) {
-        // The first three parts end at the next '.', or at the end when it is missing
-        // (then the later parts are empty); the fourth part is all that remains.
-        std::size_t end = text.size();
-        if (i < 3) {
-            const std::size_t dot = text.find('.', start);
-            if (dot != std::string_view::npos)
-                end = dot;
-        }
-        if (!TryStrToInt(text.substr(start, end - start), parts[i]))
-            ThrowNotAnIp(text, false);
-        start = end < text.size() ? end + 1 : end;
-    }
-    // Range checks only after all four conversions; negative parts fail as large unsigned
-    // numbers, so "-0" is accepted as 0.
+    // One pass: each part is read as an integer where the previous one ended. The first three
+    // parts must end at their '.', the fourth at the end of the text: a part that holds more
+    // than an integer, or a '.' that is missing (which leaves the later parts empty), is no
+    // integer text. Every conversion comes before any range check, so a failed conversion
+    // raises Exception even after a part out of range was seen.
+    const char* p = text.data();
+    const char* const end = p + text.size();
     std::uint32_t value = 0;
-    for (const std::int32_t part : parts) {
-        const auto octet = static_cast<std::uint32_t>(part);
-        if (octet > 255)
-            ThrowNotAnIp(text, true);
-        value = (value << 8) | octet;
+    std::uint32_t aboveOctet = 0; // the bits of the parts above 255, gathered
+    for (int part = 0;; ++part) {
+        const TIntegerText integer =
+            ReadInteger(std::string_view(p, static_cast<std::size_t>(end - p)));
+        if (integer.Length == 0)
+            ThrowNotAnIp(text, false);
+        p += integer.Length;
+        // Negative parts fail as large unsigned numbers, so "-0" is accepted as 0.
+        const auto number = static_cast<std::uint32_t>(integer.Value);
+        aboveOctet |= number >> 8;
+        value = value << 8 | number; // only returned when every part fits in its octet
+        if (part == 3)
+            break;
+        if (p == end || *p != '.')
+            ThrowNotAnIp(text, false);
+        ++p;
     }
+    if (p != end)
+        ThrowNotAnIp(text, false);
+    if (aboveOctet != 0)
+        ThrowNotAnIp(text, true);
     return value;
+}
+
+void RaiseInvalidNetworkMask() {
+    throw EIdException("Invalid network mask.");
 }
 
 void TIpProperty::CopyFrom(const TPersistent* Source) {
@@ -103,11 +81,10 @@ void TIpProperty::SetOctets(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, s
         return;
     FAsDoubleWord = value;
 
-    // The binary text keeps its buffer.
-    FAsBinaryString.resize(BinaryCapacity);
-    WriteBinary(FAsBinaryString.data(), value);
-    char dotted[DottedCapacity];
-    FAsString.assign(dotted, WriteDotted(dotted, value));
+    // The texts keep their buffers from value to value; the binary one is written in place.
+    FAsBinaryString.resize(32);
+    WriteBinaryDigits(std::span<char, 32>(FAsBinaryString.data(), 32), value);
+    FAsString.assign(DottedText(value).View());
 
     if (FAsDoubleWord != previous && FOnChange)
         FOnChange(this);
@@ -157,7 +134,7 @@ TIdNetworkCalculator::~TIdNetworkCalculator() {
 
 void TIdNetworkCalculator::SetNetworkMaskLength(std::uint32_t n) {
     FNetworkMaskLength = n;
-    FNetworkMask->SetAsDoubleWord(n == 0 ? 0u : 0xFFFFFFFFu << ((32u - n) & 31u));
+    FNetworkMask->SetAsDoubleWord(MaskOfLength(n));
 }
 
 void TIdNetworkCalculator::MaskChanged(TObject* /*Sender*/) {
@@ -167,7 +144,7 @@ void TIdNetworkCalculator::MaskChanged(TObject* /*Sender*/) {
     if (length < 0) {
         // Restoring runs this handler once more, nested; that run succeeds and notifies.
         SetNetworkMaskLength(previous);
-        throw EIdException("Invalid network mask.");
+        RaiseInvalidNetworkMask();
     }
     SetNetworkMaskLength(static_cast<std::uint32_t>(length));
     DoChange();

@@ -18,8 +18,13 @@
 /// Parts are split at the first three '.', the fourth is the rest; each converts as StrToInt
 /// (spaces, sign, leading zeros, hex prefixes allowed). A part that is no integer raises
 /// Exception, then a part outside 0..255 raises EIdException; both say
-/// "The string <text> does not translate into a valid IP." One pass, no allocation on success.
+/// "The string <text> does not translate into a valid IP." One pass with ReadInteger, no
+/// allocation on success.
 std::uint32_t ParseDottedQuad(std::string_view text);
+
+/// Raises EIdException "Invalid network mask.": the calculator's refusal of a mask with a one
+/// bit after a zero bit, and the computation's (SubnetComputation.h) of the same mask.
+[[noreturn]] void RaiseInvalidNetworkMask();
 
 /// One IPv4 address or mask. A new value is 0 with empty texts until the first set.
 class TIpProperty : public TPersistent {
@@ -38,6 +43,7 @@ public:
     std::uint8_t Byte3() const noexcept { return FOctets[2]; }
     std::uint8_t Byte4() const noexcept { return FOctets[3]; }
     /// Replaces one octet when it differs; derived forms refresh, OnChange is not called.
+    /// Published; nothing in the programs sets a single octet.
     void SetByte1(std::uint8_t value) { SetByte(0, value); }
     void SetByte2(std::uint8_t value) { SetByte(1, value); }
     void SetByte3(std::uint8_t value) { SetByte(2, value); }
@@ -94,14 +100,16 @@ public:
     /// The owned address value; the same object for the calculator's whole life.
     TIpProperty& NetworkAddress() noexcept { return *FNetworkAddress; }
     const TIpProperty& NetworkAddress() const noexcept { return *FNetworkAddress; }
-    /// Copies value into the owned address through CopyFrom (null is refused).
+    /// Copies value into the owned address through CopyFrom (null is refused). Published;
+    /// the programs never assign a whole value.
     void SetNetworkAddress(const TIpProperty* value) { FNetworkAddress->CopyFrom(value); }
 
     /// The owned mask value; setting it non-contiguously restores the previous mask and raises
     /// EIdException "Invalid network mask.".
     TIpProperty& NetworkMask() noexcept { return *FNetworkMask; }
     const TIpProperty& NetworkMask() const noexcept { return *FNetworkMask; }
-    /// Copies value into the owned mask through CopyFrom (null is refused).
+    /// Copies value into the owned mask through CopyFrom (null is refused). Published; the
+    /// programs never assign a whole value.
     void SetNetworkMask(const TIpProperty* value) { FNetworkMask->CopyFrom(value); }
 
     /// Prefix length 0..32 of the mask.
@@ -110,16 +118,17 @@ public:
     /// The shift count is taken modulo 32, so lengths above 32 are outside the domain.
     void SetNetworkMaskLength(std::uint32_t n);
 
-    /// Declared for compatibility; nothing calls it.
+    /// Published for compatibility; nothing sets or calls it.
     const TNotifyEvent& OnGenIPList() const noexcept { return FOnGenIPList; }
     void SetOnGenIPList(TNotifyEvent handler) { FOnGenIPList = std::move(handler); }
 
-    /// Called with this calculator after the address or the mask changed.
+    /// Called with this calculator after the address or the mask changed. Published; the
+    /// window leaves it unset.
     const TNotifyEvent& OnChange() const noexcept { return FOnChange; }
     void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
 
     /// (NetworkAddress AND NetworkMask) == (ParseDottedQuad(text) AND NetworkMask);
-    /// parse errors pass to the caller.
+    /// parse errors pass to the caller. Published; the programs do not call it.
     bool IsAddressInNetwork(std::string_view text) const;
 
 private:

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "Dialogs.h"
+#include "AddressBits.h"
 #include "SysUtils.h"
 
 namespace {
@@ -83,38 +83,85 @@ std::string UnsignedText(std::uint32_t value) {
     return text;
 }
 
+// The prefix length of the prefix mode: StrToInt(text), raising EConvertError when it is no
+// integer; false for a number outside 1..30.
+bool ReadPrefixLength(std::string_view text, std::uint32_t& length) {
+    const std::int32_t number = StrToInt(text);
+    if (!IsPrefixLengthInRange(number))
+        return false;
+    length = static_cast<std::uint32_t>(number);
+    return true;
+}
+
+// The numbers of one computation, raising what the window's path raises; false for a prefix
+// length outside 1..30. The dotted mask is refused by the calculator's own rule.
+bool ComputeValues(const TNetworkText& text, TSubnetValues& values) {
+    std::uint32_t mask = 0, length = 0;
+    if (text.DottedMaskMode) {
+        mask = ParseDottedQuad(text.Mask);
+        const int ones = ContiguousMaskLength(mask);
+        if (ones < 0)
+            RaiseInvalidNetworkMask();
+        length = static_cast<std::uint32_t>(ones);
+    } else {
+        if (!ReadPrefixLength(text.Mask, length))
+            return false;
+        mask = MaskOfLength(length);
+    }
+    values = {ParseDottedQuad(text.Address), mask, length};
+    return true;
+}
+
+// Runs compute, which returns false for a prefix length outside 1..30, and gives the text
+// the window shows when it refuses: its error box's text for an error raised, else its
+// dialog's.
+template <class Compute> bool CatchRefusal(Compute compute, std::string& Refusal) {
+    try {
+        if (compute())
+            return true;
+        Refusal = MaskRangeMessage;
+    } catch (const Exception& e) {
+        Refusal = ErrorBoxText(e.Message());
+    }
+    return false;
+}
+
 } // namespace
+
+TSubnetInputs TNetworkText::Inputs() const {
+    TSubnetInputs inputs;
+    inputs.Address = Address;
+    inputs.DottedMaskMode = DottedMaskMode;
+    (DottedMaskMode ? inputs.Mask : inputs.MaskLength) = Mask;
+    return inputs;
+}
+
+bool ComputeSubnetValues(const TNetworkText& text, TSubnetValues& values, std::string& Refusal) {
+    return CatchRefusal([&] { return ComputeValues(text, values); }, Refusal);
+}
 
 bool ComputeSubnet(TSubnetForm& form, TIdNetworkCalculator& NetCalc,
                    TIdNetworkCalculator& NetCalc2) {
     const TSubnetInputs& in = form.Inputs;
     if (in.DottedMaskMode) {
+        // The calculator refuses a mask that is not contiguous, and keeps its previous one.
         NetCalc.NetworkMask().SetAsString(in.Mask);
     } else {
-        const std::int32_t length = StrToInt(in.MaskLength);
-        if (length > 30 || length < 1) {
-            MessageDlg(std::string(MaskRangeMessage), TMsgDlgType::mtError, TMsgDlgBtn::mbOK);
+        std::uint32_t length = 0;
+        if (!ReadPrefixLength(in.MaskLength, length))
             return false;
-        }
-        NetCalc.SetNetworkMaskLength(static_cast<std::uint32_t>(length));
+        NetCalc.SetNetworkMaskLength(length);
     }
     NetCalc.NetworkAddress().SetAsString(in.Address);
 
-    const std::uint32_t mask = NetCalc.NetworkMask().AsDoubleWord();
-    const std::uint32_t address = NetCalc.NetworkAddress().AsDoubleWord();
-    // Unsigned 32-bit arithmetic, wrapping on purpose (mask /32 gives first = network + 1).
-    const std::uint32_t network = address & mask;
-    const std::uint32_t broadcast = network + ~mask;
-    const std::uint32_t first = network + 1;
-    const std::uint32_t last = network + ~mask - 1;
-
+    const TSubnetValues values{NetCalc.NetworkAddress().AsDoubleWord(),
+                               NetCalc.NetworkMask().AsDoubleWord(), NetCalc.NetworkMaskLength()};
     const TAddressText addressText(NetCalc.NetworkAddress());
     const TAddressText maskText(NetCalc.NetworkMask());
-    const TAddressText networkText = Describe(NetCalc2, network);
-    const TAddressText broadcastText = Describe(NetCalc2, broadcast);
-    const TAddressText firstText = Describe(NetCalc2, first);
-    const TAddressText lastText = Describe(NetCalc2, last);
-    const std::uint32_t length = NetCalc.NetworkMaskLength();
+    const TAddressText networkText = Describe(NetCalc2, values.Network());
+    const TAddressText broadcastText = Describe(NetCalc2, values.Broadcast());
+    const TAddressText firstText = Describe(NetCalc2, values.First());
+    const TAddressText lastText = Describe(NetCalc2, values.Last());
 
     TSubnetResults& r = form.Results;
     addressText.WriteTo(r.Address, r.AddressBinary);
@@ -123,8 +170,8 @@ bool ComputeSubnet(TSubnetForm& form, TIdNetworkCalculator& NetCalc,
     broadcastText.WriteTo(r.Broadcast, r.BroadcastBinary);
     firstText.WriteTo(r.First, r.FirstBinary);
     lastText.WriteTo(r.Last, r.LastBinary);
-    AssignUnsigned(r.HostCount, length < 31 ? ~mask - 1 : 0);
-    AssignUnsigned(r.MaskLength, length);
+    AssignUnsigned(r.HostCount, values.HostCount());
+    AssignUnsigned(r.MaskLength, values.Length);
     return true;
 }
 
@@ -155,16 +202,6 @@ void ApplyStoredSettings(TIdNetworkCalculator& NetCalc, TIdNetworkCalculator& Ne
 }
 
 bool ComputeAsWindow(TSubnetForm& form, TFormCalculators& Calculators, std::string& Refusal) {
-    std::string dialogText;
-    const TMessagePresenter previous = SetMessagePresenter(
-        [&dialogText](const std::string& Msg, TMsgDlgType, TMsgDlgBtn) { dialogText = Msg; });
-    bool computed = false;
-    try {
-        computed = ComputeSubnet(form, Calculators.NetCalc, Calculators.NetCalc2);
-        Refusal = dialogText;
-    } catch (const Exception& e) {
-        Refusal = ErrorBoxText(e.Message());
-    }
-    SetMessagePresenter(previous);
-    return computed;
+    return CatchRefusal(
+        [&] { return ComputeSubnet(form, Calculators.NetCalc, Calculators.NetCalc2); }, Refusal);
 }

@@ -1,83 +1,17 @@
-// Operations on whole networks for the command line, by the window's rules: reading a
-// NETWORK operand, the computation as numbers (for streams of many lines), splitting a
-// network into equal subnets, and planning subnets for host counts.
-// Refusals raise Exception with a message to show; the window's own refusals keep the
-// window's messages, as its error box shows them.
+// Operations on whole networks, by the window's arithmetic (TSubnetValues): splitting a
+// network into equal subnets, and planning subnets for host counts. What they cannot do comes
+// back as a value; the programs that offer them say it in their own words.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "AddressBits.h"
 #include "SubnetComputation.h"
-
-/// The texts of one NETWORK, pointing into the caller's text.
-struct TNetworkText {
-    std::string_view Address;
-    bool DottedMaskMode = true; ///< true: Mask is a dotted mask; false: a prefix length
-    std::string_view Mask;      ///< dotted mask, or the prefix length's text without the '/'
-
-    /// The same inputs for ComputeSubnet.
-    TSubnetInputs Inputs() const;
-};
-
-/// ADDRESS and MASK as two operands: a MASK beginning with '/' is a prefix length.
-TNetworkText NetworkOperands(std::string_view address, std::string_view mask) noexcept;
-
-/// ADDRESS/MASK as one operand, split at the first '/': a MASK with a '.' is a dotted mask,
-/// anything else a prefix length. Without a '/' raises NetworkFormMessage(operand).
-TNetworkText NetworkOperand(std::string_view operand);
-
-/// "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „<text>“."
-std::string NetworkFormMessage(std::string_view text);
-
-/// One computed network as numbers; the derived addresses follow the window's arithmetic.
-struct TSubnetValues {
-    std::uint32_t Address = 0; ///< as given (the network itself for split and plan)
-    std::uint32_t Mask = 0;
-    std::uint32_t Length = 0; ///< prefix length 0..32
-
-    std::uint32_t Network() const noexcept { return Address & Mask; }
-    /// Network + NOT mask, wrapping modulo 2^32 as the window's arithmetic does.
-    std::uint32_t Broadcast() const noexcept { return Network() + ~Mask; }
-    std::uint32_t First() const noexcept { return Network() + 1; }
-    std::uint32_t Last() const noexcept { return Network() + ~Mask - 1; }
-    /// NOT mask - 1, and 0 for the prefix lengths 31 and 32.
-    std::uint32_t HostCount() const noexcept { return Length < 31 ? ~Mask - 1 : 0; }
-
-    bool operator==(const TSubnetValues&) const = default;
-};
 
 /// The subnet network/length (network must be aligned).
 TSubnetValues SubnetOf(std::uint32_t network, std::uint32_t length) noexcept;
-
-/// The computation ComputeSubnet makes for these inputs, as numbers, without a calculator:
-/// the mask first, then the address. Every refusal raises Exception with the text the
-/// window shows for it (its error box's text, or MaskRangeMessage).
-TSubnetValues ComputeSubnetValues(const TNetworkText& text);
-
-/// What a line of a stream held.
-enum class TLineKind {
-    Skipped,  ///< blank, or a comment ('#' after optional blanks)
-    Computed, ///< Values hold the result
-    Refused,  ///< Message holds why
-};
-
-/// The outcome of one line; kept by the caller and reused from line to line.
-struct TStreamLine {
-    TLineKind Kind = TLineKind::Skipped;
-    std::string_view Input; ///< the line without its line break and a final '\r'
-    TSubnetValues Values;
-    std::string Message;
-};
-
-/// Reads one line of a stream (without its '\n'): the blanks (spaces, tabs) around it are
-/// ignored, and it holds one operand ADDRESS/MASK or two separated by blanks, ADDRESS MASK.
-/// Never raises: a refusal is reported in result. Allocates only for a refusal's message.
-void ReadStreamLine(std::string_view line, TStreamLine& result);
 
 /// The subnets of one length inside a network, in address order.
 struct TSplit {
@@ -89,9 +23,10 @@ struct TSplit {
     TSubnetValues At(std::uint64_t index) const noexcept;
 };
 
-/// The subnets of length lengthText ("N" or "/N", decimal, 1..30 and not below the network's
-/// own prefix length) of network's network. Raises Exception with a Czech message otherwise.
-TSplit SplitNetwork(const TSubnetValues& network, std::string_view lengthText);
+/// The subnets of length subnetLength (IsPrefixLengthInRange) of network's network; nullopt
+/// when subnetLength is shorter than the network's own prefix length.
+std::optional<TSplit> SplitNetwork(const TSubnetValues& network,
+                                   std::uint32_t subnetLength) noexcept;
 
 /// One subnet of a plan: the request it serves, or free space.
 struct TPlanEntry {
@@ -100,14 +35,21 @@ struct TPlanEntry {
     TSubnetValues Subnet;
 };
 
-/// The host counts of "H1,H2,...": decimal, at least 1, blanks around each allowed.
-/// Raises Exception with a Czech message naming the offending item.
-std::vector<std::uint64_t> ParseHostCounts(std::string_view text);
+/// A request of a plan that found no room.
+struct TUnplacedRequest {
+    std::size_t Request = 0;  ///< 1-based position in the list of requests
+    std::uint32_t Length = 0; ///< the prefix length it needs; 0 when not even a /1 holds it
+};
 
-/// Gives each request the smallest subnet (prefix length 1..30) whose host count is at least
-/// the request, largest first (equal sizes in the order asked) at the lowest free aligned
-/// address of network's network; then the free rest as the fewest aligned networks.
-/// All entries in address order. When a request does not fit, raises Exception naming it
-/// (the first one, in the order of placing, that finds no room).
-std::vector<TPlanEntry> PlanSubnets(const TSubnetValues& network,
-                                    std::span<const std::uint64_t> requests);
+/// A plan: every request's subnet and the free rest, or the request that found no room.
+struct TPlan {
+    std::vector<TPlanEntry> Entries; ///< in address order; empty when a request found no room
+    std::optional<TUnplacedRequest> Unplaced;
+};
+
+/// Gives each request of at least one host the smallest subnet (prefix length 1..30) whose
+/// host count is at least the request, largest first (equal sizes in the order asked) at the
+/// lowest free aligned address of network's network; then the free rest as the fewest
+/// aligned networks. When a request does not fit, the plan names the first one, in the order
+/// of placing, that finds no room, and holds no entries.
+TPlan PlanSubnets(const TSubnetValues& network, std::span<const std::uint64_t> requests);

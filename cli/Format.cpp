@@ -2,139 +2,155 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
+#include <iterator>
+#include <string>
 
-#include "AddressFacts.h"
+#include "AddressBits.h"
 #include "TextEscape.h"
+
+using namespace std::string_view_literals;
 
 namespace {
 
-// Terminal columns of UTF-8 text: one per code point (captions are precomposed Latin, and
-// escaped text is ASCII).
+struct TKindWords {
+    std::string_view Key, Caption;
+};
+
+// In the order of TAddressKind.
+constexpr TKindWords KindWords[] = {
+    {"this-network", "tato síť (RFC 791)"},
+    {"private-use", "privátní (RFC 1918)"},
+    {"shared-address-space", "sdílený adresní prostor (RFC 6598)"},
+    {"loopback", "loopback (RFC 1122)"},
+    {"link-local", "link-local (RFC 3927)"},
+    {"ietf-protocol-assignments", "přiděleno protokolům IETF (RFC 6890)"},
+    {"documentation", "dokumentace (RFC 5737)"},
+    {"as112", "AS112 (RFC 7535)"},
+    {"amt", "AMT (RFC 7450)"},
+    {"deprecated-6to4-relay", "zrušený 6to4 relay anycast (RFC 7526)"},
+    {"benchmarking", "testování výkonu (RFC 2544)"},
+    {"multicast", "multicast (RFC 5771)"},
+    {"reserved", "rezervovaná (RFC 1112)"},
+    {"limited-broadcast", "omezený broadcast (RFC 919)"},
+    {"public", "veřejná"},
+};
+static_assert(std::size(KindWords) == static_cast<std::size_t>(TAddressKind::Public) + 1);
+
+// Terminal columns of UTF-8 text: one per code point (captions are precomposed Latin).
 std::size_t DisplayWidth(std::string_view text) {
-    std::size_t width = 0;
-    for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++width;
-    }
-    return width;
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
-void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
-    out.append(text);
+// text, then spaces up to width columns.
+void PutPadded(TWriter& out, std::string_view text, std::size_t width) {
+    out.Put(text);
     const std::size_t shown = DisplayWidth(text);
     if (shown < width)
-        out.append(width - shown, ' ');
+        out.PutSpaces(width - shown);
 }
 
-char* Put(char* out, std::string_view text) noexcept {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
+// Spaces after a cell of shown columns up to width columns, at least one: a cell wider than
+// its column still stands apart from the next.
+void SeparateAfter(TWriter& out, std::size_t shown, std::size_t width) {
+    out.PutSpaces(shown < width ? width - shown : 1);
 }
 
-// Spaces after the text that starts at start, up to width columns (at least one space).
-char* PadTo(char* start, char* end, std::size_t width) noexcept {
-    const std::size_t shown = DisplayWidth({start, static_cast<std::size_t>(end - start)});
-    const std::size_t spaces = shown < width ? width - shown : 1;
-    std::memset(end, ' ', spaces);
-    return end + spaces;
+// The address with its octets in reverse order, as the reverse-DNS name lists them.
+std::uint32_t ReversedOctets(std::uint32_t address) {
+    return address >> 24 | (address >> 8 & 0xFF00u) | (address << 8 & 0xFF0000u) | address << 24;
 }
 
-// Room for one row or object apart from echoed text.
-constexpr std::size_t RowCapacity = 1024;
-
-// "network/length  broadcast  first  last  hosts\n" in the split table's columns.
+// The split table's columns: "network/length  broadcast  first  last  hosts".
 constexpr std::size_t NetworkColumn = 19, AddressColumn = 16;
-
-char* PutSubnetRow(char* out, const TSubnetValues& s) noexcept {
-    char* cell = out;
-    out = WriteDotted(out, s.Network());
-    *out++ = '/';
-    out = PadTo(cell, WriteUnsigned(out, s.Length), NetworkColumn);
-    for (const std::uint32_t address : {s.Broadcast(), s.First(), s.Last()}) {
-        cell = out;
-        out = PadTo(cell, WriteDotted(out, address), AddressColumn);
-    }
-    out = WriteUnsigned(out, s.HostCount());
-    *out++ = '\n';
-    return out;
-}
-
 constexpr std::string_view SubnetCaptions[] = {"Síť", "Broadcast", "První IP", "Poslední IP",
                                                "Počet IP"};
 
-std::string SubnetHeader() {
-    std::string header;
-    AppendPadded(header, SubnetCaptions[0], NetworkColumn);
+void PutSubnetRow(TWriter& out, const TSubnetValues& s) {
+    const TShortText<15> network = DottedText(s.Network());
+    out.Put(network, '/');
+    SeparateAfter(out, network.Size + 1 + out.PutNumber(s.Length), NetworkColumn);
+    for (const std::uint32_t address : {s.Broadcast(), s.First(), s.Last()}) {
+        const TShortText<15> dotted = DottedText(address);
+        out.Put(dotted);
+        SeparateAfter(out, dotted.Size, AddressColumn);
+    }
+    out.PutNumber(s.HostCount());
+    out.Put('\n');
+}
+
+void PutSubnetHeader(TWriter& out) {
+    PutPadded(out, SubnetCaptions[0], NetworkColumn);
     for (int i = 1; i < 4; ++i)
-        AppendPadded(header, SubnetCaptions[i], AddressColumn);
-    return header.append(SubnetCaptions[4]).append("\n");
+        PutPadded(out, SubnetCaptions[i], AddressColumn);
+    out.Put(SubnetCaptions[4]);
+    out.Put('\n');
 }
 
-char* PutAddressField(char* out, std::string_view key, std::uint32_t address) noexcept {
-    *out++ = '"';
-    out = Put(out, key);
-    out = Put(out, "\":\"");
-    out = WriteDotted(out, address);
-    out = Put(out, "\",\"");
-    out = Put(out, key);
-    out = Put(out, "_binary\":\"");
-    out = WriteBinary(out, address);
-    *out++ = '"';
-    return out;
+// The keys of one computation, without the braces: each address under two keys, its dotted
+// text and its binary digits.
+void PutSubnetKeys(TWriter& out, const TSubnetValues& s) {
+    out.Put(R"("address":")"sv, DottedText(s.Address), R"(","address_binary":")"sv,
+            BinaryText(s.Address), R"(","mask":")"sv, DottedText(s.Mask), R"(","mask_binary":")"sv,
+            BinaryText(s.Mask), R"(","prefix":)"sv);
+    out.PutNumber(s.Length);
+    out.Put(R"(,"network":")"sv, DottedText(s.Network()), R"(","network_binary":")"sv,
+            BinaryText(s.Network()), R"(","broadcast":")"sv, DottedText(s.Broadcast()),
+            R"(","broadcast_binary":")"sv, BinaryText(s.Broadcast()), R"(","first":")"sv,
+            DottedText(s.First()), R"(","first_binary":")"sv, BinaryText(s.First()),
+            R"(","last":")"sv, DottedText(s.Last()), R"(","last_binary":")"sv, BinaryText(s.Last()),
+            R"(","hosts":)"sv);
+    out.PutNumber(s.HostCount());
+    out.Put(R"(,"kind":")"sv, KindKey(AddressKind(s.Address)), R"(","class":")"sv,
+            AddressClass(s.Address), R"(","hex":")"sv, HexText(s.Address), R"(","reverse_dns":")"sv,
+            ReverseName(s.Address), '"');
 }
 
-// The keys of one computation, without the braces.
-char* PutSubnetFields(char* out, const TSubnetValues& s) noexcept {
-    out = PutAddressField(out, "address", s.Address);
-    *out++ = ',';
-    out = PutAddressField(out, "mask", s.Mask);
-    out = Put(out, ",\"prefix\":");
-    out = WriteUnsigned(out, s.Length);
-    *out++ = ',';
-    out = PutAddressField(out, "network", s.Network());
-    *out++ = ',';
-    out = PutAddressField(out, "broadcast", s.Broadcast());
-    *out++ = ',';
-    out = PutAddressField(out, "first", s.First());
-    *out++ = ',';
-    out = PutAddressField(out, "last", s.Last());
-    out = Put(out, ",\"hosts\":");
-    out = WriteUnsigned(out, s.HostCount());
-    out = Put(out, ",\"kind\":\"");
-    out = Put(out, KindKey(AddressKind(s.Address)));
-    out = Put(out, "\",\"class\":\"");
-    *out++ = AddressClass(s.Address);
-    out = Put(out, "\",\"hex\":\"");
-    out = WriteHex(out, s.Address);
-    out = Put(out, "\",\"reverse_dns\":\"");
-    out = WriteReverseName(out, s.Address);
-    *out++ = '"';
-    return out;
-}
-
-// Room for a JSON string of text with its quotes, or for text escaped for a terminal.
-std::size_t EscapedCapacity(std::string_view text) noexcept {
-    return text.size() * EscapedBytesPerByte + 2;
-}
-
-char* PutJsonString(char* out, std::string_view text) noexcept {
-    *out++ = '"';
-    out = EscapeForJson(text, out);
-    *out++ = '"';
-    return out;
+void PutJsonString(TWriter& out, std::string_view text) {
+    out.Put('"');
+    PutJsonContents(out, text);
+    out.Put('"');
 }
 
 } // namespace
 
-std::string FormatTable(const TSubnetResults& r, std::uint32_t address) {
-    struct Row {
+TShortText<10> HexText(std::uint32_t address) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    TShortText<10> hex;
+    hex.Text[0] = '0';
+    hex.Text[1] = 'x';
+    for (int digit = 0; digit < 8; ++digit)
+        hex.Text[2 + digit] = Digits[(address >> (28 - 4 * digit)) & 15];
+    hex.Size = 10;
+    return hex;
+}
+
+TShortText<28> ReverseName(std::uint32_t address) {
+    constexpr std::string_view Zone = ".in-addr.arpa";
+    const TShortText<15> octets = DottedText(ReversedOctets(address));
+    TShortText<28> name;
+    std::memcpy(name.Text, octets.Text, octets.Size);
+    std::memcpy(name.Text + octets.Size, Zone.data(), Zone.size());
+    name.Size = octets.Size + Zone.size();
+    return name;
+}
+
+std::string_view KindKey(TAddressKind kind) noexcept {
+    return KindWords[static_cast<std::size_t>(kind)].Key;
+}
+
+std::string_view KindCaption(TAddressKind kind) noexcept {
+    return KindWords[static_cast<std::size_t>(kind)].Caption;
+}
+
+void WriteTable(TOutput& output, const TSubnetResults& r, std::uint32_t address) {
+    struct TRow {
         std::string_view Caption;
         std::string Value;
-        std::string_view Binary;
+        std::string_view Binary; ///< empty for the rows without a binary form
     };
-    char hex[HexCapacity], reverse[ReverseNameCapacity];
-    const Row rows[] = {
+    const TRow rows[] = {
         {"IP adresa:", r.Address, r.AddressBinary},
         {"Maska:", r.Mask + "/" + r.MaskLength, r.MaskBinary},
         {"Síť:", r.Network, r.NetworkBinary},
@@ -144,116 +160,106 @@ std::string FormatTable(const TSubnetResults& r, std::uint32_t address) {
         {"Počet IP:", r.HostCount, {}},
         {"Druh:", std::string(KindCaption(AddressKind(address))), {}},
         {"Třída:", std::string(1, AddressClass(address)), {}},
-        {"Hex:", std::string(hex, WriteHex(hex, address)), {}},
-        {"DNS PTR:", std::string(reverse, WriteReverseName(reverse, address)), {}},
+        {"Hex:", std::string(HexText(address).View()), {}},
+        {"DNS PTR:", std::string(ReverseName(address).View()), {}},
     };
     std::size_t captionWidth = 0, valueWidth = 0;
-    for (const Row& row : rows) {
+    for (const TRow& row : rows) {
         captionWidth = std::max(captionWidth, DisplayWidth(row.Caption));
         if (!row.Binary.empty())
             valueWidth = std::max(valueWidth, DisplayWidth(row.Value));
     }
-    std::string out;
-    out.reserve(768);
-    for (const Row& row : rows) {
-        AppendPadded(out, row.Caption, captionWidth + 1);
+    TWriter out(output);
+    for (const TRow& row : rows) {
+        PutPadded(out, row.Caption, captionWidth + 1);
         if (row.Binary.empty()) {
-            out.append(row.Value);
+            out.Put(row.Value);
         } else {
-            AppendPadded(out, row.Value, valueWidth + 1);
-            out.append(row.Binary);
+            PutPadded(out, row.Value, valueWidth + 1);
+            out.Put(row.Binary);
         }
-        out.push_back('\n');
+        out.Put("\n"sv);
     }
-    return out;
 }
 
-void WriteSubnetJson(TOutput& out, const TSubnetValues& subnet) {
-    char* p = out.Reserve(RowCapacity);
-    *p++ = '{';
-    p = PutSubnetFields(p, subnet);
-    *p++ = '}';
-    *p++ = '\n';
-    out.Commit(p);
+void WriteSubnetJson(TOutput& output, const TSubnetValues& subnet) {
+    TWriter out(output);
+    out.Put("{"sv);
+    PutSubnetKeys(out, subnet);
+    out.Put("}\n"sv);
 }
 
-void WriteSplitHeader(TOutput& out) {
-    out.Append(SubnetHeader());
+void WriteSplitHeader(TOutput& output) {
+    TWriter out(output);
+    PutSubnetHeader(out);
 }
 
-void WriteSplitRow(TOutput& out, const TSubnetValues& subnet) {
-    out.Commit(PutSubnetRow(out.Reserve(RowCapacity), subnet));
+void WriteSplitRow(TOutput& output, const TSubnetValues& subnet) {
+    TWriter out(output);
+    PutSubnetRow(out, subnet);
 }
 
 constexpr std::size_t RequestColumn = 11, HostsColumn = 12;
 
-void WritePlanHeader(TOutput& out) {
-    std::string header;
-    AppendPadded(header, "Požadavek", RequestColumn);
-    AppendPadded(header, "Hostitelů", HostsColumn);
-    out.Append(header.append(SubnetHeader()));
+void WritePlanHeader(TOutput& output) {
+    TWriter out(output);
+    PutPadded(out, "Požadavek", RequestColumn);
+    PutPadded(out, "Hostitelů", HostsColumn);
+    PutSubnetHeader(out);
 }
 
-void WritePlanRow(TOutput& out, const TPlanEntry& entry) {
-    char* p = out.Reserve(RowCapacity);
-    char* cell = p;
-    p = entry.Request == 0 ? Put(p, "volné") : WriteUnsigned(p, entry.Request);
-    p = PadTo(cell, p, RequestColumn);
-    cell = p;
-    if (entry.Request != 0)
-        p = WriteUnsigned(p, entry.RequestedHosts);
-    p = PadTo(cell, p, HostsColumn);
-    out.Commit(PutSubnetRow(p, entry.Subnet));
-}
-
-void WritePlanJson(TOutput& out, const TPlanEntry& entry) {
-    char* p = out.Reserve(RowCapacity);
+void WritePlanRow(TOutput& output, const TPlanEntry& entry) {
+    TWriter out(output);
     if (entry.Request == 0) {
-        p = Put(p, "{\"free\":true,");
+        constexpr std::string_view Free = "volné";
+        out.Put(Free);
+        SeparateAfter(out, DisplayWidth(Free), RequestColumn);
+        SeparateAfter(out, 0, HostsColumn);
     } else {
-        p = Put(p, "{\"request\":");
-        p = WriteUnsigned(p, entry.Request);
-        p = Put(p, ",\"requested_hosts\":");
-        p = WriteUnsigned(p, entry.RequestedHosts);
-        *p++ = ',';
+        SeparateAfter(out, out.PutNumber(entry.Request), RequestColumn);
+        SeparateAfter(out, out.PutNumber(entry.RequestedHosts), HostsColumn);
     }
-    p = PutSubnetFields(p, entry.Subnet);
-    *p++ = '}';
-    *p++ = '\n';
-    out.Commit(p);
+    PutSubnetRow(out, entry.Subnet);
+}
+
+void WritePlanJson(TOutput& output, const TPlanEntry& entry) {
+    TWriter out(output);
+    if (entry.Request == 0) {
+        out.Put(R"({"free":true,)"sv);
+    } else {
+        out.Put(R"({"request":)"sv);
+        out.PutNumber(entry.Request);
+        out.Put(R"(,"requested_hosts":)"sv);
+        out.PutNumber(entry.RequestedHosts);
+        out.Put(","sv);
+    }
+    PutSubnetKeys(out, entry.Subnet);
+    out.Put("}\n"sv);
 }
 
 constexpr std::size_t InputColumn = 20;
 
-void WriteStreamRow(TOutput& out, const TStreamLine& line) {
-    const std::string_view message =
-        line.Kind == TLineKind::Refused ? std::string_view(line.Message) : std::string_view();
-    char* p = out.Reserve(RowCapacity + EscapedCapacity(line.Input) + EscapedCapacity(message));
-    char* cell = p;
-    p = PadTo(cell, EscapeForTerminal(line.Input, p), InputColumn);
+void WriteStreamRow(TOutput& output, const TStreamLine& line) {
+    TWriter out(output);
+    SeparateAfter(out, PutForTerminal(out, line.Input), InputColumn);
     if (line.Kind == TLineKind::Refused) {
-        p = EscapeForTerminal(message, p);
-        *p++ = '\n';
+        PutForTerminal(out, line.Message);
+        out.Put("\n"sv);
     } else {
-        p = PutSubnetRow(p, line.Values);
+        PutSubnetRow(out, line.Values);
     }
-    out.Commit(p);
 }
 
-void WriteStreamJson(TOutput& out, const TStreamLine& line) {
-    const std::string_view message =
-        line.Kind == TLineKind::Refused ? std::string_view(line.Message) : std::string_view();
-    char* p = out.Reserve(RowCapacity + EscapedCapacity(line.Input) + EscapedCapacity(message));
-    p = Put(p, "{\"input\":");
-    p = PutJsonString(p, line.Input);
-    *p++ = ',';
+void WriteStreamJson(TOutput& output, const TStreamLine& line) {
+    TWriter out(output);
+    out.Put(R"({"input":)"sv);
+    PutJsonString(out, line.Input);
+    out.Put(","sv);
     if (line.Kind == TLineKind::Refused) {
-        p = Put(p, "\"error\":");
-        p = PutJsonString(p, message);
+        out.Put(R"("error":)"sv);
+        PutJsonString(out, line.Message);
     } else {
-        p = PutSubnetFields(p, line.Values);
+        PutSubnetKeys(out, line.Values);
     }
-    *p++ = '}';
-    *p++ = '\n';
-    out.Commit(p);
+    out.Put("}\n"sv);
 }

@@ -3,41 +3,34 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <string_view>
 
-TOutput::TOutput(int fd, std::size_t capacity)
-    : FFd(fd), FCapacity(capacity), FBuffer(new char[capacity]) {}
-
-char* TOutput::Reserve(std::size_t n) {
-    if (FCapacity - FUsed < n) {
-        Flush();
-        if (FCapacity < n) {
-            FCapacity = n;
-            FBuffer.reset(new char[n]);
-        }
-    }
-    return FBuffer.get() + FUsed;
-}
+TOutput::TOutput(int fd) : FFd(fd), FBuffer(new char[Capacity]) {}
 
 void TOutput::Append(std::string_view text) {
-    char* out = Reserve(text.size());
-    std::memcpy(out, text.data(), text.size());
-    Commit(out + text.size());
+    TWriter(*this).Put(text);
+}
+
+void TOutput::MakeRoom(char* end, std::size_t size) {
+    Commit(end);
+    Flush();
+    if (size > FSize) { // a text longer than the buffer: a buffer as long as the text
+        FBuffer.reset(new char[size]);
+        FSize = size;
+    }
 }
 
 void TOutput::Flush() {
-    const char* data = FBuffer.get();
-    std::size_t left = Stopped() ? 0 : FUsed;
-    while (left > 0) {
-        const ssize_t written = write(FFd, data, left);
+    std::string_view text(FBuffer.get(), FUsed);
+    while (!text.empty() && !Stopped()) {
+        const ssize_t written = write(FFd, text.data(), text.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
             (errno == EPIPE ? FReaderGone : FFailed) = true;
             break;
         }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+        text.remove_prefix(static_cast<std::size_t>(written));
     }
     FUsed = 0;
 }

@@ -1,21 +1,27 @@
 // Standard output through one large buffer, written with write(2): long outputs (split, stream)
-// cost no allocation per line, and a reader that went away (EPIPE) stops them quietly.
+// cost no allocation per line, and a reader that went away (EPIPE) stops them quietly. Text
+// goes into the buffer through a TWriter, which checks the room left before every write.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
+#include "AddressBits.h"
+
 class TOutput {
 public:
-    explicit TOutput(int fd, std::size_t capacity = std::size_t{1} << 20);
+    /// Buffers up to Capacity bytes before writing them to fd.
+    explicit TOutput(int fd);
     TOutput(const TOutput&) = delete;
     TOutput& operator=(const TOutput&) = delete;
 
-    /// Room for at least n bytes at the returned pointer (flushing, or growing for a long line);
-    /// finish with Commit(end of what was written).
-    char* Reserve(std::size_t n);
-    void Commit(char* end) noexcept { FUsed = static_cast<std::size_t>(end - FBuffer.get()); }
+    static constexpr std::size_t Capacity = std::size_t{1} << 20;
+
+    /// Appends text through a TWriter.
     void Append(std::string_view text);
 
     /// Writes what is buffered. After a failure the rest is dropped.
@@ -26,10 +32,90 @@ public:
     bool Stopped() const noexcept { return FReaderGone || FFailed; }
 
 private:
+    friend class TWriter;
+
+    char* End() const noexcept { return FBuffer.get() + FSize; }
+    char* Written() const noexcept { return FBuffer.get() + FUsed; }
+    /// Keeps what was written up to end; then makes room for at least size more bytes: writes
+    /// the buffer out, and grows it for a text longer than it.
+    void MakeRoom(char* end, std::size_t size);
+    void Commit(char* end) noexcept { FUsed = static_cast<std::size_t>(end - FBuffer.get()); }
+
     int FFd;
-    std::size_t FCapacity;
+    std::size_t FSize = Capacity;
     std::size_t FUsed = 0;
     std::unique_ptr<char[]> FBuffer;
     bool FReaderGone = false;
     bool FFailed = false;
+};
+
+/// Writes into a TOutput's buffer where it was left: every write first checks the room left
+/// and makes more when the text does not fit. What was written is kept when it ends; while it
+/// lives, the output is written through it alone.
+class TWriter {
+public:
+    explicit TWriter(TOutput& out) noexcept : FOut(out), FNext(out.Written()), FEnd(out.End()) {}
+    ~TWriter() { FOut.Commit(FNext); }
+    TWriter(const TWriter&) = delete;
+    TWriter& operator=(const TWriter&) = delete;
+
+    /// Writes pieces one after another: texts (std::string_view; a literal as "..."sv, so its
+    /// length is known where it is copied), the core's short texts and single characters.
+    /// The room for all of them, known from their types and lengths, is checked once.
+    template <class... Pieces> void Put(const Pieces&... pieces) {
+        Reserve((RoomFor(pieces) + ...));
+        (Copy(pieces), ...);
+    }
+
+    /// A number in decimal, by std::to_chars into the room checked for its longest text;
+    /// returns how many digits it wrote.
+    std::size_t PutNumber(std::uint64_t number) {
+        Reserve(MaxDigits);
+        char* const start = FNext;
+        FNext = std::to_chars(start, start + MaxDigits, number).ptr;
+        return static_cast<std::size_t>(FNext - start);
+    }
+    void PutSpaces(std::size_t count) {
+        Reserve(count);
+        std::memset(FNext, ' ', count);
+        FNext += count;
+    }
+
+private:
+    static constexpr std::size_t MaxDigits = 20; ///< of a 64-bit number
+
+    static constexpr std::size_t RoomFor(std::string_view text) noexcept { return text.size(); }
+    // A character array is no text: is its last character part of it or not? Say it with a
+    // std::string_view.
+    template <std::size_t Size> static std::size_t RoomFor(const char (&)[Size]) = delete;
+    template <std::size_t Capacity>
+    static constexpr std::size_t RoomFor(const TShortText<Capacity>&) noexcept {
+        return Capacity;
+    }
+    static constexpr std::size_t RoomFor(char) noexcept { return 1; }
+
+    // Each copies into the room Put checked.
+    void Copy(std::string_view text) noexcept {
+        std::memcpy(FNext, text.data(), text.size());
+        FNext += text.size();
+    }
+    // The whole array, a copy of fixed size, of which Size bytes count; the rest is written
+    // over next.
+    template <std::size_t Capacity> void Copy(const TShortText<Capacity>& text) noexcept {
+        std::memcpy(FNext, text.Text, Capacity);
+        FNext += text.Size;
+    }
+    void Copy(char c) noexcept { *FNext++ = c; }
+
+    void Reserve(std::size_t size) {
+        if (size > static_cast<std::size_t>(FEnd - FNext)) {
+            FOut.MakeRoom(FNext, size);
+            FNext = FOut.Written();
+            FEnd = FOut.End();
+        }
+    }
+
+    TOutput& FOut;
+    char* FNext;
+    char* FEnd;
 };

@@ -1,5 +1,5 @@
-// The modal message dialog, reached through a replaceable presenter so that code without
-// a display (the core, the command-line program, tests) can use and observe it.
+// The modal message dialog, reached through a presenter: the window installs one that shows
+// Qt's message box (platform/visual). The core shows no dialog; it returns its refusals.
 #pragma once
 
 #include <functional>

@@ -14,52 +14,57 @@ int HexDigit(char c) noexcept {
 
 } // namespace
 
-bool TryStrToInt(std::string_view text, std::int32_t& value) noexcept {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && text[i] == ' ')
-        ++i;
-
+TIntegerText SysUtilsDetail::ReadIntegerOutOfLine(std::string_view text) noexcept {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin;
+    while (p != end && *p == ' ')
+        ++p;
     bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
     }
-
     bool hex = false;
-    if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+    if (p != end && (*p == '$' || *p == 'x' || *p == 'X')) {
         hex = true;
-        ++i;
-    } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        ++p;
+    } else if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
         hex = true;
-        i += 2;
+        p += 2;
     }
-    if (i == n)
-        return false; // empty, lone sign, or prefix without digits
-
+    const char* const digits = p;
     std::uint32_t magnitude = 0;
     if (hex) {
-        for (; i < n; ++i) {
-            const int d = HexDigit(text[i]);
-            if (d < 0 || magnitude > 0x0FFFFFFFu)
-                return false;
-            magnitude = (magnitude << 4) | static_cast<std::uint32_t>(d);
+        for (int digit; p != end && (digit = HexDigit(*p)) >= 0; ++p) {
+            if (magnitude > 0x0FFFFFFFu)
+                return {};
+            magnitude = magnitude << 4 | static_cast<std::uint32_t>(digit);
         }
     } else {
-        // The limit is 2^31 for a negative number, 2^31 - 1 otherwise.
-        const std::uint32_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
-        for (; i < n; ++i) {
-            const char c = text[i];
-            if (c < '0' || c > '9')
-                return false;
-            const auto d = static_cast<std::uint32_t>(c - '0');
-            if (magnitude > (limit - d) / 10)
-                return false;
-            magnitude = magnitude * 10 + d;
+        // The limit is 2^31 for a negative number, 2^31 - 1 otherwise; leading zeros may be
+        // many, so the check is on the value, not on the number of digits.
+        const std::uint64_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
+        std::uint64_t number = 0;
+        for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+            number = number * 10 + static_cast<std::uint64_t>(*p - '0');
+            if (number > limit)
+                return {};
         }
+        magnitude = static_cast<std::uint32_t>(number);
     }
+    if (p == digits)
+        return {}; // empty, lone sign, or prefix without digits
     // Negation on the unsigned pattern: wraps for hex, exact for in-range decimal.
-    value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+    return {static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude),
+            static_cast<std::size_t>(p - begin)};
+}
+
+bool TryStrToInt(std::string_view text, std::int32_t& value) noexcept {
+    const TIntegerText integer = ReadInteger(text);
+    if (integer.Length == 0 || integer.Length != text.size())
+        return false;
+    value = integer.Value;
     return true;
 }
 

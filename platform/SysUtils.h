@@ -2,6 +2,7 @@
 // Plain C++: no toolkit, no display. Texts are UTF-8 std::string.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -31,10 +32,50 @@ public:
     using Exception::Exception;
 };
 
-/// Converts text to a signed 32-bit integer without raising.
-/// Grammar: ' '* [+-] (decimal digits | ($|x|X|0x|0X) hex digits), nothing after.
-/// Decimal must fit -2147483648..2147483647; hex must fit 32 bits and is the bit pattern.
-/// Returns false (value untouched) when the text is no integer.
+/// An integer read from the start of a text: its value and how many characters it took.
+struct TIntegerText {
+    std::int32_t Value = 0;
+    std::size_t Length = 0; ///< 0 when the text does not begin with an integer that fits
+};
+
+namespace SysUtilsDetail {
+
+/// ReadInteger for every text but a plain decimal number of one to three digits: leading
+/// spaces, a sign, a hexadecimal prefix, four digits or more, or no integer at all.
+TIntegerText ReadIntegerOutOfLine(std::string_view text) noexcept;
+
+} // namespace SysUtilsDetail
+
+/// Reads the integer at the start of text, up to the first character that cannot continue it.
+/// Grammar: ' '* [+-] (decimal digits | ($|x|X|0x|0X) hex digits). Decimal must fit
+/// -2147483648..2147483647; hex must fit 32 bits and is the bit pattern ($FFFFFFFF is -1).
+/// Leading zeros are decimal (010 is 10) and may be many. TryStrToInt reads a whole text
+/// with it, ParseDottedQuad each part of an address.
+[[nodiscard]] inline TIntegerText ReadInteger(std::string_view text) noexcept {
+    // The usual part of an address, a plain decimal number of one to three digits, is read
+    // here in the caller; the rest of the grammar out of line.
+    const std::size_t size = text.size();
+    const auto digit = [&text, size](std::size_t i) -> unsigned { // above 9: no digit there
+        return i < size ? static_cast<unsigned char>(text[i]) - unsigned{'0'} : 10u;
+    };
+    const unsigned first = digit(0);
+    // A digit 1-9 first, or a 0 that does not begin the prefix "0x".
+    if ((first >= 1 && first <= 9) ||
+        (first == 0 && (size < 2 || (text[1] != 'x' && text[1] != 'X')))) {
+        const unsigned second = digit(1);
+        if (second > 9)
+            return {static_cast<std::int32_t>(first), 1};
+        const unsigned third = digit(2);
+        if (third > 9)
+            return {static_cast<std::int32_t>(first * 10 + second), 2};
+        if (digit(3) > 9)
+            return {static_cast<std::int32_t>(first * 100 + second * 10 + third), 3};
+    }
+    return SysUtilsDetail::ReadIntegerOutOfLine(text);
+}
+
+/// Converts text to a signed 32-bit integer without raising: ReadInteger, with nothing after
+/// the integer (not even a space). Returns false (value untouched) when the text is no integer.
 [[nodiscard]] bool TryStrToInt(std::string_view text, std::int32_t& value) noexcept;
 
 /// As TryStrToInt; raises EConvertError "'<text>' is not a valid integer value" on failure.

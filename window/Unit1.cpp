@@ -140,8 +140,10 @@ void TForm1::Button1Click(QObject*) {
     form.Inputs.DottedMaskMode = ui.RadioButton1->isChecked();
     form.Inputs.Mask = Text(ui.Edit2);
     form.Inputs.MaskLength = Text(ui.Edit3);
-    if (!ComputeSubnet(form, *NetCalc, *NetCalc2))
+    if (!ComputeSubnet(form, *NetCalc, *NetCalc2)) {
+        MessageDlg(std::string(MaskRangeMessage), TMsgDlgType::mtError, TMsgDlgBtn::mbOK);
         return;
+    }
 
     const TSubnetResults& r = form.Results;
     SetCaption(ui.Label11, r.Address);

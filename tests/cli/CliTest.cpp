@@ -38,17 +38,20 @@ struct TChild {
 };
 
 TChild StartCli(const std::vector<std::string>& args, int stdoutFd, const std::string& input,
-                int closeInChild = -1) {
+                int closeInChild = -1, const char* inputPath = nullptr) {
     char inName[] = "/tmp/sitomer-cli-in-XXXXXX";
     char errName[] = "/tmp/sitomer-cli-err-XXXXXX";
-    const int inFd = mkstemp(inName);
+    // Standard input: a file holding input, or what inputPath names.
+    const int inFd = inputPath ? open(inputPath, O_RDONLY) : mkstemp(inName);
     const int errFd = mkstemp(errName);
     if (inFd < 0 || stdoutFd < 0 || errFd < 0)
         ADD_FAILURE() << "cannot create the input and output files";
-    if (write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()) ||
-        lseek(inFd, 0, SEEK_SET) != 0)
-        ADD_FAILURE() << "cannot write the input file";
-    unlink(inName);
+    if (!inputPath) {
+        if (write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()) ||
+            lseek(inFd, 0, SEEK_SET) != 0)
+            ADD_FAILURE() << "cannot write the input file";
+        unlink(inName);
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -503,6 +506,21 @@ TEST(SitomerCli, AReaderThatClosesEarlyEndsTheOutputQuietly) {
         EXPECT_EQ(run.Err, "");
         EXPECT_FALSE(run.Out.empty());
     }
+}
+
+TEST(SitomerCli, AStreamThatCannotBeReadIsRefused) {
+    // A folder opens for reading, but reading it fails (EISDIR).
+    char outName[] = "/tmp/sitomer-cli-out-XXXXXX";
+    const int outFd = mkstemp(outName);
+    const TChild child = StartCli({"-"}, outFd, {}, -1, "/");
+    close(outFd);
+    TRun run;
+    FinishCli(child, run);
+    run.Out = ReadFile(outName);
+    unlink(outName);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "sitomer-cli: cannot read the input\n");
+    EXPECT_EQ(run.Out, "");
 }
 
 TEST(SitomerCli, AFailedWriteOfTheResultsIsNoSuccess) {

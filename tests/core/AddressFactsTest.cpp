@@ -1,4 +1,5 @@
-// The address kinds from the special-purpose registry, the historic classes and the text forms.
+// The address kinds from the special-purpose registry, the historic classes, and the dotted
+// and binary texts of an address.
 #include <arpa/inet.h>
 
 #include <random>
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AddressBits.h"
 #include "AddressFacts.h"
 #include "IdNetworkCalculator.h"
 
@@ -114,17 +116,6 @@ TEST(AddressFacts, KindsAtEveryRegistryBoundary) {
     }
 }
 
-TEST(AddressFacts, EveryKindHasAKeyAndACzechCaption) {
-    EXPECT_EQ(KindKey(PrivateUse), "private-use");
-    EXPECT_EQ(KindCaption(PrivateUse), "privátní (RFC 1918)");
-    EXPECT_EQ(KindKey(Public), "public");
-    EXPECT_EQ(KindCaption(Public), "veřejná");
-    for (int k = 0; k <= static_cast<int>(Public); ++k) {
-        EXPECT_FALSE(KindKey(static_cast<TAddressKind>(k)).empty());
-        EXPECT_FALSE(KindCaption(static_cast<TAddressKind>(k)).empty());
-    }
-}
-
 TEST(AddressFacts, ClassesByTheLeadingBits) {
     const struct {
         const char* address;
@@ -137,35 +128,22 @@ TEST(AddressFacts, ClassesByTheLeadingBits) {
         EXPECT_EQ(AddressClass(ParseDottedQuad(c.address)), c.cls) << c.address;
 }
 
-std::string Text(char* (*writer)(char*, std::uint32_t), std::uint32_t value) {
-    char buffer[64];
-    return {buffer, writer(buffer, value)};
-}
-
-// The writers against the C library and plain formatting, over generated values.
-TEST(AddressFacts, TextFormsAgreeWithTheCLibrary) {
-    EXPECT_EQ(Text(WriteHex, 0xC0A80105), "0xC0A80105");
-    EXPECT_EQ(Text(WriteReverseName, 0xC0A80105), "5.1.168.192.in-addr.arpa");
-    EXPECT_EQ(Text(WriteReverseName, 0xFFFFFFFF).size(), ReverseNameCapacity);
-    EXPECT_EQ(Text(WriteDotted, 0), "0.0.0.0");
+// The dotted and binary texts against the C library and plain formatting, over generated
+// values.
+TEST(AddressBits, TextFormsAgreeWithTheCLibrary) {
+    EXPECT_EQ(DottedText(0).View(), "0.0.0.0");
+    EXPECT_EQ(DottedText(0xFFFFFFFF).View(), "255.255.255.255");
     std::mt19937 random(4);
     for (int i = 0; i < 5000; ++i) {
         const auto v = static_cast<std::uint32_t>(random());
         in_addr a{htonl(v)};
         char dotted[INET_ADDRSTRLEN];
         inet_ntop(AF_INET, &a, dotted, sizeof dotted);
-        ASSERT_EQ(Text(WriteDotted, v), dotted);
-        const in_addr r{htonl(__builtin_bswap32(v))};
-        char reversed[INET_ADDRSTRLEN];
-        inet_ntop(AF_INET, &r, reversed, sizeof reversed);
-        ASSERT_EQ(Text(WriteReverseName, v), std::string(reversed) + ".in-addr.arpa");
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "0x%08X", v);
-        ASSERT_EQ(Text(WriteHex, v), hex);
+        ASSERT_EQ(DottedText(v).View(), dotted);
         std::string bits;
         for (int bit = 31; bit >= 0; --bit)
             bits.push_back((v >> bit) & 1 ? '1' : '0');
-        ASSERT_EQ(Text(WriteBinary, v), bits);
+        ASSERT_EQ(BinaryText(v).View(), bits);
     }
 }
 

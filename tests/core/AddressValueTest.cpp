@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "IdNetworkCalculator.h"
-#include "Raised.h"
+#include "Reference.h"
 
 namespace {
 
@@ -65,13 +65,17 @@ TEST(AddressValueTest, EverySetterKeepsTheFourFormsInSync) {
         {"text all ones", [](TIpProperty& ip) { ip.SetAsString("255.255.255.255"); }, 0xFFFFFFFFu},
         {"number", [](TIpProperty& ip) { ip.SetAsDoubleWord(0x0A000102u); }, 0x0A000102u},
         {"number zero", [](TIpProperty& ip) { ip.SetAsDoubleWord(0); }, 0},
-        {"binary", [](TIpProperty& ip) { ip.SetAsBinaryString("11000000101010000000000000000001"); },
+        {"binary",
+         [](TIpProperty& ip) { ip.SetAsBinaryString("11000000101010000000000000000001"); },
          0xC0A80001u},
         {"binary: any non-'0' is a one bit",
          [](TIpProperty& ip) { ip.SetAsBinaryString("2" + std::string(31, '0')); }, 0x80000000u},
         {"binary: letters, spaces and NUL are one bits",
          [](TIpProperty& ip) {
-             ip.SetAsBinaryString(std::string("a \0" "1", 4) + std::string(20, '0') + "0000xyz!");
+             ip.SetAsBinaryString(std::string("a \0"
+                                              "1",
+                                              4) +
+                                  std::string(20, '0') + "0000xyz!");
          },
          0xF000000Fu},
         {"octets", [](TIpProperty& ip) { ip.SetOctets(1, 2, 3, 4); }, 0x01020304u},
@@ -133,17 +137,23 @@ TEST(AddressValueTest, RefusedTextsLeaveTheValueUntouched) {
         std::function<void(TIpProperty&)> set;
         Raised raised;
     } cases[] = {
-        {"not an integer", [](TIpProperty& ip) { ip.SetAsString("abc"); },
+        {"not an integer",
+         [](TIpProperty& ip) { ip.SetAsString("abc"); },
          {Kind::Exception, NotAnIp("abc")}},
-        {"three parts", [](TIpProperty& ip) { ip.SetAsString("1.2.3"); },
+        {"three parts",
+         [](TIpProperty& ip) { ip.SetAsString("1.2.3"); },
          {Kind::Exception, NotAnIp("1.2.3")}},
-        {"octet out of range", [](TIpProperty& ip) { ip.SetAsString("1.2.3.256"); },
+        {"octet out of range",
+         [](TIpProperty& ip) { ip.SetAsString("1.2.3.256"); },
          {Kind::EIdException, NotAnIp("1.2.3.256")}},
-        {"binary of 31", [](TIpProperty& ip) { ip.SetAsBinaryString(std::string(31, '1')); },
+        {"binary of 31",
+         [](TIpProperty& ip) { ip.SetAsBinaryString(std::string(31, '1')); },
          {Kind::EIdException, "Invalid value length: Should be 32."}},
-        {"binary of 33", [](TIpProperty& ip) { ip.SetAsBinaryString(std::string(33, '0')); },
+        {"binary of 33",
+         [](TIpProperty& ip) { ip.SetAsBinaryString(std::string(33, '0')); },
          {Kind::EIdException, "Invalid value length: Should be 32."}},
-        {"empty binary", [](TIpProperty& ip) { ip.SetAsBinaryString(""); },
+        {"empty binary",
+         [](TIpProperty& ip) { ip.SetAsBinaryString(""); },
          {Kind::EIdException, "Invalid value length: Should be 32."}},
     };
     for (const auto& c : cases) {
@@ -216,8 +226,10 @@ TEST(AddressValueTest, ErrorFromTheHandlerPassesThroughAfterTheValueWasStored) {
     } cases[] = {
         {"text", [](TIpProperty& ip) { ip.SetAsString("5.6.7.8"); }},
         {"number", [](TIpProperty& ip) { ip.SetAsDoubleWord(0x05060708u); }},
-        {"binary", [](TIpProperty& ip) { ip.SetAsBinaryString(std::bitset<32>(0x05060708u).to_string()); }},
-        {"copy", [](TIpProperty& ip) {
+        {"binary",
+         [](TIpProperty& ip) { ip.SetAsBinaryString(std::bitset<32>(0x05060708u).to_string()); }},
+        {"copy",
+         [](TIpProperty& ip) {
              TIpProperty source;
              source.SetAsString("5.6.7.8");
              ip.CopyFrom(&source);
@@ -235,7 +247,8 @@ TEST(AddressValueTest, ErrorFromTheHandlerPassesThroughAfterTheValueWasStored) {
 TEST(AddressValueTest, EverySetterFunnelsIntoSetOctets) {
     struct Recording : TIpProperty {
         std::vector<std::uint32_t> calls;
-        void SetOctets(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4) override {
+        void SetOctets(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3,
+                       std::uint8_t b4) override {
             calls.push_back(std::uint32_t{b1} << 24 | std::uint32_t{b2} << 16 |
                             std::uint32_t{b3} << 8 | b4);
             TIpProperty::SetOctets(b1, b2, b3, b4);

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "IdNetworkCalculator.h"
-#include "Raised.h"
+#include "Reference.h"
 #include "SysUtils.h"
 
 namespace {
@@ -70,7 +70,7 @@ const IntCase kIntCases[] = {
     {"SignAfterPrefix", "$-1", false},
     {"LeadingTab", "\t5", false},
     {"TrailingNewline", "5\n", false},
-    {"NulInside", std::string("1\0" "2", 3), false},
+    {"NulInside", std::string{'1', '\0', '2'}, false},
     {"NulAtEnd", std::string("12\0", 3), false},
     {"NonAsciiAfterDigits", "5\xc3\xa9", false},
     {"NonAsciiDigit", "\xd9\xa1", false},
@@ -82,7 +82,9 @@ const IntCase kIntCases[] = {
     {"Double0x", "0x0x1", false},
 };
 
-void PrintTo(const IntCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IntCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StrToIntTest : public testing::TestWithParam<IntCase> {};
 
@@ -165,12 +167,14 @@ const QuadCase kQuadCases[] = {
     {"TrailingSpace", "10.0.0.1 ", Kind::Exception},
     {"SpaceBeforeDot", "10 .0.0.1", Kind::Exception},
     {"DecimalOverflowPart", "4294967296.0.0.0", Kind::Exception},
-    {"NulInside", std::string("1.2.3.4\0" "5", 9), Kind::Exception},
+    {"NulInside", std::string("1.2.3.4") + '\0' + "5", Kind::Exception},
     {"NonAscii", "1.2.3.\xc2\xb9", Kind::Exception},
     {"CommaSeparated", "1,2,3,4", Kind::Exception},
 };
 
-void PrintTo(const QuadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const QuadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParseDottedQuadTest : public testing::TestWithParam<QuadCase> {};
 
@@ -196,8 +200,10 @@ bool HasLeadingZeroPart(const std::string& text) {
     while (true) {
         const std::size_t dot = text.find('.', start);
         const std::size_t end = dot == std::string::npos ? text.size() : dot;
-        if (end - start > 1 && text[start] == '0') return true;
-        if (dot == std::string::npos) return false;
+        if (end - start > 1 && text[start] == '0')
+            return true;
+        if (dot == std::string::npos)
+            return false;
         start = dot + 1;
     }
 }
@@ -206,18 +212,22 @@ bool HasLeadingZeroPart(const std::string& text) {
 // inet_pton accepts, with the same value.
 TEST(ParseDottedQuadTest, AgreesWithInetPtonOnPlainDottedDecimal) {
     std::mt19937 random(7);
-    const auto below = [&random](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+    const auto below = [&random](std::uint32_t n) {
+        return static_cast<std::uint32_t>(random() % n);
+    };
     int accepted = 0;
     for (int i = 0; i < 50000; ++i) {
         std::string text;
         if (below(4) == 0) {
             // Arbitrary short strings of digits and dots.
             const std::uint32_t length = below(17);
-            for (std::uint32_t k = 0; k < length; ++k) text.push_back("0123456789.."[below(12)]);
+            for (std::uint32_t k = 0; k < length; ++k)
+                text.push_back("0123456789.."[below(12)]);
         } else {
             // A valid address with octets near the range edge, sometimes damaged.
             for (int k = 0; k < 4; ++k) {
-                if (k > 0) text.push_back('.');
+                if (k > 0)
+                    text.push_back('.');
                 text += std::to_string(below(3) == 0 ? 250 + below(10) : below(256));
             }
             const std::uint32_t edits = below(3) == 0 ? 1 + below(2) : 0;
@@ -225,13 +235,22 @@ TEST(ParseDottedQuadTest, AgreesWithInetPtonOnPlainDottedDecimal) {
                 const std::uint32_t at = below(static_cast<std::uint32_t>(text.size()) + 1);
                 const char c = "0123456789."[below(11)];
                 switch (below(3)) {
-                case 0: text.insert(at, 1, c); break;
-                case 1: if (at < text.size()) text.erase(at, 1); break;
-                default: if (at < text.size()) text[at] = c; break;
+                case 0:
+                    text.insert(at, 1, c);
+                    break;
+                case 1:
+                    if (at < text.size())
+                        text.erase(at, 1);
+                    break;
+                default:
+                    if (at < text.size())
+                        text[at] = c;
+                    break;
                 }
             }
         }
-        if (HasLeadingZeroPart(text)) continue;
+        if (HasLeadingZeroPart(text))
+            continue;
         SCOPED_TRACE(text);
 
         in_addr oracle{};
@@ -258,11 +277,11 @@ TEST(ErrorBoxTextTest, AppendsAFullStopAfterCharactersSortingAfterIt) {
         {"Invalid network mask.", "Invalid network mask."},
         {NotAnIp("abc"), NotAnIp("abc")},
         {"ends in a digit 1", "ends in a digit 1."},
-        {"ends in a slash/", "ends in a slash/."},    // '/' follows '.'
-        {"ends in a hyphen-", "ends in a hyphen-"},   // '-' precedes '.'
+        {"ends in a slash/", "ends in a slash/."},  // '/' follows '.'
+        {"ends in a hyphen-", "ends in a hyphen-"}, // '-' precedes '.'
         {"ends in a space ", "ends in a space "},
         {"Neplatná maska", "Neplatná maska."},
-        {"končí á", "končí á."},                      // UTF-8 bytes sort after '.'
+        {"končí á", "končí á."}, // UTF-8 bytes sort after '.'
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "IdNetworkCalculator.h"
-#include "Raised.h"
+#include "Reference.h"
 
 namespace {
 
-std::uint32_t MaskOf(std::uint32_t length) { return length == 0 ? 0 : ~0u << (32 - length); }
+std::uint32_t MaskOf(std::uint32_t length) {
+    return length == 0 ? 0 : ~0u << (32 - length);
+}
 
 std::string Dotted(std::uint32_t v) {
     return std::to_string(v >> 24) + "." + std::to_string(v >> 16 & 255) + "." +
@@ -53,7 +55,7 @@ TEST(NetworkCalculatorTest, MaskTextGivesItsLength) {
         const char* mask;
         std::uint32_t length;
     } cases[] = {
-        {"255.255.255.0", 24}, {"0.0.0.0", 0}, {"255.255.255.255", 32},
+        {"255.255.255.0", 24}, {"0.0.0.0", 0},          {"255.255.255.255", 32},
         {"128.0.0.0", 1},      {"255.255.255.254", 31}, {"255.255.000.000", 16},
     };
     for (const auto& c : cases) {
@@ -97,7 +99,9 @@ TEST(NetworkCalculatorTest, NonContiguousMaskIsRefusedAndThePreviousMaskRestored
         {"number 255.255.255.253 after /31", 31,
          [](TIdNetworkCalculator& c) { c.NetworkMask().SetAsDoubleWord(0xFFFFFFFDu); }},
         {"binary 1010... after /1", 1,
-         [](TIdNetworkCalculator& c) { c.NetworkMask().SetAsBinaryString("10100000000000000000000000000000"); }},
+         [](TIdNetworkCalculator& c) {
+             c.NetworkMask().SetAsBinaryString("10100000000000000000000000000000");
+         }},
         {"copy of 1.0.0.0 after /8", 8,
          [](TIdNetworkCalculator& c) {
              TIpProperty mask;
@@ -110,7 +114,8 @@ TEST(NetworkCalculatorTest, NonContiguousMaskIsRefusedAndThePreviousMaskRestored
         Observed o;
         o.calc.SetNetworkMaskLength(c.previousLength);
         o.changes = 0;
-        EXPECT_EQ(Capture([&] { c.set(o.calc); }), (Raised{Kind::EIdException, "Invalid network mask."}));
+        EXPECT_EQ(Capture([&] { c.set(o.calc); }),
+                  (Raised{Kind::EIdException, "Invalid network mask."}));
         ExpectMask(o.calc, c.previousLength);
         EXPECT_EQ(o.changes, 1); // from the nested run that restores the mask
     }
@@ -130,27 +135,38 @@ TEST(NetworkCalculatorTest, NotifiesOncePerChangeAndOnceMorePerWholeValueAssignm
     } cases[] = {
         {"address text changes", [](auto& c) { c.NetworkAddress().SetAsString("10.0.0.2"); }, 1},
         {"address number changes", [](auto& c) { c.NetworkAddress().SetAsDoubleWord(7); }, 1},
-        {"address binary changes", [](auto& c) { c.NetworkAddress().SetAsBinaryString(std::string(32, '1')); }, 1},
-        {"address set to the same value", [](auto& c) { c.NetworkAddress().SetAsString("10.0.0.1"); }, 0},
+        {"address binary changes",
+         [](auto& c) { c.NetworkAddress().SetAsBinaryString(std::string(32, '1')); }, 1},
+        {"address set to the same value",
+         [](auto& c) { c.NetworkAddress().SetAsString("10.0.0.1"); }, 0},
         {"address octet changes", [](auto& c) { c.NetworkAddress().SetByte4(9); }, 0},
-        {"address text refused", [](auto& c) { c.NetworkAddress().SetAsString("10.0.0"); }, 0, Kind::Exception},
+        {"address text refused", [](auto& c) { c.NetworkAddress().SetAsString("10.0.0"); }, 0,
+         Kind::Exception},
         {"mask text contiguous", [](auto& c) { c.NetworkMask().SetAsString("255.255.0.0"); }, 1},
         {"mask number contiguous", [](auto& c) { c.NetworkMask().SetAsDoubleWord(0); }, 1},
-        {"mask set to the same value", [](auto& c) { c.NetworkMask().SetAsString("255.255.255.0"); }, 0},
-        {"mask non-contiguous", [](auto& c) { c.NetworkMask().SetAsString("255.255.0.255"); }, 1, Kind::EIdException},
-        {"mask text refused", [](auto& c) { c.NetworkMask().SetAsString("255.255.256.0"); }, 0, Kind::EIdException},
+        {"mask set to the same value",
+         [](auto& c) { c.NetworkMask().SetAsString("255.255.255.0"); }, 0},
+        {"mask non-contiguous", [](auto& c) { c.NetworkMask().SetAsString("255.255.0.255"); }, 1,
+         Kind::EIdException},
+        {"mask text refused", [](auto& c) { c.NetworkMask().SetAsString("255.255.256.0"); }, 0,
+         Kind::EIdException},
         {"length changes", [](auto& c) { c.SetNetworkMaskLength(30); }, 1},
         {"length changes to 0", [](auto& c) { c.SetNetworkMaskLength(0); }, 1},
         {"length set to the same value", [](auto& c) { c.SetNetworkMaskLength(24); }, 0},
-        {"whole address, new value", [=](auto& c) { c.SetNetworkAddress(copyOf("10.0.0.2").get()); }, 2},
-        {"whole address, same value", [=](auto& c) { c.SetNetworkAddress(copyOf("10.0.0.1").get()); }, 1},
-        {"whole address, nil", [](auto& c) { c.SetNetworkAddress(nullptr); }, 1, Kind::EConvertError},
-        {"whole mask, new contiguous", [=](auto& c) { c.SetNetworkMask(copyOf("255.255.255.128").get()); }, 2},
-        {"whole mask, same value", [=](auto& c) { c.SetNetworkMask(copyOf("255.255.255.0").get()); }, 1},
+        {"whole address, new value",
+         [=](auto& c) { c.SetNetworkAddress(copyOf("10.0.0.2").get()); }, 2},
+        {"whole address, same value",
+         [=](auto& c) { c.SetNetworkAddress(copyOf("10.0.0.1").get()); }, 1},
+        {"whole address, nil", [](auto& c) { c.SetNetworkAddress(nullptr); }, 1,
+         Kind::EConvertError},
+        {"whole mask, new contiguous",
+         [=](auto& c) { c.SetNetworkMask(copyOf("255.255.255.128").get()); }, 2},
+        {"whole mask, same value",
+         [=](auto& c) { c.SetNetworkMask(copyOf("255.255.255.0").get()); }, 1},
         {"whole mask, nil", [](auto& c) { c.SetNetworkMask(nullptr); }, 1, Kind::EConvertError},
         // Refused inside the copy, before CopyFrom's own notification.
-        {"whole mask, non-contiguous", [=](auto& c) { c.SetNetworkMask(copyOf("0.255.255.255").get()); }, 1,
-         Kind::EIdException},
+        {"whole mask, non-contiguous",
+         [=](auto& c) { c.SetNetworkMask(copyOf("0.255.255.255").get()); }, 1, Kind::EIdException},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

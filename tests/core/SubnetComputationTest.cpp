@@ -1,6 +1,4 @@
 // The subnet computation behind the compute button, the grouped binary text and the mask menu.
-#include <arpa/inet.h>
-
 #include <bitset>
 #include <optional>
 #include <random>
@@ -9,74 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "Dialogs.h"
-#include "Raised.h"
+#include "Reference.h"
 #include "SubnetComputation.h"
 
 namespace {
 
-struct Message {
-    std::string text;
-    TMsgDlgType type;
-    TMsgDlgBtn button;
-    bool operator==(const Message&) const = default;
-};
-
-// Records every MessageDlg while alive, and puts the previous presenter back afterwards.
-class RecordedMessages {
-public:
-    RecordedMessages()
-        : FPrevious(SetMessagePresenter([this](const std::string& text, TMsgDlgType type, TMsgDlgBtn button) {
-              Shown.push_back({text, type, button});
-          })) {}
-    ~RecordedMessages() { SetMessagePresenter(std::move(FPrevious)); }
-    RecordedMessages(const RecordedMessages&) = delete;
-    RecordedMessages& operator=(const RecordedMessages&) = delete;
-
-    std::vector<Message> Shown;
-
-private:
-    TMessagePresenter FPrevious;
-};
-
-// Independent formatting: inet_ntop and std::bitset.
-std::string Dotted(std::uint32_t v) {
-    in_addr a{htonl(v)};
-    char text[INET_ADDRSTRLEN];
-    return inet_ntop(AF_INET, &a, text, sizeof text);
-}
-
 std::string Grouped(std::uint32_t v) {
-    std::string bits = std::bitset<32>(v).to_string();
-    for (std::size_t at : {24, 16, 8}) bits.insert(at, " . ");
-    return bits;
-}
-
-// The fourteen texts for address/length, computed in 64 bits without wrapping tricks.
-TSubnetResults Expected(std::uint32_t address, unsigned length) {
-    const std::uint64_t size = std::uint64_t{1} << (32 - length);
-    const auto mask = static_cast<std::uint32_t>((std::uint64_t{1} << 32) - size);
-    const std::uint64_t network = address & mask;
-    const auto wrap = [](std::uint64_t v) { return static_cast<std::uint32_t>(v % (std::uint64_t{1} << 32)); };
-    const std::uint32_t broadcast = wrap(network + size - 1);
-    const std::uint32_t first = wrap(network + 1);
-    const std::uint32_t last = wrap(network + size + (std::uint64_t{1} << 32) - 2);
-    TSubnetResults r;
-    r.Address = Dotted(address);
-    r.AddressBinary = Grouped(address);
-    r.Mask = Dotted(mask);
-    r.MaskBinary = Grouped(mask);
-    r.Network = Dotted(wrap(network));
-    r.NetworkBinary = Grouped(wrap(network));
-    r.Broadcast = Dotted(broadcast);
-    r.BroadcastBinary = Grouped(broadcast);
-    r.First = Dotted(first);
-    r.FirstBinary = Grouped(first);
-    r.Last = Dotted(last);
-    r.LastBinary = Grouped(last);
-    r.HostCount = length < 31 ? std::to_string(size - 2) : "0";
-    r.MaskLength = std::to_string(length);
-    return r;
+    return ReferenceGroupBinary(ReferenceBinary(v));
 }
 
 // The window's components and inputs as the form definition leaves them.
@@ -91,24 +28,22 @@ protected:
     TIdNetworkCalculator& NetCalc = *new TIdNetworkCalculator(&Owner);
     TIdNetworkCalculator& NetCalc2 = *new TIdNetworkCalculator(&Owner);
     TSubnetForm Form;
-    RecordedMessages Messages;
 };
 
 TEST_F(SubnetComputationTest, InitialInputsGiveTheFullResult) {
     ASSERT_TRUE(ComputeSubnet(Form, NetCalc, NetCalc2));
     const TSubnetResults expected{
-        "192.168.0.0",     "11000000 . 10101000 . 00000000 . 00000000",
-        "255.255.255.0",   "11111111 . 11111111 . 11111111 . 00000000",
-        "192.168.0.0",     "11000000 . 10101000 . 00000000 . 00000000",
-        "192.168.0.255",   "11000000 . 10101000 . 00000000 . 11111111",
-        "192.168.0.1",     "11000000 . 10101000 . 00000000 . 00000001",
-        "192.168.0.254",   "11000000 . 10101000 . 00000000 . 11111110",
-        "254",             "24",
+        "192.168.0.0",   "11000000 . 10101000 . 00000000 . 00000000",
+        "255.255.255.0", "11111111 . 11111111 . 11111111 . 00000000",
+        "192.168.0.0",   "11000000 . 10101000 . 00000000 . 00000000",
+        "192.168.0.255", "11000000 . 10101000 . 00000000 . 11111111",
+        "192.168.0.1",   "11000000 . 10101000 . 00000000 . 00000001",
+        "192.168.0.254", "11000000 . 10101000 . 00000000 . 11111110",
+        "254",           "24",
     };
     EXPECT_EQ(Form.Results, expected);
-    EXPECT_EQ(Form.Results, Expected(0xC0A80000u, 24));
+    EXPECT_EQ(Form.Results, ReferenceResults(0xC0A80000u, 24));
     EXPECT_EQ(NetCalc.NetworkMaskLength(), 24u);
-    EXPECT_TRUE(Messages.Shown.empty());
 }
 
 struct ComputeCase {
@@ -135,29 +70,30 @@ TEST_F(SubnetComputationTest, ComputesTheEdgeCases) {
     const ComputeCase cases[] = {
         {"prefix 8", prefix("10.1.2.3", "8"), "10.1.2.3", "255.0.0.0", "10.0.0.0", "10.255.255.255",
          "10.0.0.1", "10.255.255.254", "16777214", "8"},
-        {"prefix with a leading space", prefix("10.1.2.3", " 24"), "10.1.2.3", "255.255.255.0", "10.1.2.0",
-         "10.1.2.255", "10.1.2.1", "10.1.2.254", "254", "24"},
-        {"prefix 1", prefix("200.1.2.3", "1"), "200.1.2.3", "128.0.0.0", "128.0.0.0", "255.255.255.255",
-         "128.0.0.1", "255.255.255.254", "2147483646", "1"},
+        {"prefix with a leading space", prefix("10.1.2.3", " 24"), "10.1.2.3", "255.255.255.0",
+         "10.1.2.0", "10.1.2.255", "10.1.2.1", "10.1.2.254", "254", "24"},
+        {"prefix 1", prefix("200.1.2.3", "1"), "200.1.2.3", "128.0.0.0", "128.0.0.0",
+         "255.255.255.255", "128.0.0.1", "255.255.255.254", "2147483646", "1"},
         {"prefix 30 in hex", prefix("10.0.0.7", "$1E"), "10.0.0.7", "255.255.255.252", "10.0.0.4",
          "10.0.0.7", "10.0.0.5", "10.0.0.6", "2", "30"},
-        {"dotted /0", dotted("10.1.2.3", "0.0.0.0"), "10.1.2.3", "0.0.0.0", "0.0.0.0", "255.255.255.255",
-         "0.0.0.1", "255.255.255.254", "4294967294", "0"},
-        {"dotted /31", dotted("10.0.0.5", "255.255.255.254"), "10.0.0.5", "255.255.255.254", "10.0.0.4",
-         "10.0.0.5", "10.0.0.5", "10.0.0.4", "0", "31"},
-        {"dotted /32", dotted("10.0.0.5", "255.255.255.255"), "10.0.0.5", "255.255.255.255", "10.0.0.5",
-         "10.0.0.5", "10.0.0.6", "10.0.0.4", "0", "32"},
+        {"dotted /0", dotted("10.1.2.3", "0.0.0.0"), "10.1.2.3", "0.0.0.0", "0.0.0.0",
+         "255.255.255.255", "0.0.0.1", "255.255.255.254", "4294967294", "0"},
+        {"dotted /31", dotted("10.0.0.5", "255.255.255.254"), "10.0.0.5", "255.255.255.254",
+         "10.0.0.4", "10.0.0.5", "10.0.0.5", "10.0.0.4", "0", "31"},
+        {"dotted /32", dotted("10.0.0.5", "255.255.255.255"), "10.0.0.5", "255.255.255.255",
+         "10.0.0.5", "10.0.0.5", "10.0.0.6", "10.0.0.4", "0", "32"},
         {"first host wraps", dotted("255.255.255.255", "255.255.255.255"), "255.255.255.255",
-         "255.255.255.255", "255.255.255.255", "255.255.255.255", "0.0.0.0", "255.255.255.254", "0", "32"},
-        {"last host wraps", dotted("0.0.0.0", "255.255.255.255"), "0.0.0.0", "255.255.255.255", "0.0.0.0",
-         "0.0.0.0", "0.0.0.1", "255.255.255.255", "0", "32"},
-        {"leading zeros are re-formatted", dotted("192.168.000.010", "255.255.255.000"), "192.168.0.10",
-         "255.255.255.0", "192.168.0.0", "192.168.0.255", "192.168.0.1", "192.168.0.254", "254", "24"},
+         "255.255.255.255", "255.255.255.255", "255.255.255.255", "0.0.0.0", "255.255.255.254", "0",
+         "32"},
+        {"last host wraps", dotted("0.0.0.0", "255.255.255.255"), "0.0.0.0", "255.255.255.255",
+         "0.0.0.0", "0.0.0.0", "0.0.0.1", "255.255.255.255", "0", "32"},
+        {"leading zeros are re-formatted", dotted("192.168.000.010", "255.255.255.000"),
+         "192.168.0.10", "255.255.255.0", "192.168.0.0", "192.168.0.255", "192.168.0.1",
+         "192.168.0.254", "254", "24"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Form.Inputs = c.inputs;
-        Messages.Shown.clear();
         NetCalc2.SetNetworkMaskLength(30);
         ASSERT_TRUE(ComputeSubnet(Form, NetCalc, NetCalc2));
         const TSubnetResults& r = Form.Results;
@@ -170,7 +106,6 @@ TEST_F(SubnetComputationTest, ComputesTheEdgeCases) {
         EXPECT_EQ(r.HostCount, c.count);
         EXPECT_EQ(r.MaskLength, c.length);
         EXPECT_EQ(r.FirstBinary, Grouped(ParseDottedQuad(c.first)));
-        EXPECT_TRUE(Messages.Shown.empty());
         // The inputs are never written, and the scratch calculator's mask is never touched.
         EXPECT_EQ(Form.Inputs.Mask, c.inputs.Mask);
         EXPECT_EQ(Form.Inputs.MaskLength, c.inputs.MaskLength);
@@ -184,29 +119,42 @@ TEST_F(SubnetComputationTest, RefusedInputsLeaveThePreviousResults) {
     const struct {
         const char* name;
         TSubnetInputs inputs;
-        Raised raised;                    // Kind::None: the range message instead
-        std::uint32_t lengthAfter;        // NetCalc's prefix length afterwards
+        Raised raised;             // Kind::None: refused for the range instead
+        std::uint32_t lengthAfter; // NetCalc's prefix length afterwards
     } cases[] = {
         {"prefix 0", {"10.0.0.1", false, "", "0"}, {}, 24},
         {"prefix 31", {"10.0.0.1", false, "", "31"}, {}, 24},
         {"prefix -5", {"10.0.0.1", false, "", "-5"}, {}, 24},
         {"prefix $FFFFFFFF", {"10.0.0.1", false, "", "$FFFFFFFF"}, {}, 24},
         {"prefix int32 max", {"10.0.0.1", false, "", "2147483647"}, {}, 24},
-        {"prefix abc", {"10.0.0.1", false, "", "abc"}, {Kind::EConvertError, NotAnInteger("abc")}, 24},
+        {"prefix abc",
+         {"10.0.0.1", false, "", "abc"},
+         {Kind::EConvertError, NotAnInteger("abc")},
+         24},
         {"prefix empty", {"10.0.0.1", false, "", ""}, {Kind::EConvertError, NotAnInteger("")}, 24},
-        {"prefix with a trailing space", {"10.0.0.1", false, "", "24 "},
-         {Kind::EConvertError, NotAnInteger("24 ")}, 24},
-        {"non-contiguous mask", {"10.0.0.1", true, "255.0.255.0", ""},
-         {Kind::EIdException, "Invalid network mask."}, 24},
-        {"mask that does not parse", {"10.0.0.1", true, "255.255.255", ""},
-         {Kind::Exception, NotAnIp("255.255.255")}, 24},
-        {"mask octet out of range", {"10.0.0.1", true, "255.255.255.256", ""},
-         {Kind::EIdException, NotAnIp("255.255.255.256")}, 24},
+        {"prefix with a trailing space",
+         {"10.0.0.1", false, "", "24 "},
+         {Kind::EConvertError, NotAnInteger("24 ")},
+         24},
+        {"non-contiguous mask",
+         {"10.0.0.1", true, "255.0.255.0", ""},
+         {Kind::EIdException, "Invalid network mask."},
+         24},
+        {"mask that does not parse",
+         {"10.0.0.1", true, "255.255.255", ""},
+         {Kind::Exception, NotAnIp("255.255.255")},
+         24},
+        {"mask octet out of range",
+         {"10.0.0.1", true, "255.255.255.256", ""},
+         {Kind::EIdException, NotAnIp("255.255.255.256")},
+         24},
         // The mask was accepted before the address failed, and stays.
         {"empty address", {"", true, "255.255.0.0", ""}, {Kind::Exception, NotAnIp("")}, 16},
         {"address abc", {"abc", false, "", "20"}, {Kind::Exception, NotAnIp("abc")}, 20},
-        {"address octet out of range", {"10.0.0.300", true, "255.255.255.128", ""},
-         {Kind::EIdException, NotAnIp("10.0.0.300")}, 25},
+        {"address octet out of range",
+         {"10.0.0.300", true, "255.255.255.128", ""},
+         {Kind::EIdException, NotAnIp("10.0.0.300")},
+         25},
     };
     ASSERT_EQ(NotAnIp(""), "The string  does not translate into a valid IP.");
     ASSERT_TRUE(ComputeSubnet(Form, NetCalc, NetCalc2));
@@ -216,17 +164,12 @@ TEST_F(SubnetComputationTest, RefusedInputsLeaveThePreviousResults) {
         NetCalc.NetworkMask().SetAsString("255.255.255.0");
         NetCalc.NetworkAddress().SetAsString("192.168.0.0");
         NetCalc2.SetNetworkMaskLength(30);
-        Messages.Shown.clear();
         Form.Inputs = c.inputs;
 
         bool computed = true;
         EXPECT_EQ(Capture([&] { computed = ComputeSubnet(Form, NetCalc, NetCalc2); }), c.raised);
         if (c.raised.kind == Kind::None) {
             EXPECT_FALSE(computed);
-            EXPECT_EQ(Messages.Shown, (std::vector<Message>{{"Neplatná maska. Možný rozsah je 1-30.",
-                                                             TMsgDlgType::mtError, TMsgDlgBtn::mbOK}}));
-        } else {
-            EXPECT_TRUE(Messages.Shown.empty());
         }
         EXPECT_EQ(Form.Results, before);
         EXPECT_EQ(NetCalc.NetworkMaskLength(), c.lengthAfter);
@@ -236,6 +179,86 @@ TEST_F(SubnetComputationTest, RefusedInputsLeaveThePreviousResults) {
         EXPECT_EQ(Form.Inputs.Mask, c.inputs.Mask);
         EXPECT_EQ(Form.Inputs.MaskLength, c.inputs.MaskLength);
     }
+}
+
+// The texts the window shows for refusals: the error box's text (a full stop after a
+// message that ends in a letter) for errors raised, the range message for a prefix length
+// outside 1..30.
+TEST(ComputeAsWindowTest, GivesTheTextTheWindowShows) {
+    const struct {
+        TSubnetInputs inputs;
+        std::string shown;
+    } cases[] = {
+        {{"10.0.0.1", false, "", "31"}, "Neplatná maska. Možný rozsah je 1-30."},
+        {{"10.0.0.1", false, "", "abc"}, NotAnInteger("abc") + "."},
+        {{"10.0.0.1", true, "255.0.255.0", ""}, "Invalid network mask."},
+        {{"abc", true, "255.0.0.0", ""}, NotAnIp("abc")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TSubnetForm form{c.inputs, {}};
+        TFormCalculators calculators;
+        std::string shown;
+        EXPECT_FALSE(ComputeAsWindow(form, calculators, shown));
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+// The numbers of a computation and the window's path: the same values, or the same text shown.
+TEST(ComputeSubnetValuesTest, AgreesWithTheWindow) {
+    const TNetworkText cases[] = {
+        {"192.168.0.0", true, "255.255.255.0"},
+        {"10.1.2.3", false, "8"},
+        {"10.1.2.3", false, "30"},
+        {"10.1.2.3", false, " 24"},
+        {"1.1.1.1", true, "0.0.0.0"},
+        {"10.0.0.5", true, "255.255.255.254"},
+        {"255.255.255.255", true, "255.255.255.255"},
+        {"010.0.0.1", false, "$10"},
+        {"10.0.0.0", false, "0"},
+        {"10.0.0.0", false, "31"},
+        {"10.0.0.0", false, "-5"},
+        {"10.0.0.0", false, "abc"},
+        {"10.0.0.0", false, ""},
+        {"10.0.0.0", false, "24 "},
+        {"abc", false, "24"},
+        {"", true, "255.255.255.0"},
+        {"256.0.0.0", false, "8"},
+        {"10.0.0.0", true, "24"},
+        {"10.0.0.0", true, "255.0.255.0"},
+        {"abc", true, "255.0.255.0"},
+        {"1.2.3", false, "8"},
+        {"10.0.0.1 ", false, "8"},
+        {"-1.0.0.0", false, "8"},
+    };
+    for (const TNetworkText& text : cases) {
+        SCOPED_TRACE(std::string(text.Address) + (text.DottedMaskMode ? " " : " /") +
+                     std::string(text.Mask));
+        TSubnetValues values;
+        std::string refusal;
+        const bool computed = ComputeSubnetValues(text, values, refusal);
+
+        TSubnetForm form{text.Inputs(), {}};
+        TFormCalculators calculators;
+        std::string shown;
+        ASSERT_EQ(computed, ComputeAsWindow(form, calculators, shown));
+        if (computed) {
+            const TIdNetworkCalculator& net = calculators.NetCalc;
+            EXPECT_EQ(values,
+                      (TSubnetValues{net.NetworkAddress().AsDoubleWord(),
+                                     net.NetworkMask().AsDoubleWord(), net.NetworkMaskLength()}));
+            EXPECT_EQ(ReferenceDotted(values.Last()), form.Results.Last);
+            EXPECT_EQ(std::to_string(values.HostCount()), form.Results.HostCount);
+        } else {
+            EXPECT_EQ(refusal, shown);
+        }
+    }
+    TSubnetValues values;
+    std::string refusal;
+    EXPECT_FALSE(ComputeSubnetValues({"10.0.0.0", false, "31"}, values, refusal));
+    EXPECT_EQ(refusal, "Neplatná maska. Možný rozsah je 1-30.");
+    EXPECT_FALSE(ComputeSubnetValues({"10.0.0.0", false, "x"}, values, refusal));
+    EXPECT_EQ(refusal, "'x' is not a valid integer value.");
 }
 
 // Over generated inputs, every text agrees with the independent 64-bit computation.
@@ -249,12 +272,13 @@ TEST_F(SubnetComputationTest, AgreesWithAnIndependentComputation) {
         const unsigned ends[] = {0, 31, 32};
         const unsigned length = !dottedMode ? 1 + draw % 30 : draw <= 32 ? draw : ends[draw % 3];
         const std::uint32_t mask = length == 0 ? 0 : ~0u << (32 - length);
-        Form.Inputs = {Dotted(address), dottedMode, Dotted(mask), std::to_string(length)};
-        SCOPED_TRACE(Form.Inputs.Address + (dottedMode ? " mask " + Form.Inputs.Mask : " /" + Form.Inputs.MaskLength));
+        Form.Inputs = {ReferenceDotted(address), dottedMode, ReferenceDotted(mask),
+                       std::to_string(length)};
+        SCOPED_TRACE(Form.Inputs.Address +
+                     (dottedMode ? " mask " + Form.Inputs.Mask : " /" + Form.Inputs.MaskLength));
         ASSERT_TRUE(ComputeSubnet(Form, NetCalc, NetCalc2));
-        ASSERT_EQ(Form.Results, Expected(address, length));
+        ASSERT_EQ(Form.Results, ReferenceResults(address, length));
     }
-    EXPECT_TRUE(Messages.Shown.empty());
 }
 
 TEST(GroupBinaryTest, JoinsFourGroupsOfEightCutByPosition) {
@@ -289,7 +313,7 @@ TEST(MaskMenuTest, ListsLengths16To30WithASeparatorAfter23) {
         }
         const unsigned n = static_cast<unsigned>(i < 8 ? 16 + i : 15 + i);
         EXPECT_EQ(menu[i].Tag, static_cast<int>(n));
-        EXPECT_EQ(menu[i].Caption, Dotted(~0u << (32 - n)) + "/" + std::to_string(n) +
+        EXPECT_EQ(menu[i].Caption, ReferenceDotted(~0u << (32 - n)) + "/" + std::to_string(n) +
                                        " - pocet IP: " + std::to_string((1u << (32 - n)) - 2));
     }
     EXPECT_EQ(menu.front().Caption, "255.255.0.0/16 - pocet IP: 65534");

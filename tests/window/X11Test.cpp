@@ -58,15 +58,18 @@ struct SeenBox {
     QByteArray Class;
 };
 
+// A box as the X server holds it.
+SeenBox Seen(QWidget* box) {
+    return SeenBox{Title(box), WindowClass(box)};
+}
+
 } // namespace
 
 class X11Test : public QObject {
     Q_OBJECT
 
     TForm1* Form = nullptr; // owned by the application, as in the program
-    TModalCloser<SeenBox> Closer{[](QWidget* box) {
-        return SeenBox{Title(box), WindowClass(box)};
-    }};
+    TModalCloser<SeenBox> Closer{Seen};
 
     // Shows whatever Raise does and returns the X server's view of each box it raised.
     template <class F> QList<SeenBox> Boxes(F Raise) {

@@ -1,4 +1,7 @@
 // Escaping of untrusted text for terminals and for JSON strings.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <random>
 #include <string>
 
@@ -13,9 +16,28 @@ std::string Terminal(std::string_view text) {
 }
 
 std::string Json(std::string_view text) {
-    std::string out(text.size() * EscapedBytesPerByte, '\0');
-    out.resize(static_cast<std::size_t>(EscapeForJson(text, out.data()) - out.data()));
-    return out;
+    return JsonContents(text);
+}
+
+// The columns a terminal gives text: one a code point.
+std::size_t CodePoints(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+// The columns PutForTerminal says its text takes (what it writes is Terminal(text)).
+std::size_t TerminalColumns(std::string_view text) {
+    const int devNull = open("/dev/null", O_WRONLY);
+    std::size_t columns = 0;
+    {
+        TOutput output(devNull);
+        TWriter out(output);
+        columns = PutForTerminal(out, text);
+    }
+    close(devNull);
+    return columns;
 }
 
 struct EscapeCase {
@@ -63,6 +85,7 @@ TEST(TextEscape, ShowsControlsAndInvalidUtf8VisiblyAndLeavesOrdinaryTextAlone) {
         EXPECT_EQ(Terminal(c.text), c.terminal);
         EXPECT_EQ(Json(c.text), c.json);
         EXPECT_EQ(IsTerminalSafe(c.text), c.text == c.terminal);
+        EXPECT_EQ(TerminalColumns(c.text), CodePoints(c.terminal));
     }
 }
 

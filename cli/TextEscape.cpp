@@ -1,7 +1,6 @@
 #include "TextEscape.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -49,20 +48,22 @@ bool IsBidiControl(char32_t c) noexcept {
            (c >= 0x2066 && c <= 0x2069);
 }
 
-char* WriteCodePoint(char* out, char32_t c) noexcept {
-    *out++ = '\\';
-    *out++ = 'u';
-    for (int shift = 12; shift >= 0; shift -= 4)
-        *out++ = HexDigits[(c >> shift) & 15];
-    return out;
+// Where the escapes write: the output, or a string.
+struct TStringSink {
+    std::string& Text;
+    void Put(std::string_view text) { Text.append(text); }
+};
+
+template <class Sink> void PutCodePoint(Sink& out, char32_t c) {
+    char text[6] = {'\\', 'u'};
+    for (int digit = 0; digit < 4; ++digit)
+        text[2 + digit] = HexDigits[(c >> (12 - 4 * digit)) & 15];
+    out.Put(std::string_view(text, sizeof text));
 }
 
-char* WriteByte(char* out, unsigned char b) noexcept {
-    *out++ = '\\';
-    *out++ = 'x';
-    *out++ = HexDigits[b >> 4];
-    *out++ = HexDigits[b & 15];
-    return out;
+template <class Sink> void PutByte(Sink& out, unsigned char b) {
+    const char text[] = {'\\', 'x', HexDigits[b >> 4], HexDigits[b & 15]};
+    out.Put(std::string_view(text, sizeof text));
 }
 
 // Printable ASCII: the common case, copied in runs.
@@ -70,7 +71,9 @@ bool IsPlain(unsigned char b) noexcept {
     return b >= 0x20 && b < 0x7F;
 }
 
-template <bool Json> char* Escape(std::string_view text, char* out) noexcept {
+// Writes the escaped text to out and returns the code points written.
+template <bool Json, class Sink> std::size_t Escape(std::string_view text, Sink& out) {
+    std::size_t columns = 0;
     std::size_t i = 0;
     const std::size_t size = text.size();
     while (i < size) {
@@ -78,18 +81,23 @@ template <bool Json> char* Escape(std::string_view text, char* out) noexcept {
         while (run < size && IsPlain(static_cast<unsigned char>(text[run])) &&
                (!Json || (text[run] != '"' && text[run] != '\\')))
             ++run;
-        std::memcpy(out, text.data() + i, run - i);
-        out += run - i;
+        out.Put(text.substr(i, run - i));
+        columns += run - i;
         i = run;
         if (i == size)
             break;
         const auto b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) {
             if (Json && (b == '"' || b == '\\')) {
-                *out++ = '\\';
-                *out++ = static_cast<char>(b);
+                const char escaped[] = {'\\', static_cast<char>(b)};
+                out.Put(std::string_view(escaped, sizeof escaped));
+                columns += 2;
+            } else if (Json) {
+                PutCodePoint(out, b);
+                columns += 6;
             } else {
-                out = Json ? WriteCodePoint(out, b) : WriteByte(out, b);
+                PutByte(out, b);
+                columns += 4;
             }
             ++i;
             continue;
@@ -97,36 +105,50 @@ template <bool Json> char* Escape(std::string_view text, char* out) noexcept {
         char32_t c = 0;
         const std::size_t length = DecodeUtf8(text, i, c);
         if (length == 0) {
-            out = Json ? WriteCodePoint(out, 0xFFFD) : WriteByte(out, b);
+            if (Json) {
+                PutCodePoint(out, 0xFFFD);
+                columns += 6;
+            } else {
+                PutByte(out, b);
+                columns += 4;
+            }
             ++i;
         } else if (c < 0xA0 || IsBidiControl(c)) { // C1 controls are U+0080..U+009F
-            out = WriteCodePoint(out, c);
+            PutCodePoint(out, c);
+            columns += 6;
             i += length;
         } else {
-            std::memcpy(out, text.data() + i, length);
-            out += length;
+            out.Put(text.substr(i, length));
+            columns += 1;
             i += length;
         }
     }
-    return out;
+    return columns;
 }
 
 } // namespace
 
-char* EscapeForTerminal(std::string_view text, char* out) noexcept {
+std::size_t PutForTerminal(TWriter& out, std::string_view text) {
     return Escape<false>(text, out);
 }
 
-char* EscapeForJson(std::string_view text, char* out) noexcept {
-    return Escape<true>(text, out);
+void PutJsonContents(TWriter& out, std::string_view text) {
+    Escape<true>(text, out);
 }
 
 std::string TerminalText(std::string_view text) {
     if (IsTerminalSafe(text))
         return std::string(text);
-    std::string escaped(text.size() * EscapedBytesPerByte, '\0');
-    escaped.resize(
-        static_cast<std::size_t>(EscapeForTerminal(text, escaped.data()) - escaped.data()));
+    std::string escaped;
+    TStringSink sink{escaped};
+    Escape<false>(text, sink);
+    return escaped;
+}
+
+std::string JsonContents(std::string_view text) {
+    std::string escaped;
+    TStringSink sink{escaped};
+    Escape<true>(text, sink);
     return escaped;
 }
 

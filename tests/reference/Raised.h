@@ -23,8 +23,7 @@ inline std::ostream& operator<<(std::ostream& os, const Raised& r) {
 }
 
 /// Runs f and reports what it raised, or Kind::None.
-template <class F>
-Raised Capture(F&& f) {
+template <class F> Raised Capture(F&& f) {
     try {
         f();
     } catch (const Exception& e) {
@@ -40,12 +39,4 @@ Raised Capture(F&& f) {
         return {Kind::Other, "?"};
     }
     return {};
-}
-
-inline std::string NotAnIp(const std::string& text) {
-    return "The string " + text + " does not translate into a valid IP.";
-}
-
-inline std::string NotAnInteger(const std::string& text) {
-    return "'" + text + "' is not a valid integer value";
 }

@@ -1,0 +1,223 @@
+// The command line's grammar and messages: NETWORK operands, stream lines, the split length,
+// the host counts of a plan, and the refusals of split and plan.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AddressBits.h"
+#include "Operands.h"
+#include "Raised.h"
+
+namespace {
+
+// What the window shows for inputs: its results, or the text of its error box or dialog.
+struct WindowOutcome {
+    std::optional<TSubnetValues> values;
+    std::string message;
+    bool operator==(const WindowOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const WindowOutcome& o) {
+    if (!o.values)
+        return os << "refused: " << o.message;
+    return os << o.values->Address << " " << o.values->Mask << " /" << o.values->Length;
+}
+
+WindowOutcome ThroughTheWindow(const TSubnetInputs& inputs) {
+    TSubnetForm form{inputs, {}};
+    TFormCalculators calc;
+    WindowOutcome outcome;
+    if (ComputeAsWindow(form, calc, outcome.message)) {
+        outcome.values = TSubnetValues{calc.NetCalc.NetworkAddress().AsDoubleWord(),
+                                       calc.NetCalc.NetworkMask().AsDoubleWord(),
+                                       calc.NetCalc.NetworkMaskLength()};
+    }
+    return outcome;
+}
+
+struct OperandCase {
+    const char* operand;
+    const char* address;
+    bool dotted;
+    const char* mask;
+};
+
+TEST(NetworkOperand, OneOperandMeansWhatTwoMean) {
+    const OperandCase cases[] = {
+        {"192.168.1.5/24", "192.168.1.5", false, "24"},
+        {"192.168.1.5/255.255.255.0", "192.168.1.5", true, "255.255.255.0"},
+        {"10.0.0.0/0.0.0.0", "10.0.0.0", true, "0.0.0.0"},
+        {"10.0.0.0/ 8", "10.0.0.0", false, " 8"},
+        {"10.0.0.0/", "10.0.0.0", false, ""},
+        {"10.0.0.0/31", "10.0.0.0", false, "31"},
+        {"/24", "", false, "24"},
+        {"1/2/3", "1", false, "2/3"},
+        {"1.2.3.4/$18", "1.2.3.4", false, "$18"},
+    };
+    for (const OperandCase& c : cases) {
+        SCOPED_TRACE(c.operand);
+        const std::optional<TNetworkText> text = NetworkOperand(c.operand);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->Address, c.address);
+        EXPECT_EQ(text->DottedMaskMode, c.dotted);
+        EXPECT_EQ(text->Mask, c.mask);
+        // The same as the two operands ADDRESS MASK with "/" before a prefix length.
+        const std::string mask = (c.dotted ? "" : "/") + std::string(c.mask);
+        const TNetworkText two = NetworkOperands(c.address, mask);
+        EXPECT_EQ(ThroughTheWindow(text->Inputs()), ThroughTheWindow(two.Inputs()));
+    }
+    EXPECT_FALSE(NetworkOperand("10.0.0.1"));
+    EXPECT_EQ(NetworkFormMessage("10.0.0.1"),
+              "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „10.0.0.1“.");
+}
+
+struct LineCase {
+    const char* name;
+    std::string line;
+    TLineKind kind;
+    std::string input;   // the line as echoed
+    std::string network; // "address mask length" when computed; the message when refused
+};
+
+std::string Describe(const TStreamLine& line) {
+    if (line.Kind == TLineKind::Refused)
+        return line.Message;
+    return std::to_string(line.Values.Address) + " " + std::to_string(line.Values.Mask) + " " +
+           std::to_string(line.Values.Length);
+}
+
+TEST(ReadStreamLine, ReadsOneNetworkALine) {
+    using namespace std::string_literals;
+    using enum TLineKind;
+    const std::string form = "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne ";
+    const LineCase cases[] = {
+        {"one operand", "10.0.0.1/8", Computed, "10.0.0.1/8", "167772161 4278190080 8"},
+        {"two operands", "10.0.0.1 255.0.0.0", Computed, "10.0.0.1 255.0.0.0",
+         "167772161 4278190080 8"},
+        {"blanks around and between", " \t10.0.0.1 \t /8 \t", Computed, " \t10.0.0.1 \t /8 \t",
+         "167772161 4278190080 8"},
+        {"carriage return", "10.0.0.1/8\r", Computed, "10.0.0.1/8", "167772161 4278190080 8"},
+        {"empty", "", Skipped, "", ""},
+        {"blank", " \t ", Skipped, " \t ", ""},
+        {"comment", "# 10.0.0.0/8", Skipped, "# 10.0.0.0/8", ""},
+        {"indented comment", "  #", Skipped, "  #", ""},
+        {"address only", "10.0.0.1", Refused, "10.0.0.1", form + "„10.0.0.1“."},
+        {"three fields", "10.0.0.1 /8 x", Refused, "10.0.0.1 /8 x", form + "„10.0.0.1 /8 x“."},
+        {"window's refusal", "abc/24", Refused, "abc/24",
+         "The string abc does not translate into a valid IP."},
+        {"range", "10.0.0.0/31", Refused, "10.0.0.0/31", "Neplatná maska. Možný rozsah je 1-30."},
+        {"nul byte", "10.0.0.\0/8"s, Refused, "10.0.0.\0/8"s,
+         "The string 10.0.0.\0 does not translate into a valid IP."s},
+        {"trailing comment is no comment", "10.0.0.1/8 # x", Refused, "10.0.0.1/8 # x",
+         form + "„10.0.0.1/8 # x“."},
+    };
+    TStreamLine line;
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadStreamLine(c.line, line);
+        EXPECT_EQ(line.Kind, c.kind);
+        EXPECT_EQ(line.Input, c.input);
+        if (c.kind != Skipped) {
+            EXPECT_EQ(Describe(line), c.network);
+        }
+    }
+}
+
+TEST(ReadStreamLine, ALongLineIsRefusedWhole) {
+    const std::string line = "10.0.0.1/" + std::string(1 << 20, '9');
+    TStreamLine result;
+    ReadStreamLine(line, result);
+    EXPECT_EQ(result.Kind, TLineKind::Refused);
+    EXPECT_EQ(result.Message, "'" + line.substr(9) + "' is not a valid integer value.");
+}
+
+TEST(ReadSplitLength, TakesNOrSlashNFrom1To30) {
+    EXPECT_EQ(ReadSplitLength("26"), 26u);
+    EXPECT_EQ(ReadSplitLength("/24"), 24u);
+    EXPECT_EQ(ReadSplitLength("1"), 1u);
+    EXPECT_EQ(ReadSplitLength("030"), 30u);
+    const auto range = [](const char* text) {
+        return "Neplatná délka prefixu pro dělení: „" + std::string(text) +
+               "“. Možný rozsah je 1-30.";
+    };
+    for (const char* text :
+         {"0", "31", "32", "-1", "", "/", "2x", " 26", "99999999999999999999999"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Capture([&] { ReadSplitLength(text); }), (Raised{Kind::Exception, range(text)}));
+    }
+}
+
+TEST(SplitTooShortMessage, NamesTheNetworkAndItsLength) {
+    const TSubnetValues net24{ParseDottedQuad("10.0.0.0"), MaskOfLength(24), 24};
+    const TSubnetValues net32{ParseDottedQuad("10.0.0.1"), MaskOfLength(32), 32};
+    EXPECT_EQ(SplitTooShortMessage(net24, 23),
+              "Síť 10.0.0.0/24 nelze rozdělit na sítě /23: délka prefixu musí být alespoň 24.");
+    EXPECT_EQ(SplitTooShortMessage(net32, 30),
+              "Síť 10.0.0.1/32 nelze rozdělit na sítě /30: délka prefixu musí být alespoň 32.");
+}
+
+TEST(ParseHostCounts, ReadsTheListAndNamesTheBadItem) {
+    EXPECT_EQ(ParseHostCounts("100,50, 20 ,1"), (std::vector<std::uint64_t>{100, 50, 20, 1}));
+    EXPECT_EQ(ParseHostCounts("99999999999999999999999"), (std::vector<std::uint64_t>{UINT64_MAX}));
+    const auto bad = [](const char* item) {
+        return "Neplatný počet hostitelů: „" + std::string(item) +
+               "“. Počet musí být celé číslo od 1.";
+    };
+    const auto list = [](const char* text) {
+        return "Neplatný seznam počtů hostitelů: „" + std::string(text) + "“.";
+    };
+    const struct {
+        const char* text;
+        std::string message;
+    } cases[] = {{"0", bad("0")},      {"10,0", bad("0")},      {"10,x", bad("x")},
+                 {"-5", bad("-5")},    {"1.5", bad("1.5")},     {"", list("")},
+                 {"10,", list("10,")}, {"10,,2", list("10,,2")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Capture([&] { ParseHostCounts(c.text); }), (Raised{Kind::Exception, c.message}));
+    }
+}
+
+TEST(UnplacedRequestMessage, NamesTheRequestAndTheNetwork) {
+    const TSubnetValues net24{ParseDottedQuad("192.168.1.0"), MaskOfLength(24), 24};
+    const struct {
+        TSubnetValues network;
+        std::vector<std::uint64_t> requests;
+        TUnplacedRequest unplaced;
+        const char* message;
+    } cases[] = {
+        {net24,
+         {255},
+         {1, 23},
+         "Požadavek č. 1 (hostitelů: 255, síť /23) se do sítě 192.168.1.0/24 nevejde."},
+        {net24,
+         {50, 200, 100},
+         {3, 25},
+         "Požadavek č. 3 (hostitelů: 100, síť /25) se do sítě 192.168.1.0/24 nevejde."},
+        {net24,
+         {62, 62, 62, 62, 1},
+         {5, 30},
+         "Požadavek č. 5 (hostitelů: 1, síť /30) se do sítě 192.168.1.0/24 nevejde."},
+        {{0, 0, 0},
+         {2147483647},
+         {1, 0},
+         "Požadavek č. 1 (hostitelů: 2147483647) se do sítě 0.0.0.0/0 nevejde."},
+        {{ParseDottedQuad("10.0.0.1"), MaskOfLength(31), 31},
+         {1},
+         {1, 30},
+         "Požadavek č. 1 (hostitelů: 1, síť /30) se do sítě 10.0.0.0/31 nevejde."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(UnplacedRequestMessage(c.network, c.requests, c.unplaced), c.message);
+        // The plan names the same request.
+        const TPlan plan = PlanSubnets(c.network, c.requests);
+        ASSERT_TRUE(plan.Unplaced);
+        EXPECT_EQ(plan.Unplaced->Request, c.unplaced.Request);
+        EXPECT_EQ(plan.Unplaced->Length, c.unplaced.Length);
+    }
+}
+
+} // namespace
