@@ -95,33 +95,10 @@ void TForm1::BindHandlers() {
         });
     }
 
-    // A result label's own menu copies the selected text, or the whole result when
-    // nothing is selected. (A label offers Qt's menu only over links.)
-    for (TLabel* label : findChildren<TLabel*>()) {
-        if (label->textInteractionFlagsOnEnter() == Qt::NoTextInteraction)
-            continue;
-        label->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(label, &QWidget::customContextMenuRequested, this, [label](const QPoint& pos) {
-            SafeCall([&] {
-                label->TakeFlagsOnEnter(); // "Vybrat vše" needs the selection
-                auto* menu = new QMenu(label);
-                menu->setAttribute(Qt::WA_DeleteOnClose);
-                QAction* copy = menu->addAction(QStringLiteral("Kopírovat"), label, [label] {
-                    QGuiApplication::clipboard()->setText(
-                        label->hasSelectedText() ? label->selectedText() : label->text());
-                });
-                copy->setObjectName(QStringLiteral("edit-copy"));
-                // Shown as a hint; the label handles Ctrl+C.
-                copy->setShortcut(QKeySequence::Copy);
-                copy->setShortcutContext(Qt::WidgetShortcut);
-                QAction* all = menu->addAction(QStringLiteral("Vybrat vše"), label, [label] {
-                    label->setSelection(0, static_cast<int>(label->text().size()));
-                });
-                all->setObjectName(QStringLiteral("select-all"));
-                menu->popup(label->mapToGlobal(pos));
-            });
-        });
-    }
+    // A result, selectable, offers its own menu to copy it.
+    for (TLabel* label : findChildren<TLabel*>())
+        if (label->textInteractionFlagsOnEnter() != Qt::NoTextInteraction)
+            label->SetMenuCaptions(QStringLiteral("Kopírovat"), QStringLiteral("Vybrat vše"));
 
     QLabel* credit = ui.Label18;
     OnWidgetEvent(credit, QEvent::Enter, [this, credit](QEvent*) { Label18MouseEnter(credit); });
