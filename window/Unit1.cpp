@@ -1,10 +1,11 @@
 #include "Unit1.h"
 
+#include <exception>
+
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QStringList>
 
 #include "Announcements.h"
 #include "Dialogs.h"
@@ -14,6 +15,7 @@
 #include "Labels.h"
 #include "Menus.h"
 #include "SubnetComputation.h"
+#include "Version.h"
 
 TForm1* Form1 = nullptr;
 
@@ -34,7 +36,13 @@ QString Row(const QLabel* caption, const std::string& value) {
     return caption->text() + QLatin1Char(' ') + QString::fromStdString(value);
 }
 
-constexpr const char* AboutText = "Sitomer 1.2\nKalkulačka IPv4 podsítí";
+// What the inputs held, as the computation read them: the texts its refusal may quote.
+QStringList UserTexts(const TSubnetInputs& inputs) {
+    return {QString::fromStdString(inputs.Address), QString::fromStdString(inputs.Mask),
+            QString::fromStdString(inputs.MaskLength)};
+}
+
+constexpr const char* AboutText = SITOMER_TITLE "\nKalkulačka IPv4 podsítí";
 
 } // namespace
 
@@ -117,7 +125,16 @@ void TForm1::Button1Click(QObject*) {
     form.Inputs.DottedMaskMode = ui.RadioButton1->isChecked();
     form.Inputs.Mask = Text(ui.Edit2);
     form.Inputs.MaskLength = Text(ui.Edit3);
-    if (!ComputeSubnet(form, *NetCalc, *NetCalc2))
+    bool computed = false;
+    try {
+        computed = ComputeSubnet(form, *NetCalc, *NetCalc2);
+    } catch (...) {
+        // A refusal quotes the input it refuses: the error box is told which texts are the
+        // user's, so that none of them can reorder the message around it.
+        HandleUncaught(std::current_exception(), UserTexts(form.Inputs));
+        return;
+    }
+    if (!computed)
         return;
 
     const TSubnetResults& r = form.Results;

@@ -20,6 +20,7 @@
 #include "FormFixture.h"
 #include "Forms.h"
 #include "MessageBoxes.h"
+#include "Startup.h"
 #include "SysUtils.h"
 #include "Unit1.h"
 
@@ -335,10 +336,9 @@ private slots:
     }
 };
 
+// The program's own start-up before its window, then the tests.
 int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    Application->Initialize();
-    Application->SetTitle(Title);
+    const std::unique_ptr<TApplication> app = StartApplication(argc, argv);
     DesktopTest test;
     return QTest::qExec(&test, argc, argv);
 }
