@@ -41,7 +41,7 @@ void HandleUncaught(std::exception_ptr E, const QStringList& UserTexts) noexcept
     } catch (...) {
         // The error box itself failed (out of memory): nothing better is left than this.
         if (Application != nullptr)
-            std::fprintf(stderr, "%s: ", Application->ExeName());
+            std::fprintf(stderr, "%s: ", Application->ProgramName());
         std::fputs("an error occurred while reporting an error\n", stderr);
     }
 }

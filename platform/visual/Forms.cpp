@@ -117,7 +117,7 @@ TApplication::TApplication(int& argc, char** argv)
     : FApp(std::make_unique<QApplication>(argc, argv)) {
     if (argc > 0 && argv[0] != nullptr) {
         const char* slash = std::strrchr(argv[0], '/');
-        FExeName = slash != nullptr ? slash + 1 : argv[0];
+        FProgramName = slash != nullptr ? slash + 1 : argv[0];
     }
     Application = this;
 }

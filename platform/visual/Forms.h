@@ -45,7 +45,7 @@ public:
 
     /// The program's name as it was started (argv[0] without its folder), which begins the
     /// lines it writes to standard error.
-    const char* ExeName() const noexcept { return FExeName; }
+    const char* ProgramName() const noexcept { return FProgramName; }
 
     /// Creates a form owned by the application; Reference points at it before its
     /// constructor runs, so handlers running during construction can use it. The first
@@ -66,7 +66,7 @@ public:
 private:
     std::unique_ptr<QApplication> FApp;
     QString FTitle;
-    const char* FExeName = "";
+    const char* FProgramName = "";
     std::vector<std::unique_ptr<QWidget>> FForms;
 };
 
