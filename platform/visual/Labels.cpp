@@ -230,9 +230,8 @@ void TLabel::contextMenuEvent(QContextMenuEvent* Event) {
         // Shown as a hint; the label handles Ctrl+C.
         copy->setShortcut(QKeySequence::Copy);
         copy->setShortcutContext(Qt::WidgetShortcut);
-        QAction* all = menu->addAction(FSelectAllCaption, this, [this] {
-            setSelection(0, static_cast<int>(text().size()));
-        });
+        QAction* all = menu->addAction(
+            FSelectAllCaption, this, [this] { setSelection(0, static_cast<int>(text().size())); });
         all->setObjectName(QStringLiteral("select-all"));
         menu->popup(Event->globalPos());
     });
