@@ -1,10 +1,11 @@
 #include "Unit1.h"
 
+#include <exception>
+
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QStringList>
 
 #include "Announcements.h"
 #include "Dialogs.h"
@@ -14,6 +15,7 @@
 #include "Labels.h"
 #include "Menus.h"
 #include "SubnetComputation.h"
+#include "Version.h"
 
 TForm1* Form1 = nullptr;
 
@@ -34,7 +36,13 @@ QString Row(const QLabel* caption, const std::string& value) {
     return caption->text() + QLatin1Char(' ') + QString::fromStdString(value);
 }
 
-constexpr const char* AboutText = "Sitomer 1.2\nKalkulačka IPv4 podsítí";
+// What the inputs held, as the computation read them: the texts its refusal may quote.
+QStringList UserTexts(const TSubnetInputs& inputs) {
+    return {QString::fromStdString(inputs.Address), QString::fromStdString(inputs.Mask),
+            QString::fromStdString(inputs.MaskLength)};
+}
+
+constexpr const char* AboutText = SITOMER_TITLE "\nKalkulačka IPv4 podsítí";
 
 } // namespace
 
@@ -95,33 +103,10 @@ void TForm1::BindHandlers() {
         });
     }
 
-    // A result label's own menu copies the selected text, or the whole result when
-    // nothing is selected. (A label offers Qt's menu only over links.)
-    for (TLabel* label : findChildren<TLabel*>()) {
-        if (label->textInteractionFlagsOnEnter() == Qt::NoTextInteraction)
-            continue;
-        label->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(label, &QWidget::customContextMenuRequested, this, [label](const QPoint& pos) {
-            SafeCall([&] {
-                label->TakeFlagsOnEnter(); // "Vybrat vše" needs the selection
-                auto* menu = new QMenu(label);
-                menu->setAttribute(Qt::WA_DeleteOnClose);
-                QAction* copy = menu->addAction(QStringLiteral("Kopírovat"), label, [label] {
-                    QGuiApplication::clipboard()->setText(
-                        label->hasSelectedText() ? label->selectedText() : label->text());
-                });
-                copy->setObjectName(QStringLiteral("edit-copy"));
-                // Shown as a hint; the label handles Ctrl+C.
-                copy->setShortcut(QKeySequence::Copy);
-                copy->setShortcutContext(Qt::WidgetShortcut);
-                QAction* all = menu->addAction(QStringLiteral("Vybrat vše"), label, [label] {
-                    label->setSelection(0, static_cast<int>(label->text().size()));
-                });
-                all->setObjectName(QStringLiteral("select-all"));
-                menu->popup(label->mapToGlobal(pos));
-            });
-        });
-    }
+    // A result, selectable, offers its own menu to copy it.
+    for (TLabel* label : findChildren<TLabel*>())
+        if (label->textInteractionFlagsOnEnter() != Qt::NoTextInteraction)
+            label->SetMenuCaptions(QStringLiteral("Kopírovat"), QStringLiteral("Vybrat vše"));
 
     QLabel* credit = ui.Label18;
     OnWidgetEvent(credit, QEvent::Enter, [this, credit](QEvent*) { Label18MouseEnter(credit); });
@@ -140,7 +125,16 @@ void TForm1::Button1Click(QObject*) {
     form.Inputs.DottedMaskMode = ui.RadioButton1->isChecked();
     form.Inputs.Mask = Text(ui.Edit2);
     form.Inputs.MaskLength = Text(ui.Edit3);
-    if (!ComputeSubnet(form, *NetCalc, *NetCalc2)) {
+    bool computed = false;
+    try {
+        computed = ComputeSubnet(form, *NetCalc, *NetCalc2);
+    } catch (...) {
+        // A refusal quotes the input it refuses: the error box is told which texts are the
+        // user's, so that none of them can reorder the message around it.
+        HandleUncaught(std::current_exception(), UserTexts(form.Inputs));
+        return;
+    }
+    if (!computed) {
         MessageDlg(std::string(MaskRangeMessage), TMsgDlgType::mtError, TMsgDlgBtn::mbOK);
         return;
     }

@@ -51,7 +51,8 @@ public:
     /// Shows the information message about the program.
     void Label18Click(QObject* Sender);
 
-    /// Binary text in four groups of eight joined by " . ".
+    /// Binary text in four groups of eight joined by " . ". Published for compatibility; the
+    /// window itself does not call it (the computation groups its texts by the same rule).
     std::string GroupBinary(std::string_view text) const;
 
 private:

@@ -1,15 +1,11 @@
-// Sitomer's start-up, in the order of app/main.cpp, quitting once the window is painted.
-#include "Desktop.h"
-#include "Forms.h"
+// Sitomer's start-up as the program makes it (app/Startup.h), quitting once the window is
+// painted.
 #include "Probe.h"
+#include "Startup.h"
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
-    TApplication App(argc, argv);
-    Application->Initialize();
-    Application->SetTitle(QStringLiteral("Sitomer 1.2"));
-    SetDesktopId(QStringLiteral(SITOMER_APP_ID));
-    Application->CreateForm(Form1);
+    const std::unique_ptr<TApplication> App = StartSitomer(argc, argv);
     new StartupProbe(Form1);
-    return Application->Run();
+    return App->Run();
 }

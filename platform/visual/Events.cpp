@@ -30,17 +30,19 @@ private:
 
 } // namespace
 
-void HandleUncaught(std::exception_ptr E) noexcept {
+void HandleUncaught(std::exception_ptr E, const QStringList& UserTexts) noexcept {
     try {
         if (Application != nullptr) {
-            Application->HandleException(E);
+            Application->HandleException(E, UserTexts);
             return;
         }
         std::string text = ErrorBoxText(ExceptionMessage(E));
         std::fprintf(stderr, "%s\n", text.c_str());
     } catch (...) {
         // The error box itself failed (out of memory): nothing better is left than this.
-        std::fputs("sitomer: an error occurred while reporting an error\n", stderr);
+        if (Application != nullptr)
+            std::fprintf(stderr, "%s: ", Application->ProgramName());
+        std::fputs("an error occurred while reporting an error\n", stderr);
     }
 }
 

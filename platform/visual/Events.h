@@ -9,11 +9,13 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QStringList>
 #include <QWidget>
 
 /// Shows the exception in the application's error box (on standard error when there is no
-/// application object); never throws.
-void HandleUncaught(std::exception_ptr E) noexcept;
+/// application object); never throws. UserTexts are the texts of the user's that its message
+/// may quote, for the box to mark them as such (ShowMessageBox).
+void HandleUncaught(std::exception_ptr E, const QStringList& UserTexts = {}) noexcept;
 
 /// Runs Handler(); whatever it throws goes to HandleUncaught.
 template <class F> void SafeCall(F&& Handler) noexcept {

@@ -1,17 +1,16 @@
 #include "Forms.h"
 
+#include <cstring>
+
 #include <QChildEvent>
 #include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
-#include <QIcon>
 #include <QScreen>
 #include <QStringList>
 
-#include "Desktop.h"
 #include "MessageBoxes.h"
 #include "SysUtils.h"
-#include "WindowSystem.h"
 
 TApplication* Application = nullptr;
 
@@ -114,10 +113,11 @@ void CenterOnScreen(QWidget* Window) {
     Window->move(frame.topLeft());
 }
 
-TApplication::TApplication(int& argc, char** argv) {
-    {
-        const TWindowSystemGuard guard(argc, argv);
-        FApp = std::make_unique<QApplication>(argc, argv);
+TApplication::TApplication(int& argc, char** argv)
+    : FApp(std::make_unique<QApplication>(argc, argv)) {
+    if (argc > 0 && argv[0] != nullptr) {
+        const char* slash = std::strrchr(argv[0], '/');
+        FProgramName = slash != nullptr ? slash + 1 : argv[0];
     }
     Application = this;
 }
@@ -135,9 +135,6 @@ void TApplication::Initialize() {
     for (const TFamilyTwin& twin : FamilyTwins)
         QFont::insertSubstitution(QString::fromLatin1(twin.Design),
                                   QString::fromLatin1(twin.Installed));
-    InstallQtTranslation(QStringLiteral("cs"));
-    // Read when a window system asks for the icon; an empty folder gives an empty icon.
-    QApplication::setWindowIcon(ResourceIcon(QStringLiteral(":/icons")));
 }
 
 int TApplication::Run() {
@@ -146,8 +143,8 @@ int TApplication::Run() {
     return QApplication::exec();
 }
 
-void TApplication::HandleException(std::exception_ptr E) {
+void TApplication::HandleException(std::exception_ptr E, const QStringList& UserTexts) {
     const std::string text = ErrorBoxText(ExceptionMessage(E));
     ShowMessageBox(QMessageBox::Critical, FTitle,
-                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), UserTexts);
 }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 /// The message of any exception: Exception::Message, std::exception::what, or a fixed text.
@@ -27,23 +28,24 @@ void CenterOnScreen(QWidget* Window);
 
 class TApplication {
 public:
-    /// Creates the QApplication and becomes the global Application. When no window can be
-    /// opened, writes one line naming the display or platform that failed to standard error
-    /// and ends the program with status 1.
+    /// Creates the QApplication and becomes the global Application. argc and argv must
+    /// outlive it, as QApplication's do.
     TApplication(int& argc, char** argv);
     /// Destroys the forms (newest first), then the QApplication; Application becomes null.
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    /// Installs the message dialog presenter, the font substitutions of the form fonts,
-    /// Qt's own texts in Czech (the interface's language, whatever the locale) and the
-    /// window icon in every size the program carries under ":/icons".
+    /// Installs the message dialog presenter and the font substitutions of the form fonts.
     void Initialize();
 
     /// The program's title: the title of the error box.
     const QString& Title() const noexcept { return FTitle; }
     void SetTitle(const QString& value) { FTitle = value; }
+
+    /// The program's name as it was started (argv[0] without its folder), which begins the
+    /// lines it writes to standard error.
+    const char* ProgramName() const noexcept { return FProgramName; }
 
     /// Creates a form owned by the application; Reference points at it before its
     /// constructor runs, so handlers running during construction can use it. The first
@@ -57,12 +59,14 @@ public:
     int Run();
 
     /// The error box: title Title(), critical icon, one OK button, text
-    /// ErrorBoxText(message of E). Returns when the user has closed it.
-    void HandleException(std::exception_ptr E);
+    /// ErrorBoxText(message of E). UserTexts are the texts of the user's that the message
+    /// may quote (ShowMessageBox). Returns when the user has closed it.
+    void HandleException(std::exception_ptr E, const QStringList& UserTexts = {});
 
 private:
     std::unique_ptr<QApplication> FApp;
     QString FTitle;
+    const char* FProgramName = "";
     std::vector<std::unique_ptr<QWidget>> FForms;
 };
 

@@ -2,8 +2,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -11,6 +14,7 @@
 #include <QTimer>
 #include <QtMath>
 
+#include "Events.h"
 #include "TextDirection.h"
 
 namespace {
@@ -203,6 +207,34 @@ void TLabel::TakeFlagsOnEnter() {
     setTextInteractionFlags(FFlagsOnEnter);
     KeepPlainBaseline(*this);
     adjustSize();
+}
+
+void TLabel::SetMenuCaptions(const QString& Copy, const QString& SelectAll) {
+    FCopyCaption = Copy;
+    FSelectAllCaption = SelectAll;
+}
+
+void TLabel::contextMenuEvent(QContextMenuEvent* Event) {
+    if (FCopyCaption.isEmpty()) {
+        QLabel::contextMenuEvent(Event);
+        return;
+    }
+    SafeCall([&] {
+        TakeFlagsOnEnter(); // selecting all needs the selection
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction* copy = menu->addAction(FCopyCaption, this, [this] {
+            QGuiApplication::clipboard()->setText(hasSelectedText() ? selectedText() : text());
+        });
+        copy->setObjectName(QStringLiteral("edit-copy"));
+        // Shown as a hint; the label handles Ctrl+C.
+        copy->setShortcut(QKeySequence::Copy);
+        copy->setShortcutContext(Qt::WidgetShortcut);
+        QAction* all = menu->addAction(
+            FSelectAllCaption, this, [this] { setSelection(0, static_cast<int>(text().size())); });
+        all->setObjectName(QStringLiteral("select-all"));
+        menu->popup(Event->globalPos());
+    });
 }
 
 void TLabel::enterEvent(QEnterEvent* Event) {

@@ -21,6 +21,9 @@
 /// Assistive technology reads the label through a text interface, so its text can be read and
 /// selected as a sighted user can; a label given an accessible caption (the row caption of a
 /// result) is named by the caption and its text together.
+///
+/// A label given the captions of its menu (SetMenuCaptions) offers its own menu to copy its
+/// text and to select it; others offer QLabel's (over links only).
 class TLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(Qt::TextInteractionFlags textInteractionFlagsOnEnter READ textInteractionFlagsOnEnter
@@ -43,6 +46,12 @@ public:
     /// Takes those flags now, as if the pointer had entered (a menu that selects needs them).
     void TakeFlagsOnEnter();
 
+    /// The captions of the label's own menu, in the program's language. A right-click or the
+    /// menu key then opens a menu of two items: Copy puts the selected text on the clipboard,
+    /// or the whole text when nothing is selected (Ctrl+C, shown as its shortcut, does the
+    /// same); SelectAll selects the whole text. Object names "edit-copy" and "select-all".
+    void SetMenuCaptions(const QString& Copy, const QString& SelectAll);
+
     /// Sets Text as the label's text and sizes the label to it; assistive technology learns of
     /// the change of name and text.
     void SetCaption(const QString& Text);
@@ -63,6 +72,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void enterEvent(QEnterEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
 
 private:
     /// The one-line layout of the current text in the current font, made when they change.
@@ -75,6 +85,7 @@ private:
     bool FWatchesFonts = false;
     Qt::TextInteractionFlags FFlagsOnEnter = Qt::NoTextInteraction;
     QString FAccessibleCaption;
+    QString FCopyCaption, FSelectAllCaption;
     bool FPainted = false;
     bool FEnteredBeforePaint = false;
 };

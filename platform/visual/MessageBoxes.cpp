@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScreen>
 
 #include "Dialogs.h"
@@ -30,57 +28,35 @@ QString Isolated(const QString& text) {
     return FSI + QString(unmatched, LRI) + text + QString(open, PDI) + PDI;
 }
 
-// The user's own texts that a message may quote: what the inputs hold, as the program
-// read them (through UTF-8, which reads an unpaired surrogate as U+FFFD).
-QStringList DirectionalInputTexts() {
-    QStringList texts;
-    for (QWidget* w : QApplication::allWidgets())
-        if (const auto* edit = qobject_cast<QLineEdit*>(w))
-            if (const QString t = QString::fromStdString(edit->text().toStdString());
-                ChangesDirection(t) && !texts.contains(t))
-                texts.append(t);
-    return texts;
-}
-
-// The message with each quoted input that could reorder it isolated; any other message is
-// returned unchanged.
-QString IsolateInputs(const QString& message) {
-    const QStringList inputs = DirectionalInputTexts();
-    if (inputs.isEmpty())
+// The message with each quotation of a user's text that could reorder it isolated; any
+// other message is returned unchanged.
+QString IsolateUserTexts(const QString& message, const QStringList& userTexts) {
+    QStringList directional;
+    for (const QString& t : userTexts)
+        if (ChangesDirection(t) && !directional.contains(t))
+            directional.append(t);
+    if (directional.isEmpty())
         return message;
     QString shown;
     qsizetype from = 0;
     for (;;) {
-        // The earliest quotation next, the longer input first where two start together.
+        // The earliest quotation next, the longer text first where two start together.
         qsizetype at = -1;
-        QString input;
-        for (const QString& t : inputs) {
+        QString quoted;
+        for (const QString& t : directional) {
             const qsizetype i = message.indexOf(t, from);
-            if (i >= 0 && (at < 0 || i < at || (i == at && t.size() > input.size()))) {
+            if (i >= 0 && (at < 0 || i < at || (i == at && t.size() > quoted.size()))) {
                 at = i;
-                input = t;
+                quoted = t;
             }
         }
         if (at < 0)
             break;
         shown += message.mid(from, at - from);
-        shown += Isolated(input);
-        from = at + input.size();
+        shown += Isolated(quoted);
+        from = at + quoted.size();
     }
     return shown + message.mid(from);
-}
-
-// The first and the last Keep characters of Text with an ellipsis between them; a
-// character outside the basic plane is never cut in two.
-QString Elided(const QString& text, qsizetype keep) {
-    if (2 * keep + 1 >= text.size())
-        return text;
-    qsizetype head = keep, tail = text.size() - keep;
-    if (head > 0 && text[head - 1].isHighSurrogate())
-        --head;
-    if (tail < text.size() && text[tail].isLowSurrogate())
-        ++tail;
-    return text.left(head) + Ellipsis + text.mid(tail);
 }
 
 // A message box that, when its text would make it larger than nine tenths of the screen's
@@ -98,13 +74,13 @@ protected:
         qsizetype low = 0, high = full.size() / 2;
         while (low < high) {
             const qsizetype keep = (low + high + 1) / 2;
-            setText(Elided(full, keep));
+            setText(ElideMiddle(full, keep));
             if (Fits())
                 low = keep;
             else
                 high = keep - 1;
         }
-        setText(Elided(full, low));
+        setText(ElideMiddle(full, low));
         const QRect area = screen()->availableGeometry();
         move(area.center() - rect().center());
     }
@@ -123,6 +99,17 @@ private:
 
 } // namespace
 
+QString ElideMiddle(const QString& Text, qsizetype Keep) {
+    if (2 * Keep + 1 >= Text.size())
+        return Text;
+    qsizetype head = Keep, tail = Text.size() - Keep;
+    if (head > 0 && Text[head - 1].isHighSurrogate())
+        --head;
+    if (tail < Text.size() && Text[tail].isLowSurrogate())
+        ++tail;
+    return Text.left(head) + Ellipsis + Text.mid(tail);
+}
+
 QLabel* MessageLabel(const QMessageBox& Box) {
     const QString text = Box.text();
     for (QLabel* label : Box.findChildren<QLabel*>())
@@ -131,8 +118,9 @@ QLabel* MessageLabel(const QMessageBox& Box) {
     return nullptr;
 }
 
-void ShowMessageBox(QMessageBox::Icon Icon, const QString& Title, const QString& Text) {
-    TScreenBoundBox box(Icon, Title, IsolateInputs(Text), QMessageBox::Ok);
+void ShowMessageBox(QMessageBox::Icon Icon, const QString& Title, const QString& Text,
+                    const QStringList& UserTexts) {
+    TScreenBoundBox box(Icon, Title, IsolateUserTexts(Text, UserTexts), QMessageBox::Ok);
     // Messages quote what the user typed; "<b>" in an address must stay text.
     box.setTextFormat(Qt::PlainText);
     box.exec();

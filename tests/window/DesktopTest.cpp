@@ -20,6 +20,7 @@
 #include "FormFixture.h"
 #include "Forms.h"
 #include "MessageBoxes.h"
+#include "Startup.h"
 #include "SysUtils.h"
 #include "Unit1.h"
 
@@ -261,6 +262,8 @@ private slots:
             << rlo + "IP is valid" << fsi + rlo + "IP is valid" + pdi;
         QTest::newRow("hebrew_letters")
             << QString::fromUtf8("10.0.0.א 1") << fsi + QString::fromUtf8("10.0.0.א 1") + pdi;
+        QTest::newRow("arabic_letters")
+            << QString::fromUtf8("10.0.0.ب 1") << fsi + QString::fromUtf8("10.0.0.ب 1") + pdi;
         QTest::newRow("override_behind_a_stray_close")
             << pdi + rlo + "x" << fsi + lri + pdi + rlo + "x" + pdi;
         QTest::newRow("unclosed_isolate")
@@ -292,6 +295,60 @@ private slots:
         QCOMPARE(boxes[0].Text, QString(QChar(0x27)) + QChar(0x2068) + QChar(0x202E) + "24" +
                                     QChar(0x2069) + "' is not a valid integer value.");
         QVERIFY(ShownInOrder(boxes[0].Text, QStringLiteral("' is not a valid integer value.")));
+    }
+
+    // Two inputs whose texts start the same: the message quotes the longer, and it is
+    // isolated whole, whichever input holds it.
+    void longerQuotationIsolatedWhole_data() {
+        QTest::addColumn<bool>("prefixMode");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("message");
+        const QString shorter = QString::fromUtf8("א"), longer = QString::fromUtf8("אב");
+        const QString isolated = QChar(0x2068) + longer + QChar(0x2069);
+        QTest::newRow("longer_in_the_address")
+            << false << longer << shorter
+            << "The string " + isolated + " does not translate into a valid IP.";
+        QTest::newRow("longer_in_the_prefix")
+            << true << shorter << longer << "'" + isolated + "' is not a valid integer value.";
+    }
+    void longerQuotationIsolatedWhole() {
+        QFETCH(bool, prefixMode);
+        QFETCH(QString, address);
+        QFETCH(QString, prefix);
+        QFETCH(QString, message);
+        if (prefixMode)
+            QTest::mouseClick(Find("RadioButton2"), Qt::LeftButton);
+        Find<QLineEdit>("Edit1")->setText(address);
+        Find<QLineEdit>("Edit3")->setText(prefix);
+        QTest::mouseClick(Find("Button1"), Qt::LeftButton);
+        const QList<SeenBox> boxes = Closer.Take();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].Text, message);
+    }
+
+    // However much of a message is kept, a character outside the basic plane is never cut
+    // in two, at the head or at the tail, and no more than its other half is left out.
+    void shorteningKeepsWholeCharacters_data() {
+        QTest::addColumn<QString>("text");
+        const QString wide = QString::fromUtf8("😀").repeated(8);
+        QTest::newRow("wide_characters_only") << wide;
+        QTest::newRow("one_unit_before") << "a" + wide;
+        QTest::newRow("one_unit_after") << wide + "a";
+    }
+    void shorteningKeepsWholeCharacters() {
+        QFETCH(QString, text);
+        for (qsizetype keep = 0; 2 * keep + 1 < text.size(); ++keep) {
+            const QString shown = ElideMiddle(text, keep);
+            const qsizetype cut = shown.indexOf(QChar(0x2026));
+            QVERIFY(cut >= 0);
+            const QString head = shown.left(cut), tail = shown.mid(cut + 1);
+            QVERIFY2(shown.isValidUtf16(), qPrintable(QStringLiteral("keep %1").arg(keep)));
+            QVERIFY(text.startsWith(head) && text.endsWith(tail));
+            QVERIFY(head.size() == keep || head.size() == keep - 1);
+            QVERIFY(tail.size() == keep || tail.size() == keep - 1);
+        }
+        QCOMPARE(ElideMiddle(text, text.size() / 2), text);
     }
 
     void errorBoxFitsTheScreen_data() {
@@ -335,10 +392,9 @@ private slots:
     }
 };
 
+// The program's own start-up before its window, then the tests.
 int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    Application->Initialize();
-    Application->SetTitle(Title);
+    const std::unique_ptr<TApplication> app = StartApplication(argc, argv);
     DesktopTest test;
     return QTest::qExec(&test, argc, argv);
 }

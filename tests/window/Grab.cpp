@@ -1,7 +1,7 @@
 // Renders the window as first shown into a PNG: sitomer-grab OUT.png (offscreen platform).
 #include <cstdio>
 
-#include "Forms.h"
+#include "Startup.h"
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
@@ -9,10 +9,7 @@ int main(int argc, char* argv[]) {
         std::fputs("usage: sitomer-grab OUT.png\n", stderr);
         return 2;
     }
-    TApplication App(argc, argv);
-    Application->Initialize();
-    Application->SetTitle(QStringLiteral("Sitomer 1.2"));
-    Application->CreateForm(Form1);
+    const std::unique_ptr<TApplication> App = StartSitomer(argc, argv);
     Form1->show();
     QApplication::processEvents();
     if (!Form1->grab().save(QString::fromLocal8Bit(argv[1]))) {

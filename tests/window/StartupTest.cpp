@@ -14,6 +14,7 @@
 
 #include "Desktop.h"
 #include "Forms.h"
+#include "Startup.h"
 #include "Unit1.h"
 
 namespace {
@@ -127,10 +128,9 @@ private slots:
     }
 };
 
+// The program's own start-up before its window, then the tests.
 int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    Application->Initialize();
-    Application->SetTitle(QStringLiteral("Sitomer 1.2"));
+    const std::unique_ptr<TApplication> app = StartApplication(argc, argv);
     StartupTest test;
     return QTest::qExec(&test, argc, argv);
 }

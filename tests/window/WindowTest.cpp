@@ -17,6 +17,7 @@
 #include "Events.h"
 #include "FormFixture.h"
 #include "Forms.h"
+#include "Startup.h"
 #include "SubnetComputation.h"
 #include "Unit1.h"
 
@@ -646,10 +647,9 @@ private slots:
     }
 };
 
+// The program's own start-up before its window, then the tests.
 int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    Application->Initialize();
-    Application->SetTitle(Title);
+    const std::unique_ptr<TApplication> app = StartApplication(argc, argv);
     WindowTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -11,10 +11,10 @@
 #include <QtTest>
 #include <xcb/xcb.h>
 
-#include "Desktop.h"
 #include "Dialogs.h"
 #include "Forms.h"
 #include "ModalCloser.h"
+#include "Startup.h"
 #include "Unit1.h"
 
 namespace {
@@ -131,10 +131,7 @@ private slots:
 
 // The program's own start-up order, then the tests.
 int main(int argc, char* argv[]) {
-    TApplication App(argc, argv);
-    Application->Initialize();
-    Application->SetTitle(QStringLiteral("Sitomer 1.2"));
-    SetDesktopId(QStringLiteral(SITOMER_APP_ID));
+    const std::unique_ptr<TApplication> App = StartApplication(argc, argv);
     X11Test test;
     return QTest::qExec(&test, argc, argv);
 }
