@@ -15,7 +15,7 @@
 
 /// "0x" and eight upper-case hexadecimal digits: "0xC0A80001". Written from a table of
 /// digits: {fmt}'s "0x{:08X}" costs four times the instructions on every line of a JSON
-/// stream, and its format specification brings the C++ library's locale support along.
+/// stream, and its formatting of that field brings the C++ library's locale support along.
 TShortText<10> HexText(std::uint32_t address);
 
 /// The reverse-DNS name, the octets in reverse order: "1.0.168.192.in-addr.arpa".
