@@ -56,10 +56,10 @@ struct TPlanRequest {
 
 /// One subnet of a plan: the request it serves, or free space.
 struct TPlanEntry {
-    std::size_t Request = 0;           ///< 1-based position in the list of requests; 0 for free
-    std::uint64_t RequestedHosts = 0;  ///< the count asked for; 0 for free or a prefix length
-    std::uint32_t RequestedLength = 0; ///< the prefix length asked for; 0 otherwise
+    std::size_t Request = 0;          ///< 1-based position in the list of requests; 0 for free
+    std::uint64_t RequestedHosts = 0; ///< the count asked for; 0 for free or a prefix length
     TSubnetValues Subnet;
+    std::uint32_t RequestedLength = 0; ///< the prefix length asked for; 0 otherwise
 };
 
 /// A request of a plan that found no room.
@@ -102,5 +102,6 @@ struct TIp6Plan {
 /// Places subnets of the requested prefix lengths (0..128) in network's network by the rules
 /// of PlanSubnets: largest first (equal lengths in the order asked) at the lowest free aligned
 /// address, then the free rest as the fewest aligned networks; the first request that finds
-/// no room (one shorter than the network's own length never does) makes the plan.
+/// no room (one shorter than the network's own length never does) makes the plan, its Length
+/// the length it asked for.
 TIp6Plan PlanIp6Subnets(const TIp6Network& network, std::span<const std::uint32_t> lengths);

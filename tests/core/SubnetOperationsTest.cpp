@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AddressBits.h"
+#include "Ip6Address.h"
 #include "SubnetOperations.h"
 
 namespace {
@@ -222,6 +223,207 @@ TEST(PlanSubnets, AgreesWithAnIndependentCheck) {
         } else {
             ASSERT_TRUE(plan.Unplaced);
         }
+    }
+}
+
+// Requests by prefix length beside host counts: a /N request takes a /N, ordered by size
+// with the host counts; one larger than the network does not fit.
+TEST(PlanSubnets, TakesPrefixLengthsBesideHostCounts) {
+    const TSubnetValues net24 = Network("192.168.1.0", 24);
+    const std::vector<TPlanRequest> requests{{20, 0}, {0, 26}, {0, 30}, {100, 0}};
+    const TPlan plan = PlanSubnets(net24, requests);
+    ASSERT_FALSE(plan.Unplaced);
+    const struct {
+        std::size_t request;
+        std::uint64_t hosts;
+        std::uint32_t requestedLength;
+        TSubnetValues subnet;
+    } expected[] = {
+        {4, 100, 0, Network("192.168.1.0", 25)},  {2, 0, 26, Network("192.168.1.128", 26)},
+        {1, 20, 0, Network("192.168.1.192", 27)}, {3, 0, 30, Network("192.168.1.224", 30)},
+        {0, 0, 0, Network("192.168.1.228", 30)},  {0, 0, 0, Network("192.168.1.232", 29)},
+        {0, 0, 0, Network("192.168.1.240", 28)},
+    };
+    ASSERT_EQ(plan.Entries.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(plan.Entries[i].Request, expected[i].request);
+        EXPECT_EQ(plan.Entries[i].RequestedHosts, expected[i].hosts);
+        EXPECT_EQ(plan.Entries[i].RequestedLength, expected[i].requestedLength);
+        EXPECT_EQ(plan.Entries[i].Subnet, expected[i].subnet);
+    }
+
+    const std::vector<TPlanRequest> tooLarge{{0, 25}, {0, 23}};
+    const TPlan refused = PlanSubnets(net24, tooLarge);
+    ASSERT_TRUE(refused.Unplaced);
+    EXPECT_EQ(refused.Unplaced->Request, 2u);
+    EXPECT_EQ(refused.Unplaced->Length, 23u);
+    EXPECT_TRUE(refused.Entries.empty());
+}
+
+TIp6Address Ip6(const char* text) {
+    const std::optional<TIp6Address> address = ReadIp6Address(text);
+    EXPECT_TRUE(address) << text;
+    return address.value_or(TIp6Address{});
+}
+
+TEST(SplitIp6Network, StepsFromFirstToLastAcrossTheHalves) {
+    const struct {
+        TIp6Network network;
+        std::uint32_t length;
+        std::vector<const char*> subnets; // every subnet, or the first two and the last
+        std::uint32_t countExponent;
+    } cases[] = {
+        {{Ip6("2001:db8::1"), 62},
+         64,
+         {"2001:db8::", "2001:db8:0:1::", "2001:db8:0:2::", "2001:db8:0:3::"},
+         2},
+        // The carry from the low half into the high half.
+        {{Ip6("2001:db8:0:ff::"), 63},
+         65,
+         {"2001:db8:0:fe::", "2001:db8:0:fe:8000::", "2001:db8:0:ff::", "2001:db8:0:ff:8000::"},
+         2},
+        {{Ip6("::"), 0}, 128, {"::", "::1", "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"}, 128},
+        {{Ip6("::"), 0}, 1, {"::", "8000::"}, 1},
+        {{Ip6("ff02::1"), 128}, 128, {"ff02::1"}, 0},
+        {{Ip6("2001:db8::"), 32},
+         96,
+         {"2001:db8::", "2001:db8::1:0:0", "2001:db8:ffff:ffff:ffff:ffff::"},
+         64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subnets.front());
+        const std::optional<TIp6Split> split = SplitIp6Network(c.network, c.length);
+        ASSERT_TRUE(split);
+        EXPECT_EQ(split->Length, c.length);
+        EXPECT_EQ(split->CountExponent, c.countExponent);
+        EXPECT_EQ(split->First, Ip6(c.subnets.front()));
+        EXPECT_EQ(split->Last, Ip6(c.subnets.back()));
+        const bool whole = c.subnets.size() == (std::size_t{1} << c.countExponent);
+        TIp6Address at = split->First;
+        for (std::size_t i = 1; i < (whole ? c.subnets.size() : 2); ++i) {
+            at = split->Next(at);
+            EXPECT_EQ(at, Ip6(c.subnets[i])) << i;
+        }
+    }
+    EXPECT_FALSE(SplitIp6Network({Ip6("2001:db8::"), 48}, 47));
+    EXPECT_TRUE(SplitIp6Network({Ip6("::"), 0}, 0));
+}
+
+TEST(PlanIp6Subnets, PlacesLargestFirstThenTheFreeRest) {
+    const TIp6Network net48{Ip6("2001:db8:5::77"), 48};
+    const struct {
+        const char* name;
+        TIp6Network network;
+        std::vector<std::uint32_t> lengths;
+        std::vector<std::pair<std::size_t, TIp6Network>> plan;
+    } cases[] = {
+        {"mixed with free rest",
+         net48,
+         {64, 52, 56, 64},
+         {{2, {Ip6("2001:db8:5::"), 52}},
+          {3, {Ip6("2001:db8:5:1000::"), 56}},
+          {1, {Ip6("2001:db8:5:1100::"), 64}},
+          {4, {Ip6("2001:db8:5:1101::"), 64}},
+          {0, {Ip6("2001:db8:5:1102::"), 63}},
+          {0, {Ip6("2001:db8:5:1104::"), 62}},
+          {0, {Ip6("2001:db8:5:1108::"), 61}},
+          {0, {Ip6("2001:db8:5:1110::"), 60}},
+          {0, {Ip6("2001:db8:5:1120::"), 59}},
+          {0, {Ip6("2001:db8:5:1140::"), 58}},
+          {0, {Ip6("2001:db8:5:1180::"), 57}},
+          {0, {Ip6("2001:db8:5:1200::"), 55}},
+          {0, {Ip6("2001:db8:5:1400::"), 54}},
+          {0, {Ip6("2001:db8:5:1800::"), 53}},
+          {0, {Ip6("2001:db8:5:2000::"), 51}},
+          {0, {Ip6("2001:db8:5:4000::"), 50}},
+          {0, {Ip6("2001:db8:5:8000::"), 49}}}},
+        {"the whole space", {Ip6("::"), 0}, {0}, {{1, {Ip6("::"), 0}}}},
+        {"free rest of the whole space",
+         {Ip6("::"), 0},
+         {1},
+         {{1, {Ip6("::"), 1}}, {0, {Ip6("8000::"), 1}}}},
+        {"no requests", {Ip6("fe80::1"), 127}, {}, {{0, {Ip6("fe80::"), 127}}}},
+        {"host addresses",
+         {Ip6("fe80::"), 126},
+         {128, 127},
+         {{2, {Ip6("fe80::"), 127}}, {1, {Ip6("fe80::2"), 128}}, {0, {Ip6("fe80::3"), 128}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TIp6Plan plan = PlanIp6Subnets(c.network, c.lengths);
+        ASSERT_FALSE(plan.Unplaced);
+        ASSERT_EQ(plan.Entries.size(), c.plan.size());
+        for (std::size_t i = 0; i < c.plan.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(plan.Entries[i].Request, c.plan[i].first);
+            EXPECT_EQ(plan.Entries[i].RequestedLength,
+                      c.plan[i].first == 0 ? 0 : c.lengths[c.plan[i].first - 1]);
+            EXPECT_EQ(plan.Entries[i].Subnet, c.plan[i].second);
+        }
+    }
+}
+
+TEST(PlanIp6Subnets, NamesTheFirstRequestThatFindsNoRoom) {
+    const struct {
+        TIp6Network network;
+        std::vector<std::uint32_t> lengths;
+        std::size_t request;
+    } cases[] = {
+        {{Ip6("2001:db8::"), 48}, {47}, 1},
+        {{Ip6("2001:db8::"), 48}, {49, 64, 49, 64}, 2},
+        {{Ip6("8000::"), 1}, {0}, 1},
+        {{Ip6("::"), 0}, {1, 1, 128}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        const TIp6Plan plan = PlanIp6Subnets(c.network, c.lengths);
+        ASSERT_TRUE(plan.Unplaced);
+        EXPECT_EQ(plan.Unplaced->Request, c.request);
+        EXPECT_EQ(plan.Unplaced->Length, c.lengths[c.request - 1]);
+        EXPECT_TRUE(plan.Entries.empty());
+    }
+}
+
+// Generated IPv6 plans in networks small enough for 64-bit sums: they cover the network
+// exactly, aligned and in address order, largest requests first; a refusal happens exactly
+// when the requests add up to more than the network.
+TEST(PlanIp6Subnets, AgreesWithAnIndependentCheck) {
+    std::mt19937_64 random(66);
+    for (int i = 0; i < 3000; ++i) {
+        const auto length = static_cast<std::uint32_t>(70 + random() % 59);
+        const TIp6Network network{{random(), random()}, length};
+        std::vector<std::uint32_t> lengths(random() % 6);
+        std::uint64_t total = 0;
+        for (std::uint32_t& l : lengths) {
+            l = static_cast<std::uint32_t>(length + random() % (129 - length));
+            total += std::uint64_t{1} << (128 - l);
+        }
+        SCOPED_TRACE(i);
+        const TIp6Plan plan = PlanIp6Subnets(network, lengths);
+        if (total > (std::uint64_t{1} << (128 - length))) {
+            ASSERT_TRUE(plan.Unplaced);
+            continue;
+        }
+        ASSERT_FALSE(plan.Unplaced);
+        std::uint64_t at = 0; // offset in the network, which lies in the low half
+        std::uint32_t previous = 0;
+        std::vector<bool> served(lengths.size());
+        for (const TIp6PlanEntry& e : plan.Entries) {
+            const std::uint64_t size = std::uint64_t{1} << (128 - e.Subnet.Length);
+            ASSERT_EQ(e.Subnet.Address.High, network.Network().High);
+            ASSERT_EQ(e.Subnet.Address.Low, network.Network().Low + at);
+            ASSERT_EQ(e.Subnet.Address.Low % size, 0u) << "not aligned";
+            if (e.Request != 0) {
+                ASSERT_FALSE(served[e.Request - 1]);
+                served[e.Request - 1] = true;
+                ASSERT_EQ(e.Subnet.Length, lengths[e.Request - 1]);
+                ASSERT_GE(e.Subnet.Length, previous) << "not largest first";
+                previous = e.Subnet.Length;
+            }
+            at += size;
+        }
+        ASSERT_EQ(at, std::uint64_t{1} << (128 - length));
     }
 }
 
