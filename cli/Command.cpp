@@ -116,19 +116,39 @@ TNetworkText NetworkOf(const std::vector<std::string_view>& operands) {
     return *network;
 }
 
-// The network of the operands as the window computes it; a refusal raises the text the
-// window shows for it.
-TSubnetValues NetworkValues(const std::vector<std::string_view>& operands) {
+// The IPv4 network of text as the window computes it; a refusal raises the text the window
+// shows for it.
+TSubnetValues NetworkValues(const TNetworkText& text) {
     TSubnetValues values;
     std::string refusal;
-    if (!ComputeSubnetValues(NetworkOf(operands), values, refusal))
+    if (!ComputeSubnetValues(text, values, refusal))
         throw Exception(std::move(refusal));
     return values;
 }
 
+// The IPv6 network of text; a refusal raises its message.
+TIp6Network Ip6NetworkOf(const TNetworkText& text) {
+    TIp6Network network;
+    std::string refusal;
+    if (!ReadIp6Network(text, network, refusal))
+        throw Exception(std::move(refusal));
+    return network;
+}
+
+int RunIp6Compute(const TCommand& command, const TIp6Network& network, TOutput& out) {
+    if (command.Json)
+        WriteSubnetJson(out, network);
+    else
+        WriteTable(out, network);
+    return Finish(out, 0);
+}
+
 int RunCompute(const TCommand& command, TOutput& out) {
+    const TNetworkText text = NetworkOf(command.Operands);
+    if (IsIp6Network(text))
+        return RunIp6Compute(command, Ip6NetworkOf(text), out);
     TSubnetForm form;
-    form.Inputs = NetworkOf(command.Operands).Inputs();
+    form.Inputs = text.Inputs();
     TFormCalculators calc;
     std::string refusal;
     if (!ComputeAsWindow(form, calc, refusal))
@@ -136,15 +156,38 @@ int RunCompute(const TCommand& command, TOutput& out) {
 
     const TIdNetworkCalculator& net = calc.NetCalc;
     if (command.Json)
-        WriteSubnetJson(out, {net.NetworkAddress().AsDoubleWord(), net.NetworkMask().AsDoubleWord(),
-                              net.NetworkMaskLength()});
+        WriteSubnetJson(out,
+                        TSubnetValues{net.NetworkAddress().AsDoubleWord(),
+                                      net.NetworkMask().AsDoubleWord(), net.NetworkMaskLength()});
     else
         WriteTable(out, form.Results, net.NetworkAddress().AsDoubleWord());
     return Finish(out, 0);
 }
 
+// Every subnet from First to Last, one at a time: 2^128 of them take no more memory than one.
+int RunIp6Split(const TCommand& command, const TIp6Network& network, TOutput& out) {
+    const std::uint32_t length = ReadIp6SplitLength(command.Argument);
+    const std::optional<TIp6Split> split = SplitIp6Network(network, length);
+    if (!split)
+        return Refuse(SplitTooShortMessage(network, length));
+    if (!command.Json)
+        WriteIp6SplitHeader(out);
+    for (TIp6Address subnet = split->First; !out.Stopped(); subnet = split->Next(subnet)) {
+        if (command.Json)
+            WriteSubnetJson(out, TIp6Network{subnet, length});
+        else
+            WriteSplitRow(out, TIp6Network{subnet, length});
+        if (subnet == split->Last)
+            break;
+    }
+    return Finish(out, 0);
+}
+
 int RunSplit(const TCommand& command, TOutput& out) {
-    const TSubnetValues network = NetworkValues(command.Operands);
+    const TNetworkText text = NetworkOf(command.Operands);
+    if (IsIp6Network(text))
+        return RunIp6Split(command, Ip6NetworkOf(text), out);
+    const TSubnetValues network = NetworkValues(text);
     const std::uint32_t length = ReadSplitLength(command.Argument);
     const std::optional<TSplit> split = SplitNetwork(network, length);
     if (!split)
@@ -160,9 +203,29 @@ int RunSplit(const TCommand& command, TOutput& out) {
     return Finish(out, 0);
 }
 
+int RunIp6Plan(const TCommand& command, const TIp6Network& network, TOutput& out) {
+    const std::vector<std::uint32_t> lengths = ParseIp6PlanLengths(command.Argument);
+    // The whole plan is made before anything is printed: a refusal prints nothing.
+    const TIp6Plan plan = PlanIp6Subnets(network, lengths);
+    if (plan.Unplaced)
+        return Refuse(UnplacedRequestMessage(network, lengths, *plan.Unplaced));
+    if (!command.Json)
+        WriteIp6PlanHeader(out);
+    for (const TIp6PlanEntry& entry : plan.Entries) {
+        if (command.Json)
+            WritePlanJson(out, entry);
+        else
+            WritePlanRow(out, entry);
+    }
+    return Finish(out, 0);
+}
+
 int RunPlan(const TCommand& command, TOutput& out) {
-    const TSubnetValues network = NetworkValues(command.Operands);
-    const std::vector<std::uint64_t> requests = ParseHostCounts(command.Argument);
+    const TNetworkText text = NetworkOf(command.Operands);
+    if (IsIp6Network(text))
+        return RunIp6Plan(command, Ip6NetworkOf(text), out);
+    const TSubnetValues network = NetworkValues(text);
+    const std::vector<TPlanRequest> requests = ParsePlanRequests(command.Argument);
     // The whole plan is made before anything is printed: a refusal prints nothing.
     const TPlan plan = PlanSubnets(network, requests);
     if (plan.Unplaced)

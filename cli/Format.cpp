@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "AddressBits.h"
@@ -35,6 +36,31 @@ constexpr TKindWords KindWords[] = {
     {"public", "veřejná"},
 };
 static_assert(std::size(KindWords) == static_cast<std::size_t>(TAddressKind::Public) + 1);
+
+// In the order of TIp6AddressKind.
+constexpr TKindWords Ip6KindWords[] = {
+    {"unspecified", "nespecifikovaná (RFC 4291)"},
+    {"loopback", "loopback (RFC 4291)"},
+    {"ipv4-mapped", "mapovaná IPv4 (RFC 4291)"},
+    {"ipv4-ipv6-translation", "překlad IPv4/IPv6 (RFC 6052, RFC 8215)"},
+    {"discard-only", "jen k zahození (RFC 6666)"},
+    {"dummy-prefix", "fiktivní prefix (RFC 9780)"},
+    {"ietf-protocol-assignments", "přiděleno protokolům IETF (RFC 2928)"},
+    {"teredo", "Teredo (RFC 4380)"},
+    {"benchmarking", "testování výkonu (RFC 5180)"},
+    {"amt", "AMT (RFC 7450)"},
+    {"as112", "AS112 (RFC 7534, RFC 7535)"},
+    {"orchid-v2", "ORCHIDv2 (RFC 7343)"},
+    {"documentation", "dokumentace (RFC 3849, RFC 9637)"},
+    {"6to4", "6to4 (RFC 3056)"},
+    {"segment-routing", "segment routing SID (RFC 9602)"},
+    {"unique-local", "unikátní lokální (RFC 4193)"},
+    {"link-local", "link-local (RFC 4291)"},
+    {"multicast", "multicast (RFC 4291)"},
+    {"public", "veřejná"},
+    {"reserved", "rezervovaná (RFC 4291)"},
+};
+static_assert(std::size(Ip6KindWords) == static_cast<std::size_t>(TIp6AddressKind::Reserved) + 1);
 
 // Terminal columns of UTF-8 text: one per code point (captions are precomposed Latin).
 std::size_t DisplayWidth(std::string_view text) {
@@ -91,7 +117,7 @@ void PutSubnetHeader(TWriter& out) {
 // The keys of one computation, without the braces: each address under two keys, its dotted
 // text and its binary digits.
 void PutSubnetKeys(TWriter& out, const TSubnetValues& s) {
-    out.Put(R"("address":")"sv, DottedText(s.Address), R"(","address_binary":")"sv,
+    out.Put(R"("version":4,"address":")"sv, DottedText(s.Address), R"(","address_binary":")"sv,
             BinaryText(s.Address), R"(","mask":")"sv, DottedText(s.Mask), R"(","mask_binary":")"sv,
             BinaryText(s.Mask), R"(","prefix":)"sv);
     out.PutNumber(s.Length);
@@ -105,6 +131,43 @@ void PutSubnetKeys(TWriter& out, const TSubnetValues& s) {
     out.Put(R"(,"kind":")"sv, KindKey(AddressKind(s.Address)), R"(","class":")"sv,
             AddressClass(s.Address), R"(","hex":")"sv, HexText(s.Address), R"(","reverse_dns":")"sv,
             ReverseName(s.Address), '"');
+}
+
+// The IPv6 rows' columns: "network/length  last address  count of addresses". The network
+// column holds the usual subnets' texts; the last address's column its longest text.
+constexpr std::size_t Ip6NetworkColumn = 26, Ip6AddressColumn = 40;
+constexpr std::string_view Ip6SubnetCaptions[] = {"Síť", "Poslední adresa", "Počet adres"};
+
+void PutIp6SubnetRow(TWriter& out, const TIp6Network& n) {
+    const TShortText<Ip6TextCapacity> network = Ip6Text(n.Network());
+    out.Put(network, '/');
+    SeparateAfter(out, network.Size + 1 + out.PutNumber(n.Length), Ip6NetworkColumn);
+    const TShortText<Ip6TextCapacity> last = Ip6Text(n.LastAddress());
+    out.Put(last);
+    SeparateAfter(out, last.Size, Ip6AddressColumn);
+    out.Put(PowerOfTwoText(n.AddressCountExponent()), '\n');
+}
+
+void PutIp6SubnetHeader(TWriter& out) {
+    PutPadded(out, Ip6SubnetCaptions[0], Ip6NetworkColumn);
+    PutPadded(out, Ip6SubnetCaptions[1], Ip6AddressColumn);
+    out.Put(Ip6SubnetCaptions[2], '\n');
+}
+
+// The keys of one IPv6 network, without the braces.
+void PutIp6SubnetKeys(TWriter& out, const TIp6Network& n) {
+    out.Put(R"("version":6,"address":")"sv, Ip6Text(n.Address), R"(","address_full":")"sv,
+            Ip6FullText(n.Address), R"(","prefix":)"sv);
+    out.PutNumber(n.Length);
+    out.Put(R"(,"network":")"sv, Ip6Text(n.Network()), R"(","last_address":")"sv,
+            Ip6Text(n.LastAddress()), R"(","addresses":)"sv,
+            PowerOfTwoText(n.AddressCountExponent()), R"(,"kind":")"sv,
+            KindKey(Ip6AddressKind(n.Address)), R"(","reverse_dns":")"sv, Ip6ReverseName(n.Address),
+            R"(","ipv4":)"sv);
+    if (const std::optional<std::uint32_t> ipv4 = EmbeddedIpv4(n.Address))
+        out.Put('"', DottedText(*ipv4), '"');
+    else
+        out.Put("null"sv);
 }
 
 void PutJsonString(TWriter& out, std::string_view text) {
@@ -134,6 +197,30 @@ TShortText<28> ReverseName(std::uint32_t address) {
     std::memcpy(name.Text + octets.Size, Zone.data(), Zone.size());
     name.Size = octets.Size + Zone.size();
     return name;
+}
+
+TShortText<72> Ip6ReverseName(const TIp6Address& address) noexcept {
+    static constexpr char Digits[] = "0123456789abcdef";
+    constexpr std::string_view Zone = "ip6.arpa";
+    TShortText<72> name;
+    char* out = name.Text;
+    for (const std::uint64_t half : {address.Low, address.High}) {
+        for (int nibble = 0; nibble < 16; ++nibble) {
+            *out++ = Digits[(half >> (4 * nibble)) & 15];
+            *out++ = '.';
+        }
+    }
+    std::memcpy(out, Zone.data(), Zone.size());
+    name.Size = 72;
+    return name;
+}
+
+std::string_view KindKey(TIp6AddressKind kind) noexcept {
+    return Ip6KindWords[static_cast<std::size_t>(kind)].Key;
+}
+
+std::string_view KindCaption(TIp6AddressKind kind) noexcept {
+    return Ip6KindWords[static_cast<std::size_t>(kind)].Caption;
 }
 
 std::string_view KindKey(TAddressKind kind) noexcept {
@@ -182,6 +269,48 @@ void WriteTable(TOutput& output, const TSubnetResults& r, std::uint32_t address)
     }
 }
 
+void WriteTable(TOutput& output, const TIp6Network& network) {
+    const TIp6Address& address = network.Address;
+    const std::optional<std::uint32_t> ipv4 = EmbeddedIpv4(address);
+    struct TRow {
+        std::string_view Caption, Value;
+    };
+    const TShortText<Ip6TextCapacity> texts[] = {Ip6Text(address), Ip6FullText(address),
+                                                 Ip6Text(network.Network()),
+                                                 Ip6Text(network.LastAddress())};
+    const std::string prefix = "/" + std::to_string(network.Length);
+    const TShortText<15> dotted = DottedText(ipv4.value_or(0));
+    const TShortText<72> reverse = Ip6ReverseName(address);
+    const TRow rows[] = {
+        {"IP adresa:", texts[0].View()},
+        {"Úplný zápis:", texts[1].View()},
+        {"Prefix:", prefix},
+        {"Síť:", texts[2].View()},
+        {"Poslední adresa:", texts[3].View()},
+        {"Počet adres:", PowerOfTwoText(network.AddressCountExponent())},
+        {"Druh:", KindCaption(Ip6AddressKind(address))},
+        {"IPv4:", ipv4 ? dotted.View() : std::string_view()},
+        {"DNS PTR:", reverse.View()},
+    };
+    std::size_t captionWidth = 0;
+    for (const TRow& row : rows)
+        captionWidth = std::max(captionWidth, DisplayWidth(row.Caption));
+    TWriter out(output);
+    for (const TRow& row : rows) {
+        if (row.Value.empty()) // the IPv4 row of an address that carries none
+            continue;
+        PutPadded(out, row.Caption, captionWidth + 1);
+        out.Put(row.Value, '\n');
+    }
+}
+
+void WriteSubnetJson(TOutput& output, const TIp6Network& network) {
+    TWriter out(output);
+    out.Put("{"sv);
+    PutIp6SubnetKeys(out, network);
+    out.Put("}\n"sv);
+}
+
 void WriteSubnetJson(TOutput& output, const TSubnetValues& subnet) {
     TWriter out(output);
     out.Put("{"sv);
@@ -199,7 +328,42 @@ void WriteSplitRow(TOutput& output, const TSubnetValues& subnet) {
     PutSubnetRow(out, subnet);
 }
 
+void WriteIp6SplitHeader(TOutput& output) {
+    TWriter out(output);
+    PutIp6SubnetHeader(out);
+}
+
+void WriteSplitRow(TOutput& output, const TIp6Network& subnet) {
+    TWriter out(output);
+    PutIp6SubnetRow(out, subnet);
+}
+
 constexpr std::size_t RequestColumn = 11, HostsColumn = 12;
+
+// The request column: its number, or "volné" for free space.
+void PutRequest(TWriter& out, std::size_t request) {
+    constexpr std::string_view Free = "volné";
+    if (request == 0) {
+        out.Put(Free);
+        SeparateAfter(out, DisplayWidth(Free), RequestColumn);
+    } else {
+        SeparateAfter(out, out.PutNumber(request), RequestColumn);
+    }
+}
+
+// The keys of a plan's entry before its subnet's keys.
+void PutRequestKeys(TWriter& out, std::size_t request, std::string_view key,
+                    std::uint64_t requested) {
+    if (request == 0) {
+        out.Put(R"({"free":true,)"sv);
+    } else {
+        out.Put(R"({"request":)"sv);
+        out.PutNumber(request);
+        out.Put(",\""sv, key, "\":"sv);
+        out.PutNumber(requested);
+        out.Put(","sv);
+    }
+}
 
 void WritePlanHeader(TOutput& output) {
     TWriter out(output);
@@ -210,13 +374,13 @@ void WritePlanHeader(TOutput& output) {
 
 void WritePlanRow(TOutput& output, const TPlanEntry& entry) {
     TWriter out(output);
+    PutRequest(out, entry.Request);
     if (entry.Request == 0) {
-        constexpr std::string_view Free = "volné";
-        out.Put(Free);
-        SeparateAfter(out, DisplayWidth(Free), RequestColumn);
         SeparateAfter(out, 0, HostsColumn);
+    } else if (entry.RequestedHosts == 0) { // a prefix length
+        out.Put('/');
+        SeparateAfter(out, 1 + out.PutNumber(entry.RequestedLength), HostsColumn);
     } else {
-        SeparateAfter(out, out.PutNumber(entry.Request), RequestColumn);
         SeparateAfter(out, out.PutNumber(entry.RequestedHosts), HostsColumn);
     }
     PutSubnetRow(out, entry.Subnet);
@@ -224,16 +388,30 @@ void WritePlanRow(TOutput& output, const TPlanEntry& entry) {
 
 void WritePlanJson(TOutput& output, const TPlanEntry& entry) {
     TWriter out(output);
-    if (entry.Request == 0) {
-        out.Put(R"({"free":true,)"sv);
-    } else {
-        out.Put(R"({"request":)"sv);
-        out.PutNumber(entry.Request);
-        out.Put(R"(,"requested_hosts":)"sv);
-        out.PutNumber(entry.RequestedHosts);
-        out.Put(","sv);
-    }
+    if (entry.Request != 0 && entry.RequestedHosts == 0)
+        PutRequestKeys(out, entry.Request, "requested_prefix"sv, entry.RequestedLength);
+    else
+        PutRequestKeys(out, entry.Request, "requested_hosts"sv, entry.RequestedHosts);
     PutSubnetKeys(out, entry.Subnet);
+    out.Put("}\n"sv);
+}
+
+void WriteIp6PlanHeader(TOutput& output) {
+    TWriter out(output);
+    PutPadded(out, "Požadavek", RequestColumn);
+    PutIp6SubnetHeader(out);
+}
+
+void WritePlanRow(TOutput& output, const TIp6PlanEntry& entry) {
+    TWriter out(output);
+    PutRequest(out, entry.Request);
+    PutIp6SubnetRow(out, entry.Subnet);
+}
+
+void WritePlanJson(TOutput& output, const TIp6PlanEntry& entry) {
+    TWriter out(output);
+    PutRequestKeys(out, entry.Request, "requested_prefix"sv, entry.RequestedLength);
+    PutIp6SubnetKeys(out, entry.Subnet);
     out.Put("}\n"sv);
 }
 
@@ -245,6 +423,8 @@ void WriteStreamRow(TOutput& output, const TStreamLine& line) {
     if (line.Kind == TLineKind::Refused) {
         PutForTerminal(out, line.Message);
         out.Put("\n"sv);
+    } else if (line.Kind == TLineKind::ComputedIp6) {
+        PutIp6SubnetRow(out, line.Ip6Network);
     } else {
         PutSubnetRow(out, line.Values);
     }
@@ -258,6 +438,8 @@ void WriteStreamJson(TOutput& output, const TStreamLine& line) {
     if (line.Kind == TLineKind::Refused) {
         out.Put(R"("error":)"sv);
         PutJsonString(out, line.Message);
+    } else if (line.Kind == TLineKind::ComputedIp6) {
+        PutIp6SubnetKeys(out, line.Ip6Network);
     } else {
         PutSubnetKeys(out, line.Values);
     }

@@ -1,6 +1,8 @@
 // The command line's output forms: the table of one computation under the window's captions,
 // compact rows under Czech column captions, and JSON with English keys (one object a line);
-// the text forms of an address's facts and the words for its kind.
+// the text forms of an address's facts and the words for its kind. IPv6 networks have forms
+// of their own beside the IPv4 ones: no binary digits (128 of them help nobody), no broadcast
+// and no first and last host, which IPv6 does not have; the exact count of addresses instead.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,8 @@
 
 #include "AddressBits.h"
 #include "AddressFacts.h"
+#include "Ip6Address.h"
+#include "Ip6Facts.h"
 #include "Operands.h"
 #include "Output.h"
 #include "SubnetComputation.h"
@@ -21,27 +25,56 @@ TShortText<10> HexText(std::uint32_t address);
 /// The reverse-DNS name, the octets in reverse order: "1.0.168.192.in-addr.arpa".
 TShortText<28> ReverseName(std::uint32_t address);
 
+/// The reverse-DNS name of an IPv6 address, its 32 hexadecimal digits in reverse order:
+/// "1.0.0.0.[...].8.b.d.0.1.0.0.2.ip6.arpa".
+TShortText<72> Ip6ReverseName(const TIp6Address& address) noexcept;
+
 /// The value of a kind in JSON: "private-use", "limited-broadcast", "public", ...
 std::string_view KindKey(TAddressKind kind) noexcept;
 
 /// The Czech caption of a kind in the table: "privátní (RFC 1918)", "veřejná", ...
 std::string_view KindCaption(TAddressKind kind) noexcept;
 
+/// The same for an IPv6 kind: "unique-local", "documentation", ...
+std::string_view KindKey(TIp6AddressKind kind) noexcept;
+/// "unikátní lokální (RFC 4193)", ...
+std::string_view KindCaption(TIp6AddressKind kind) noexcept;
+
 /// The window's rows in its order and with its captions, then the address facts of address.
 void WriteTable(TOutput& out, const TSubnetResults& r, std::uint32_t address);
 
-/// A subnet as one line of JSON: its addresses dotted and in binary, "prefix" and "hosts" as
-/// numbers, then the facts of its address.
+/// An IPv6 network's rows: the address in both forms, the prefix length, the network, its
+/// last address and exact count of addresses, then the facts of the address (the IPv4 address
+/// it carries only when it carries one).
+void WriteTable(TOutput& out, const TIp6Network& network);
+
+/// A subnet as one line of JSON: "version":4, its addresses dotted and in binary, "prefix"
+/// and "hosts" as numbers, then the facts of its address.
 void WriteSubnetJson(TOutput& out, const TSubnetValues& subnet);
+/// An IPv6 network as one line of JSON: "version":6, "address", "address_full", "prefix",
+/// "network", "last_address", "addresses" (the exact count, every digit), "kind",
+/// "reverse_dns", "ipv4" (null when the address carries none).
+void WriteSubnetJson(TOutput& out, const TIp6Network& network);
 
 void WriteSplitHeader(TOutput& out);
 /// "10.0.0.0/26  10.0.0.63  10.0.0.1  10.0.0.62  62" in the header's columns.
 void WriteSplitRow(TOutput& out, const TSubnetValues& subnet);
 
+/// The IPv6 split table: "2001:db8::/64  2001:db8::ffff:ffff:ffff:ffff  18446744073709551616".
+void WriteIp6SplitHeader(TOutput& out);
+void WriteSplitRow(TOutput& out, const TIp6Network& subnet);
+
+/// The plan table; a request of a prefix length shows "/N" among the host counts.
 void WritePlanHeader(TOutput& out);
 void WritePlanRow(TOutput& out, const TPlanEntry& entry);
-/// {"request":1,"requested_hosts":100,...} or {"free":true,...} and the subnet's keys.
+/// {"request":1,"requested_hosts":100,...}, {"request":1,"requested_prefix":26,...} or
+/// {"free":true,...} and the subnet's keys.
 void WritePlanJson(TOutput& out, const TPlanEntry& entry);
+
+void WriteIp6PlanHeader(TOutput& out);
+void WritePlanRow(TOutput& out, const TIp6PlanEntry& entry);
+/// {"request":1,"requested_prefix":64,...} or {"free":true,...} and the network's keys.
+void WritePlanJson(TOutput& out, const TIp6PlanEntry& entry);
 
 /// The input (escaped), then the network's row or the refusal's message (escaped).
 void WriteStreamRow(TOutput& out, const TStreamLine& line);

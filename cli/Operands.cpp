@@ -33,9 +33,13 @@ std::string_view TrimBlanks(std::string_view text) noexcept {
     return text;
 }
 
-// network/length of a network, "10.0.0.0/24".
+// network/length of a network, "10.0.0.0/24", "2001:db8::/48".
 std::string NetworkName(const TSubnetValues& network) {
     return fmt::format(FMT_COMPILE("{}/{}"), DottedText(network.Network()).View(), network.Length);
+}
+
+std::string NetworkName(const TIp6Network& network) {
+    return fmt::format(FMT_COMPILE("{}/{}"), Ip6Text(network.Network()).View(), network.Length);
 }
 
 // A decimal number of digits only; saturates at the largest 64-bit value.
@@ -51,6 +55,59 @@ bool ParseDecimal(std::string_view text, std::uint64_t& value) noexcept {
     }
     value = result;
     return true;
+}
+
+// A prefix length of decimal digits in shortest..longest: the rule of every length the
+// command line reads itself (IPv6 networks, --split, the "/N" requests of --plan).
+bool ReadPrefixLength(std::string_view text, std::uint32_t shortest, std::uint32_t longest,
+                      std::uint32_t& length) noexcept {
+    std::uint64_t value = 0;
+    if (!ParseDecimal(text, value) || value < shortest || value > longest)
+        return false;
+    length = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+std::uint32_t ReadSplitLengthIn(std::string_view text, std::uint32_t shortest,
+                                std::uint32_t longest) {
+    std::uint32_t length = 0;
+    if (!ReadPrefixLength(text.starts_with('/') ? text.substr(1) : text, shortest, longest,
+                          length)) {
+        throw Exception(fmt::format(
+            FMT_COMPILE("Neplatná délka prefixu pro dělení: „{}“. Možný rozsah je {}-{}."), text,
+            shortest, longest));
+    }
+    return length;
+}
+
+// Each item of a comma-separated list, the blanks around it removed, to readItem; an empty
+// item refuses the whole list with listMessage.
+template <class ReadItem>
+void ReadListItems(std::string_view text, std::string (*listMessage)(std::string_view),
+                   ReadItem readItem) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view item = TrimBlanks(text.substr(start, comma - start));
+        if (item.empty())
+            throw Exception(listMessage(text));
+        readItem(item);
+        if (comma == text.size())
+            return;
+        start = comma + 1;
+    }
+}
+
+// A "/N" request of a plan, N in shortest..longest.
+std::uint32_t ReadRequestedLength(std::string_view item, std::uint32_t shortest,
+                                  std::uint32_t longest) {
+    std::uint32_t length = 0;
+    if (!ReadPrefixLength(item.substr(1), shortest, longest, length)) {
+        throw Exception(
+            fmt::format(FMT_COMPILE("Neplatná délka prefixu v plánu: „{}“. Možný rozsah je {}-{}."),
+                        item, shortest, longest));
+    }
+    return length;
 }
 
 } // namespace
@@ -74,17 +131,46 @@ std::string NetworkFormMessage(std::string_view text) {
         FMT_COMPILE("Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „{}“."), text);
 }
 
-std::uint32_t ReadSplitLength(std::string_view text) {
-    std::string_view digits = text;
-    if (digits.starts_with('/'))
-        digits.remove_prefix(1);
-    std::uint64_t length = 0;
-    if (!ParseDecimal(digits, length) || length < ShortestPrefixLength ||
-        length > LongestPrefixLength) {
-        throw Exception(fmt::format(
-            FMT_COMPILE("Neplatná délka prefixu pro dělení: „{}“. Možný rozsah je 1-30."), text));
+bool IsIp6Network(const TNetworkText& text) noexcept {
+    return text.Address.find(':') != std::string_view::npos;
+}
+
+bool ReadIp6Network(const TNetworkText& text, TIp6Network& network, std::string& refusal) {
+    const std::optional<TIp6Address> address = ReadIp6Address(text.Address);
+    if (!address) {
+        const std::size_t zone = text.Address.find('%');
+        if (zone != std::string_view::npos && zone + 1 < text.Address.size() &&
+            ReadIp6Address(text.Address.substr(0, zone))) {
+            refusal = fmt::format(FMT_COMPILE("Adresa IPv6 nesmí mít zónu: „{}“. Síť se počítá "
+                                              "bez zóny, ta určuje jen rozhraní jednoho počítače."),
+                                  text.Address);
+        } else {
+            refusal = fmt::format(FMT_COMPILE("Neplatná adresa IPv6: „{}“."), text.Address);
+        }
+        return false;
     }
-    return static_cast<std::uint32_t>(length);
+    // A dotted mask, or one written as an IPv6 address, is no prefix length.
+    if (text.DottedMaskMode || text.Mask.find(':') != std::string_view::npos) {
+        refusal = fmt::format(FMT_COMPILE("Síť IPv6 se zadává jen délkou prefixu /N, ne maskou "
+                                          "„{}“. Možný rozsah je 0-128."),
+                              text.Mask);
+        return false;
+    }
+    if (!ReadPrefixLength(text.Mask, 0, LongestIp6PrefixLength, network.Length)) {
+        refusal = fmt::format(
+            FMT_COMPILE("Neplatná délka prefixu IPv6: „{}“. Možný rozsah je 0-128."), text.Mask);
+        return false;
+    }
+    network.Address = *address;
+    return true;
+}
+
+std::uint32_t ReadSplitLength(std::string_view text) {
+    return ReadSplitLengthIn(text, ShortestPrefixLength, LongestPrefixLength);
+}
+
+std::uint32_t ReadIp6SplitLength(std::string_view text) {
+    return ReadSplitLengthIn(text, 0, LongestIp6PrefixLength);
 }
 
 std::string SplitTooShortMessage(const TSubnetValues& network, std::uint32_t subnetLength) {
@@ -93,39 +179,72 @@ std::string SplitTooShortMessage(const TSubnetValues& network, std::uint32_t sub
         NetworkName(network), subnetLength, network.Length);
 }
 
-std::vector<std::uint64_t> ParseHostCounts(std::string_view text) {
-    std::vector<std::uint64_t> counts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string_view item = TrimBlanks(text.substr(start, comma - start));
-        if (item.empty())
-            throw Exception(
-                fmt::format(FMT_COMPILE("Neplatný seznam počtů hostitelů: „{}“."), text));
+std::string SplitTooShortMessage(const TIp6Network& network, std::uint32_t subnetLength) {
+    return fmt::format(
+        FMT_COMPILE("Síť {} nelze rozdělit na sítě /{}: délka prefixu musí být alespoň {}."),
+        NetworkName(network), subnetLength, network.Length);
+}
+
+std::vector<TPlanRequest> ParsePlanRequests(std::string_view text) {
+    std::vector<TPlanRequest> requests;
+    const auto listMessage = [](std::string_view list) {
+        return fmt::format(FMT_COMPILE("Neplatný seznam počtů hostitelů: „{}“."), list);
+    };
+    ReadListItems(text, listMessage, [&](std::string_view item) {
+        if (item.starts_with('/')) {
+            requests.push_back(
+                {0, ReadRequestedLength(item, ShortestPrefixLength, LongestPrefixLength)});
+            return;
+        }
         std::uint64_t count = 0;
         if (!ParseDecimal(item, count) || count == 0) {
             throw Exception(fmt::format(
                 FMT_COMPILE("Neplatný počet hostitelů: „{}“. Počet musí být celé číslo od 1."),
                 item));
         }
-        counts.push_back(count);
-        if (comma == text.size())
-            return counts;
-        start = comma + 1;
-    }
+        requests.push_back({count, 0});
+    });
+    return requests;
+}
+
+std::vector<std::uint32_t> ParseIp6PlanLengths(std::string_view text) {
+    std::vector<std::uint32_t> lengths;
+    const auto listMessage = [](std::string_view list) {
+        return fmt::format(FMT_COMPILE("Neplatný seznam délek prefixu: „{}“."), list);
+    };
+    ReadListItems(text, listMessage, [&](std::string_view item) {
+        if (!item.starts_with('/')) {
+            throw Exception(fmt::format(
+                FMT_COMPILE("V plánu sítě IPv6 se požadavek zadává délkou prefixu /N, ne „{}“."),
+                item));
+        }
+        lengths.push_back(ReadRequestedLength(item, 0, LongestIp6PrefixLength));
+    });
+    return lengths;
 }
 
 std::string UnplacedRequestMessage(const TSubnetValues& network,
-                                   std::span<const std::uint64_t> requests,
+                                   std::span<const TPlanRequest> requests,
                                    const TUnplacedRequest& unplaced) {
-    const std::uint64_t hosts = requests[unplaced.Request - 1];
+    const TPlanRequest& request = requests[unplaced.Request - 1];
+    if (request.Hosts == 0) {
+        return fmt::format(FMT_COMPILE("Požadavek č. {} (síť /{}) se do sítě {} nevejde."),
+                           unplaced.Request, request.Length, NetworkName(network));
+    }
     if (unplaced.Length == 0) {
         return fmt::format(FMT_COMPILE("Požadavek č. {} (hostitelů: {}) se do sítě {} nevejde."),
-                           unplaced.Request, hosts, NetworkName(network));
+                           unplaced.Request, request.Hosts, NetworkName(network));
     }
     return fmt::format(
         FMT_COMPILE("Požadavek č. {} (hostitelů: {}, síť /{}) se do sítě {} nevejde."),
-        unplaced.Request, hosts, unplaced.Length, NetworkName(network));
+        unplaced.Request, request.Hosts, unplaced.Length, NetworkName(network));
+}
+
+std::string UnplacedRequestMessage(const TIp6Network& network,
+                                   std::span<const std::uint32_t> lengths,
+                                   const TUnplacedRequest& unplaced) {
+    return fmt::format(FMT_COMPILE("Požadavek č. {} (síť /{}) se do sítě {} nevejde."),
+                       unplaced.Request, lengths[unplaced.Request - 1], NetworkName(network));
 }
 
 void ReadStreamLine(std::string_view line, TStreamLine& result) {
@@ -149,6 +268,12 @@ void ReadStreamLine(std::string_view line, TStreamLine& result) {
     if (!text) {
         result.Kind = TLineKind::Refused;
         result.Message = NetworkFormMessage(trimmed);
+        return;
+    }
+    if (IsIp6Network(*text)) {
+        result.Kind = ReadIp6Network(*text, result.Ip6Network, result.Message)
+                          ? TLineKind::ComputedIp6
+                          : TLineKind::Refused;
         return;
     }
     result.Kind = ComputeSubnetValues(*text, result.Values, result.Message) ? TLineKind::Computed

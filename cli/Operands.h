@@ -1,7 +1,11 @@
-// The command line's grammar: NETWORK operands, the subnet length of --split, the host counts
-// of --plan and the lines of a stream; and its messages, in Czech, for what it refuses (the
-// user's text between the quotation marks „ and “). A refused operand raises Exception with
-// its message.
+// The command line's grammar: NETWORK operands of either family, the subnet length of --split,
+// the requests of --plan and the lines of a stream; and its messages, in Czech, for what it
+// refuses (the user's text between the quotation marks „ and “). A refused operand raises
+// Exception with its message.
+//
+// A network whose address holds a ':' is IPv6: ADDRESS/N with N a decimal prefix length 0..128.
+// Its address is read by ReadIp6Address; a zone ("fe80::1%eth0") is refused, since a network
+// is the same on every interface and the zone only names one host's interface.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Ip6Address.h"
 #include "SubnetComputation.h"
 #include "SubnetOperations.h"
 
@@ -24,30 +29,54 @@ std::optional<TNetworkText> NetworkOperand(std::string_view operand) noexcept;
 /// "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „<text>“."
 std::string NetworkFormMessage(std::string_view text);
 
-/// The subnet length of --split: "N" or "/N", decimal digits, 1..30; anything else raises
-/// Exception "Neplatná délka prefixu pro dělení: „<text>“. Možný rozsah je 1-30.".
+/// True when text names an IPv6 network: its address holds a ':'.
+bool IsIp6Network(const TNetworkText& text) noexcept;
+
+/// The IPv6 network of text (IsIp6Network): the address first, then the prefix length, which
+/// must be given as one ("/N" or "ADDRESS/N"), decimal digits 0..128. Returns false with
+/// refusal the message: "Neplatná adresa IPv6: „<address>“.", the zone's message, a mask's
+/// message, or "Neplatná délka prefixu IPv6: „<N>“. Možný rozsah je 0-128.". Allocates only
+/// for a refusal's message.
+bool ReadIp6Network(const TNetworkText& text, TIp6Network& network, std::string& refusal);
+
+/// The subnet length of --split for an IPv4 network: "N" or "/N", decimal digits, 1..30;
+/// anything else raises Exception "Neplatná délka prefixu pro dělení: „<text>“. Možný rozsah
+/// je 1-30.".
 std::uint32_t ReadSplitLength(std::string_view text);
+
+/// The same for an IPv6 network: 0..128, "... Možný rozsah je 0-128.".
+std::uint32_t ReadIp6SplitLength(std::string_view text);
 
 /// Why network cannot be split into subnets of subnetLength, shorter than its own:
 /// "Síť 10.0.0.0/24 nelze rozdělit na sítě /23: délka prefixu musí být alespoň 24."
 std::string SplitTooShortMessage(const TSubnetValues& network, std::uint32_t subnetLength);
+std::string SplitTooShortMessage(const TIp6Network& network, std::uint32_t subnetLength);
 
-/// The host counts of --plan, "H1,H2,...": decimal, at least 1, blanks around each allowed;
-/// a count too large for 64 bits is the largest there is. Anything else raises Exception
-/// with a message naming the offending item.
-std::vector<std::uint64_t> ParseHostCounts(std::string_view text);
+/// The requests of --plan for an IPv4 network, "R1,R2,...", blanks around each allowed: a
+/// host count (decimal, at least 1; one too large for 64 bits is the largest there is) or a
+/// prefix length "/N" (1..30). Anything else raises Exception with a message naming the
+/// offending item.
+std::vector<TPlanRequest> ParsePlanRequests(std::string_view text);
+
+/// The requests of --plan for an IPv6 network: prefix lengths "/N" (0..128) alone.
+std::vector<std::uint32_t> ParseIp6PlanLengths(std::string_view text);
 
 /// Why a plan of network failed: "Požadavek č. 2 (hostitelů: 100, síť /25) se do sítě
-/// 192.168.1.0/24 nevejde." (without ", síť /N" when not even a /1 holds the request).
+/// 192.168.1.0/24 nevejde." (without ", síť /N" when not even a /1 holds the request), and
+/// "Požadavek č. 2 (síť /25) se do sítě 192.168.1.0/24 nevejde." for a prefix length.
 std::string UnplacedRequestMessage(const TSubnetValues& network,
-                                   std::span<const std::uint64_t> requests,
+                                   std::span<const TPlanRequest> requests,
+                                   const TUnplacedRequest& unplaced);
+std::string UnplacedRequestMessage(const TIp6Network& network,
+                                   std::span<const std::uint32_t> lengths,
                                    const TUnplacedRequest& unplaced);
 
 /// What a line of a stream held.
 enum class TLineKind {
-    Skipped,  ///< blank, or a comment ('#' after optional blanks)
-    Computed, ///< Values hold the result
-    Refused,  ///< Message holds why
+    Skipped,     ///< blank, or a comment ('#' after optional blanks)
+    Computed,    ///< Values hold the result
+    ComputedIp6, ///< Ip6Network holds the result
+    Refused,     ///< Message holds why
 };
 
 /// The outcome of one line; kept by the caller and reused from line to line.
@@ -55,11 +84,13 @@ struct TStreamLine {
     TLineKind Kind = TLineKind::Skipped;
     std::string_view Input; ///< the line without its line break and a final '\r'
     TSubnetValues Values;
+    TIp6Network Ip6Network;
     std::string Message;
 };
 
 /// Reads one line of a stream (without its '\n'): the blanks (spaces, tabs) around it are
 /// ignored, and it holds one operand ADDRESS/MASK or two separated by blanks, ADDRESS MASK,
-/// computed as the window computes. Never raises: a refusal is reported in result, with the
-/// text the window shows for it. Allocates only for a refusal's message.
+/// computed as the window computes, or an IPv6 network (ReadIp6Network). Never raises: a refusal is
+/// reported in result, with the text the window shows for it. Allocates only for a refusal's
+/// message.
 void ReadStreamLine(std::string_view line, TStreamLine& result);

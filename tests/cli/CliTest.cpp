@@ -192,7 +192,7 @@ TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
 TEST(SitomerCli, JsonPrintsOneObjectWithNumbersForPrefixAndHosts) {
     const TOutputCase cases[] = {
         {{"192.168.0.0", "255.255.255.0", "--json"},
-         R"({"address":"192.168.0.0","address_binary":"11000000101010000000000000000000",)"
+         R"({"version":4,"address":"192.168.0.0","address_binary":"11000000101010000000000000000000",)"
          R"("mask":"255.255.255.0","mask_binary":"11111111111111111111111100000000",)"
          R"("prefix":24,)"
          R"("network":"192.168.0.0","network_binary":"11000000101010000000000000000000",)"
@@ -204,7 +204,7 @@ TEST(SitomerCli, JsonPrintsOneObjectWithNumbersForPrefixAndHosts) {
          "\n"},
         // Mask 0.0.0.0: the largest count, beyond the signed 32-bit range.
         {{"--json", "1.1.1.1", "0.0.0.0"},
-         R"({"address":"1.1.1.1","address_binary":"00000001000000010000000100000001",)"
+         R"({"version":4,"address":"1.1.1.1","address_binary":"00000001000000010000000100000001",)"
          R"("mask":"0.0.0.0","mask_binary":"00000000000000000000000000000000",)"
          R"("prefix":0,)"
          R"("network":"0.0.0.0","network_binary":"00000000000000000000000000000000",)"
@@ -348,7 +348,7 @@ TEST(SitomerCli, SplitListsEverySubnet) {
         const std::vector<std::string> lines = Lines(split.Out);
         ASSERT_EQ(lines.size(), c.lines);
         for (std::size_t i = 0; i < lines.size(); i += 1 + lines.size() / 8) {
-            const std::string address = lines[i].substr(12, lines[i].find('"', 12) - 12);
+            const std::string address = lines[i].substr(24, lines[i].find('"', 24) - 24);
             const std::size_t at = lines[i].find("\"prefix\":") + 9;
             const std::string prefix = lines[i].substr(at, lines[i].find(',', at) - at);
             const TRun single = RunCli({"--json", address, "/" + prefix});
@@ -400,7 +400,8 @@ TEST(SitomerCli, PlanPlacesLargestFirstAndListsTheFreeRest) {
     ASSERT_EQ(lines.size(), 3u);
     const std::string subnet = RunCli({"--json", "192.168.1.0/25"}).Out;
     EXPECT_EQ(lines[0] + "\n", R"({"request":1,"requested_hosts":126,)" + subnet.substr(1));
-    EXPECT_TRUE(lines[2].starts_with(R"({"free":true,"address":"192.168.1.192",)")) << lines[2];
+    EXPECT_TRUE(lines[2].starts_with(R"({"free":true,"version":4,"address":"192.168.1.192",)"))
+        << lines[2];
 }
 
 TEST(SitomerCli, PlanRefusalsPrintNothingOnStandardOutput) {
@@ -448,7 +449,8 @@ TEST(SitomerCli, StreamWritesOneRowALineAndGoesOnAfterARefusal) {
               R"({"input":"10.0.0.1/8",)" + RunCli({"--json", "10.0.0.1/8"}).Out.substr(1));
     EXPECT_EQ(lines[1],
               R"({"input":"abc/24","error":"The string abc does not translate into a valid IP."})");
-    EXPECT_TRUE(lines[2].starts_with(R"({"input":"  192.168.1.5 255.255.255.0","address":)"));
+    EXPECT_TRUE(
+        lines[2].starts_with(R"({"input":"  192.168.1.5 255.255.255.0","version":4,"address":)"));
     EXPECT_EQ(
         lines[3],
         R"({"input":"10.0.0.\u0000/8","error":"The string 10.0.0.\u0000 does not translate into a valid IP."})");

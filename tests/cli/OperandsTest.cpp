@@ -158,9 +158,13 @@ TEST(SplitTooShortMessage, NamesTheNetworkAndItsLength) {
               "Síť 10.0.0.1/32 nelze rozdělit na sítě /30: délka prefixu musí být alespoň 32.");
 }
 
-TEST(ParseHostCounts, ReadsTheListAndNamesTheBadItem) {
-    EXPECT_EQ(ParseHostCounts("100,50, 20 ,1"), (std::vector<std::uint64_t>{100, 50, 20, 1}));
-    EXPECT_EQ(ParseHostCounts("99999999999999999999999"), (std::vector<std::uint64_t>{UINT64_MAX}));
+TEST(ParsePlanRequests, ReadsHostCountsAndPrefixLengthsAndNamesTheBadItem) {
+    EXPECT_EQ(ParsePlanRequests("100,50, 20 ,1"),
+              (std::vector<TPlanRequest>{{100, 0}, {50, 0}, {20, 0}, {1, 0}}));
+    EXPECT_EQ(ParsePlanRequests("99999999999999999999999"),
+              (std::vector<TPlanRequest>{{UINT64_MAX, 0}}));
+    EXPECT_EQ(ParsePlanRequests("/26, 100 ,/1,/030"),
+              (std::vector<TPlanRequest>{{0, 26}, {100, 0}, {0, 1}, {0, 30}}));
     const auto bad = [](const char* item) {
         return "Neplatný počet hostitelů: „" + std::string(item) +
                "“. Počet musí být celé číslo od 1.";
@@ -168,15 +172,21 @@ TEST(ParseHostCounts, ReadsTheListAndNamesTheBadItem) {
     const auto list = [](const char* text) {
         return "Neplatný seznam počtů hostitelů: „" + std::string(text) + "“.";
     };
+    const auto length = [](const char* item) {
+        return "Neplatná délka prefixu v plánu: „" + std::string(item) + "“. Možný rozsah je 1-30.";
+    };
     const struct {
         const char* text;
         std::string message;
-    } cases[] = {{"0", bad("0")},      {"10,0", bad("0")},      {"10,x", bad("x")},
-                 {"-5", bad("-5")},    {"1.5", bad("1.5")},     {"", list("")},
-                 {"10,", list("10,")}, {"10,,2", list("10,,2")}};
+    } cases[] = {{"0", bad("0")},      {"10,0", bad("0")},       {"10,x", bad("x")},
+                 {"-5", bad("-5")},    {"1.5", bad("1.5")},      {"", list("")},
+                 {"10,", list("10,")}, {"10,,2", list("10,,2")}, {"/31", length("/31")},
+                 {"/0", length("/0")}, {"/", length("/")},       {"/ 24", length("/ 24")},
+                 {"24/", bad("24/")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(Capture([&] { ParseHostCounts(c.text); }), (Raised{Kind::Exception, c.message}));
+        EXPECT_EQ(Capture([&] { ParsePlanRequests(c.text); }),
+                  (Raised{Kind::Exception, c.message}));
     }
 }
 
@@ -184,30 +194,36 @@ TEST(UnplacedRequestMessage, NamesTheRequestAndTheNetwork) {
     const TSubnetValues net24{ParseDottedQuad("192.168.1.0"), MaskOfLength(24), 24};
     const struct {
         TSubnetValues network;
-        std::vector<std::uint64_t> requests;
+        std::vector<TPlanRequest> requests;
         TUnplacedRequest unplaced;
         const char* message;
     } cases[] = {
         {net24,
-         {255},
+         {{255}},
          {1, 23},
          "Požadavek č. 1 (hostitelů: 255, síť /23) se do sítě 192.168.1.0/24 nevejde."},
         {net24,
-         {50, 200, 100},
+         {{50}, {200}, {100}},
          {3, 25},
          "Požadavek č. 3 (hostitelů: 100, síť /25) se do sítě 192.168.1.0/24 nevejde."},
         {net24,
-         {62, 62, 62, 62, 1},
+         {{62}, {62}, {62}, {62}, {1}},
          {5, 30},
          "Požadavek č. 5 (hostitelů: 1, síť /30) se do sítě 192.168.1.0/24 nevejde."},
         {{0, 0, 0},
-         {2147483647},
+         {{2147483647}},
          {1, 0},
          "Požadavek č. 1 (hostitelů: 2147483647) se do sítě 0.0.0.0/0 nevejde."},
         {{ParseDottedQuad("10.0.0.1"), MaskOfLength(31), 31},
-         {1},
+         {{1}},
          {1, 30},
          "Požadavek č. 1 (hostitelů: 1, síť /30) se do sítě 10.0.0.0/31 nevejde."},
+        // A prefix length names itself.
+        {net24,
+         {{0, 25}, {0, 25}, {0, 26}, {0, 25}},
+         {4, 25},
+         "Požadavek č. 4 (síť /25) se do sítě 192.168.1.0/24 nevejde."},
+        {net24, {{0, 23}}, {1, 23}, "Požadavek č. 1 (síť /23) se do sítě 192.168.1.0/24 nevejde."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
