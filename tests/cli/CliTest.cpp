@@ -535,4 +535,191 @@ TEST(SitomerCli, AFailedWriteOfTheResultsIsNoSuccess) {
     }
 }
 
+TEST(SitomerCliIp6, PrintsTheNetworksRowsWithoutBinaryOrHostRows) {
+    const TOutputCase cases[] = {
+        {{"2001:DB8:0:0:1::1/64"},
+         "IP adresa:       2001:db8::1:0:0:1\n"
+         "Úplný zápis:     2001:0db8:0000:0000:0001:0000:0000:0001\n"
+         "Prefix:          /64\n"
+         "Síť:             2001:db8::\n"
+         "Poslední adresa: 2001:db8::ffff:ffff:ffff:ffff\n"
+         "Počet adres:     18446744073709551616\n"
+         "Druh:            dokumentace (RFC 3849, RFC 9637)\n"
+         "DNS PTR:         "
+         "1.0.0.0.0.0.0.0.0.0.0.0.1.0.0.0.0.0.0.0.0.0.0.0.8.b.d.0.1.0.0.2.ip6.arpa\n"},
+        // Two operands; an IPv4 address carried is shown with its own row.
+        {{"::ffff:192.0.2.1", "/128"},
+         "IP adresa:       ::ffff:192.0.2.1\n"
+         "Úplný zápis:     0000:0000:0000:0000:0000:ffff:c000:0201\n"
+         "Prefix:          /128\n"
+         "Síť:             ::ffff:192.0.2.1\n"
+         "Poslední adresa: ::ffff:192.0.2.1\n"
+         "Počet adres:     1\n"
+         "Druh:            mapovaná IPv4 (RFC 4291)\n"
+         "IPv4:            192.0.2.1\n"
+         "DNS PTR:         "
+         "1.0.2.0.0.0.0.c.f.f.f.f.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.ip6.arpa\n"},
+    };
+    ExpectRuns(cases, 0, false);
+}
+
+TEST(SitomerCliIp6, JsonHasTheExactCountAndAStableSetOfKeys) {
+    const TOutputCase cases[] = {
+        {{"--json", "::/0"},
+         R"({"version":6,"address":"::","address_full":"0000:0000:0000:0000:0000:0000:0000:0000",)"
+         R"("prefix":0,"network":"::","last_address":"ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",)"
+         R"("addresses":340282366920938463463374607431768211456,"kind":"unspecified",)"
+         R"("reverse_dns":"0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.ip6.arpa",)"
+         R"("ipv4":null})"
+         "\n"},
+        // A Teredo address's client, de-obfuscated.
+        {{"2001:0:4136:e378:8000:63bf:3fff:fdd2", "/32", "--json"},
+         R"({"version":6,"address":"2001:0:4136:e378:8000:63bf:3fff:fdd2",)"
+         R"("address_full":"2001:0000:4136:e378:8000:63bf:3fff:fdd2","prefix":32,)"
+         R"("network":"2001::","last_address":"2001:0:ffff:ffff:ffff:ffff:ffff:ffff",)"
+         R"("addresses":79228162514264337593543950336,"kind":"teredo",)"
+         R"("reverse_dns":"2.d.d.f.f.f.f.3.f.b.3.6.0.0.0.8.8.7.3.e.6.3.1.4.0.0.0.0.1.0.0.2.ip6.arpa",)"
+         R"("ipv4":"192.0.2.45"})"
+         "\n"},
+    };
+    ExpectRuns(cases, 0, false);
+}
+
+TEST(SitomerCliIp6, RefusedTextPrintsItsMessageAndNothingElse) {
+    const std::string length = "“. Možný rozsah je 0-128.\n";
+    const TOutputCase cases[] = {
+        {{"2001:db8:::1/64"}, "Neplatná adresa IPv6: „2001:db8:::1“.\n"},
+        {{"2001:db8::1::/64"}, "Neplatná adresa IPv6: „2001:db8::1::“.\n"},
+        {{"1:2:3:4:5:6:7:8:9/64"}, "Neplatná adresa IPv6: „1:2:3:4:5:6:7:8:9“.\n"},
+        {{"12345::/64"}, "Neplatná adresa IPv6: „12345::“.\n"},
+        {{"\x1b[2J::/64"}, "Neplatná adresa IPv6: „\\x1b[2J::“.\n"},
+        {{"fe80::1%eth0/64"},
+         "Adresa IPv6 nesmí mít zónu: „fe80::1%eth0“. Síť se počítá bez zóny, ta určuje jen "
+         "rozhraní jednoho počítače.\n"},
+        {{"fe80::1%\xe2\x80\xae", "/64"},
+         "Adresa IPv6 nesmí mít zónu: „fe80::1%\\u202e“. Síť se počítá bez zóny, ta určuje jen "
+         "rozhraní jednoho počítače.\n"},
+        {{"2001:db8::", "255.255.255.0"},
+         "Síť IPv6 se zadává jen délkou prefixu /N, ne maskou „255.255.255.0" + length},
+        {{"2001:db8::/ffff:ffff::"},
+         "Síť IPv6 se zadává jen délkou prefixu /N, ne maskou „ffff:ffff::" + length},
+        {{"2001:db8::/129"}, "Neplatná délka prefixu IPv6: „129" + length},
+        {{"2001:db8::/-1"}, "Neplatná délka prefixu IPv6: „-1" + length},
+        {{"2001:db8::", "/ 64"}, "Neplatná délka prefixu IPv6: „ 64" + length},
+        {{"2001:db8::1"},
+         "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „2001:db8::1“.\n"},
+        {{"--split", "129", "2001:db8::/48"},
+         "Neplatná délka prefixu pro dělení: „129“. Možný rozsah je 0-128.\n"},
+        {{"--split", "47", "2001:db8::/48"},
+         "Síť 2001:db8::/48 nelze rozdělit na sítě /47: délka prefixu musí být alespoň 48.\n"},
+        {{"--plan", "/64,/63", "2001:db8::/64"},
+         "Požadavek č. 2 (síť /63) se do sítě 2001:db8::/64 nevejde.\n"},
+        {{"--plan", "/64,100", "2001:db8::/48"},
+         "V plánu sítě IPv6 se požadavek zadává délkou prefixu /N, ne „100“.\n"},
+        {{"--plan", "/26,/23", "192.168.1.0/24"},
+         "Požadavek č. 2 (síť /23) se do sítě 192.168.1.0/24 nevejde.\n"},
+    };
+    ExpectRuns(cases, 1, true);
+}
+
+TEST(SitomerCliIp6, SplitAndPlanListSubnetsInAddressOrder) {
+    const TRun split = RunCli({"--split", "/64", "2001:db8:0:7::1/62"});
+    EXPECT_EQ(split.Status, 0);
+    EXPECT_EQ(split.Err, "");
+    EXPECT_EQ(
+        split.Out,
+        "Síť                       Poslední adresa                         Počet adres\n"
+        "2001:db8:0:4::/64         2001:db8:0:4:ffff:ffff:ffff:ffff        18446744073709551616\n"
+        "2001:db8:0:5::/64         2001:db8:0:5:ffff:ffff:ffff:ffff        18446744073709551616\n"
+        "2001:db8:0:6::/64         2001:db8:0:6:ffff:ffff:ffff:ffff        18446744073709551616\n"
+        "2001:db8:0:7::/64         2001:db8:0:7:ffff:ffff:ffff:ffff        18446744073709551616\n");
+    // Every JSON line is the single computation of its subnet; the last subnet ends the list
+    // even where the next would wrap.
+    const TRun json =
+        RunCli({"--json", "--split", "128", "ffff:ffff:ffff:ffff:ffff:ffff:ffff:fffc/126"});
+    EXPECT_EQ(json.Status, 0);
+    const std::vector<std::string> lines = Lines(json.Out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3] + "\n",
+              RunCli({"--json", "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff/128"}).Out);
+
+    const TRun plan = RunCli({"--plan", "/127,/126", "2001:db8::/125"});
+    EXPECT_EQ(plan.Status, 0);
+    EXPECT_EQ(
+        plan.Out,
+        "Požadavek  Síť                       Poslední adresa                         Počet adres\n"
+        "2          2001:db8::/126            2001:db8::3                             4\n"
+        "1          2001:db8::4/127           2001:db8::5                             2\n"
+        "volné      2001:db8::6/127           2001:db8::7                             2\n");
+    const TRun planJson = RunCli({"--json", "--plan", "/127", "2001:db8::/126"});
+    const std::vector<std::string> entries = Lines(planJson.Out);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0] + "\n", R"({"request":1,"requested_prefix":127,)" +
+                                     RunCli({"--json", "2001:db8::/127"}).Out.substr(1));
+    EXPECT_EQ(entries[1] + "\n",
+              R"({"free":true,)" + RunCli({"--json", "2001:db8::2/127"}).Out.substr(1));
+
+    // An IPv4 plan takes prefix lengths beside host counts.
+    const TRun ipv4 = RunCli({"--plan", "/26,100", "192.168.1.0/24"});
+    EXPECT_EQ(ipv4.Status, 0);
+    EXPECT_EQ(ipv4.Out, "Požadavek  Hostitelů   Síť                Broadcast       První IP        "
+                        "Poslední IP     Počet IP\n"
+                        "2          100         192.168.1.0/25     192.168.1.127   192.168.1.1     "
+                        "192.168.1.126   126\n"
+                        "1          /26         192.168.1.128/26   192.168.1.191   192.168.1.129   "
+                        "192.168.1.190   62\n"
+                        "volné                  192.168.1.192/26   192.168.1.255   192.168.1.193   "
+                        "192.168.1.254   62\n");
+    const TRun ipv4Json = RunCli({"--json", "--plan", "/25", "192.168.1.0/24"});
+    EXPECT_TRUE(ipv4Json.Out.starts_with(R"({"request":1,"requested_prefix":25,"version":4,)"))
+        << ipv4Json.Out;
+}
+
+TEST(SitomerCliIp6, AStreamMixesTheFamilies) {
+    const std::string input = "10.0.0.1/8\n"
+                              "2001:db8::5/64\n"
+                              "  fe80::1 /10\r\n"
+                              "fe80::1%eth0/64\n"
+                              "2001:db8::/+64\n";
+    const TRun run = RunCli({"-"}, nullptr, input);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(
+        run.Out,
+        "10.0.0.1/8          10.0.0.0/8         10.255.255.255  10.0.0.1        "
+        "10.255.255.254  16777214\n"
+        "2001:db8::5/64      2001:db8::/64             2001:db8::ffff:ffff:ffff:ffff           "
+        "18446744073709551616\n"
+        "  fe80::1 /10       fe80::/10                 febf:ffff:ffff:ffff:ffff:ffff:ffff:ffff "
+        "332306998946228968225951765070086144\n"
+        "fe80::1%eth0/64     Adresa IPv6 nesmí mít zónu: „fe80::1%eth0“. Síť se počítá bez "
+        "zóny, ta určuje jen rozhraní jednoho počítače.\n"
+        "2001:db8::/+64      Neplatná délka prefixu IPv6: „+64“. Možný rozsah je 0-128.\n");
+    const TRun json = RunCli({"--json", "-"}, nullptr, input);
+    const std::vector<std::string> lines = Lines(json.Out);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0] + "\n",
+              R"({"input":"10.0.0.1/8",)" + RunCli({"--json", "10.0.0.1/8"}).Out.substr(1));
+    EXPECT_EQ(lines[2] + "\n",
+              R"({"input":"  fe80::1 /10",)" + RunCli({"--json", "fe80::1/10"}).Out.substr(1));
+    EXPECT_EQ(
+        lines[4],
+        R"({"input":"2001:db8::/+64","error":"Neplatná délka prefixu IPv6: „+64“. Možný rozsah je 0-128."})");
+}
+
+// 2^64 and 2^128 subnets: the list goes on until the reader goes away, in constant memory.
+TEST(SitomerCliIp6, AReaderThatClosesEarlyEndsAnEndlessSplitQuietly) {
+    const std::vector<std::string> runs[] = {
+        {"--split", "128", "::/0"},
+        {"--json", "--split", "64", "2001:db8::/0"},
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(Describe(args));
+        const TRun run = RunAndCloseEarly(args);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_FALSE(run.Out.empty());
+    }
+}
+
 } // namespace

@@ -1,5 +1,5 @@
 // The words and text forms of the command line's output: the JSON key and the Czech caption
-// of every kind, and the hexadecimal and reverse-DNS forms of an address.
+// of every kind of both families, and the hexadecimal and reverse-DNS forms of an address.
 #include <arpa/inet.h>
 
 #include <cstdio>
@@ -60,6 +60,65 @@ TEST(AddressTextForms, AgreeWithTheCLibrary) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "0x%08X", v);
         ASSERT_EQ(HexText(v).View(), hex);
+    }
+}
+
+TEST(KindWords, EveryIp6KindHasItsKeyAndItsCzechCaption) {
+    using enum TIp6AddressKind;
+    const struct {
+        TIp6AddressKind kind;
+        const char* key;
+        const char* caption;
+    } cases[] = {
+        {Unspecified, "unspecified", "nespecifikovaná (RFC 4291)"},
+        {Loopback, "loopback", "loopback (RFC 4291)"},
+        {Ipv4Mapped, "ipv4-mapped", "mapovaná IPv4 (RFC 4291)"},
+        {Ipv4Ipv6Translation, "ipv4-ipv6-translation", "překlad IPv4/IPv6 (RFC 6052, RFC 8215)"},
+        {DiscardOnly, "discard-only", "jen k zahození (RFC 6666)"},
+        {DummyPrefix, "dummy-prefix", "fiktivní prefix (RFC 9780)"},
+        {IetfProtocolAssignments, "ietf-protocol-assignments",
+         "přiděleno protokolům IETF (RFC 2928)"},
+        {Teredo, "teredo", "Teredo (RFC 4380)"},
+        {Benchmarking, "benchmarking", "testování výkonu (RFC 5180)"},
+        {Amt, "amt", "AMT (RFC 7450)"},
+        {As112, "as112", "AS112 (RFC 7534, RFC 7535)"},
+        {OrchidV2, "orchid-v2", "ORCHIDv2 (RFC 7343)"},
+        {Documentation, "documentation", "dokumentace (RFC 3849, RFC 9637)"},
+        {SixToFour, "6to4", "6to4 (RFC 3056)"},
+        {SegmentRouting, "segment-routing", "segment routing SID (RFC 9602)"},
+        {UniqueLocal, "unique-local", "unikátní lokální (RFC 4193)"},
+        {LinkLocal, "link-local", "link-local (RFC 4291)"},
+        {Multicast, "multicast", "multicast (RFC 4291)"},
+        {Public, "public", "veřejná"},
+        {Reserved, "reserved", "rezervovaná (RFC 4291)"},
+    };
+    ASSERT_EQ(std::size(cases), static_cast<std::size_t>(Reserved) + 1); // every kind, once
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].key);
+        EXPECT_EQ(static_cast<std::size_t>(cases[i].kind), i);
+        EXPECT_EQ(KindKey(cases[i].kind), cases[i].key);
+        EXPECT_EQ(KindCaption(cases[i].kind), cases[i].caption);
+    }
+}
+
+// The ip6.arpa name against one made from the C library's bytes of the address.
+TEST(AddressTextForms, Ip6ReverseNameListsEveryNibbleBackwards) {
+    EXPECT_EQ(Ip6ReverseName(*ReadIp6Address("2001:db8::567:89ab")).View(),
+              "b.a.9.8.7.6.5.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.8.b.d.0.1.0.0.2.ip6.arpa");
+    std::mt19937_64 random(6);
+    for (int i = 0; i < 5000; ++i) {
+        const TIp6Address address{random(), random()};
+        const std::string text(Ip6Text(address).View());
+        in6_addr bytes{};
+        ASSERT_EQ(inet_pton(AF_INET6, text.c_str(), &bytes), 1) << text;
+        std::string expected;
+        for (int b = 15; b >= 0; --b) {
+            char nibbles[5];
+            std::snprintf(nibbles, sizeof nibbles, "%x.%x.", bytes.s6_addr[b] & 15,
+                          bytes.s6_addr[b] >> 4);
+            expected += nibbles;
+        }
+        ASSERT_EQ(Ip6ReverseName(address).View(), expected + "ip6.arpa");
     }
 }
 

@@ -84,6 +84,9 @@ struct LineCase {
 std::string Describe(const TStreamLine& line) {
     if (line.Kind == TLineKind::Refused)
         return line.Message;
+    if (line.Kind == TLineKind::ComputedIp6)
+        return std::string(Ip6Text(line.Ip6Network.Address).View()) + " /" +
+               std::to_string(line.Ip6Network.Length);
     return std::to_string(line.Values.Address) + " " + std::to_string(line.Values.Mask) + " " +
            std::to_string(line.Values.Length);
 }
@@ -112,6 +115,12 @@ TEST(ReadStreamLine, ReadsOneNetworkALine) {
          "The string 10.0.0.\0 does not translate into a valid IP."s},
         {"trailing comment is no comment", "10.0.0.1/8 # x", Refused, "10.0.0.1/8 # x",
          form + "„10.0.0.1/8 # x“."},
+        {"IPv6, one operand", "2001:DB8::1/64", ComputedIp6, "2001:DB8::1/64", "2001:db8::1 /64"},
+        {"IPv6, two operands", "\t::ffff:10.0.0.1  /96 ", ComputedIp6, "\t::ffff:10.0.0.1  /96 ",
+         "::ffff:10.0.0.1 /96"},
+        {"IPv6 without a length", "2001:db8::1", Refused, "2001:db8::1", form + "„2001:db8::1“."},
+        {"IPv6 refused", "2001:db8::g/64", Refused, "2001:db8::g/64",
+         "Neplatná adresa IPv6: „2001:db8::g“."},
     };
     TStreamLine line;
     for (const LineCase& c : cases) {
@@ -149,6 +158,99 @@ TEST(ReadSplitLength, TakesNOrSlashNFrom1To30) {
     }
 }
 
+// The IPv6 reading of a network's text: which family, what is taken, and what is refused
+// with which message, the address before the length.
+TEST(ReadIp6Network, TakesAnyAddressFormWithADecimalPrefixLength) {
+    const std::string address = "Neplatná adresa IPv6: „";
+    const std::string zone = "Adresa IPv6 nesmí mít zónu: „";
+    const std::string zoneEnd =
+        "“. Síť se počítá bez zóny, ta určuje jen rozhraní jednoho počítače.";
+    const std::string mask = "Síť IPv6 se zadává jen délkou prefixu /N, ne maskou „";
+    const std::string maskEnd = "“. Možný rozsah je 0-128.";
+    const std::string length = "Neplatná délka prefixu IPv6: „";
+    const std::string lengthEnd = "“. Možný rozsah je 0-128.";
+    const struct {
+        const char* address;
+        bool dotted;
+        const char* mask;
+        std::string result; // "address /length", or the refusal
+    } cases[] = {
+        {"2001:db8::1", false, "64", "2001:db8::1 /64"},
+        {"2001:0DB8:0000:0000:0000:0000:0000:0001", false, "128", "2001:db8::1 /128"},
+        {"::", false, "0", ":: /0"},
+        {"::ffff:192.0.2.1", false, "96", "::ffff:192.0.2.1 /96"},
+        {"64:ff9b::192.0.2.33", false, "0096", "64:ff9b::c000:221 /96"},
+        {"2001:db8:::1", false, "64", address + "2001:db8:::1“."},
+        {"1:2:3:4:5:6:7:8:9", false, "64", address + "1:2:3:4:5:6:7:8:9“."},
+        {"::ffff:256.0.0.1", false, "64", address + "::ffff:256.0.0.1“."},
+        {"\x1b[2J::1", false, "64", address + "\x1b[2J::1“."},
+        // A zone is named whole; an empty one or one after a bad address is bad text.
+        {"fe80::1%eth0", false, "64", zone + "fe80::1%eth0" + zoneEnd},
+        {"fe80::1%", false, "64", address + "fe80::1%“."},
+        {"fe80::g%eth0", false, "64", address + "fe80::g%eth0“."},
+        // The address is read first.
+        {"2001:db8:::1", true, "255.0.0.0", address + "2001:db8:::1“."},
+        {"2001:db8::", true, "255.255.0.0", mask + "255.255.0.0" + maskEnd},
+        {"2001:db8::", true, "64", mask + "64" + maskEnd},
+        {"2001:db8::", false, "ffff:ffff::", mask + "ffff:ffff::" + maskEnd},
+        {"2001:db8::", false, "129", length + "129" + lengthEnd},
+        {"2001:db8::", false, "", length + lengthEnd},
+        {"2001:db8::", false, " 64", length + " 64" + lengthEnd},
+        {"2001:db8::", false, "+64", length + "+64" + lengthEnd},
+        {"2001:db8::", false, "0x40", length + "0x40" + lengthEnd},
+        {"2001:db8::", false, "99999999999999999999999",
+         length + "99999999999999999999999" + lengthEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + " " + c.mask);
+        const TNetworkText text{c.address, c.dotted, c.mask};
+        ASSERT_TRUE(IsIp6Network(text));
+        TIp6Network network;
+        std::string refusal;
+        if (ReadIp6Network(text, network, refusal))
+            EXPECT_EQ(std::string(Ip6Text(network.Address).View()) + " /" +
+                          std::to_string(network.Length),
+                      c.result);
+        else
+            EXPECT_EQ(refusal, c.result);
+    }
+    // The family is the address's: a ':' elsewhere leaves the text IPv4.
+    EXPECT_FALSE(IsIp6Network({"10.0.0.1", false, "ff::"}));
+    EXPECT_FALSE(IsIp6Network({"", false, "64"}));
+}
+
+TEST(ReadIp6SplitLength, TakesNOrSlashNFrom0To128) {
+    EXPECT_EQ(ReadIp6SplitLength("64"), 64u);
+    EXPECT_EQ(ReadIp6SplitLength("/128"), 128u);
+    EXPECT_EQ(ReadIp6SplitLength("0"), 0u);
+    for (const char* text : {"129", "-1", "", "/", "6 4", "99999999999999999999999"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Capture([&] { ReadIp6SplitLength(text); }),
+                  (Raised{Kind::Exception, "Neplatná délka prefixu pro dělení: „" +
+                                               std::string(text) + "“. Možný rozsah je 0-128."}));
+    }
+}
+
+TEST(ParseIp6PlanLengths, TakesPrefixLengthsOnly) {
+    EXPECT_EQ(ParseIp6PlanLengths("/64, /56 ,/0,/128"),
+              (std::vector<std::uint32_t>{64, 56, 0, 128}));
+    const struct {
+        const char* text;
+        std::string message;
+    } cases[] = {
+        {"/64,100", "V plánu sítě IPv6 se požadavek zadává délkou prefixu /N, ne „100“."},
+        {"/129", "Neplatná délka prefixu v plánu: „/129“. Možný rozsah je 0-128."},
+        {"/x", "Neplatná délka prefixu v plánu: „/x“. Možný rozsah je 0-128."},
+        {"/64,", "Neplatný seznam délek prefixu: „/64,“."},
+        {"", "Neplatný seznam délek prefixu: „“."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Capture([&] { ParseIp6PlanLengths(c.text); }),
+                  (Raised{Kind::Exception, c.message}));
+    }
+}
+
 TEST(SplitTooShortMessage, NamesTheNetworkAndItsLength) {
     const TSubnetValues net24{ParseDottedQuad("10.0.0.0"), MaskOfLength(24), 24};
     const TSubnetValues net32{ParseDottedQuad("10.0.0.1"), MaskOfLength(32), 32};
@@ -156,6 +258,9 @@ TEST(SplitTooShortMessage, NamesTheNetworkAndItsLength) {
               "Síť 10.0.0.0/24 nelze rozdělit na sítě /23: délka prefixu musí být alespoň 24.");
     EXPECT_EQ(SplitTooShortMessage(net32, 30),
               "Síť 10.0.0.1/32 nelze rozdělit na sítě /30: délka prefixu musí být alespoň 32.");
+    // An IPv6 network by its network address.
+    EXPECT_EQ(SplitTooShortMessage(TIp6Network{*ReadIp6Address("2001:db8::1"), 48}, 47),
+              "Síť 2001:db8::/48 nelze rozdělit na sítě /47: délka prefixu musí být alespoň 48.");
 }
 
 TEST(ParsePlanRequests, ReadsHostCountsAndPrefixLengthsAndNamesTheBadItem) {
@@ -234,6 +339,15 @@ TEST(UnplacedRequestMessage, NamesTheRequestAndTheNetwork) {
         EXPECT_EQ(plan.Unplaced->Request, c.unplaced.Request);
         EXPECT_EQ(plan.Unplaced->Length, c.unplaced.Length);
     }
+}
+
+TEST(UnplacedRequestMessage, NamesTheIp6RequestAndTheNetwork) {
+    const TIp6Network network{*ReadIp6Address("2001:db8::"), 48};
+    const std::vector<std::uint32_t> lengths{64, 49, 49, 49};
+    const TIp6Plan plan = PlanIp6Subnets(network, lengths);
+    ASSERT_TRUE(plan.Unplaced);
+    EXPECT_EQ(UnplacedRequestMessage(network, lengths, *plan.Unplaced),
+              "Požadavek č. 4 (síť /49) se do sítě 2001:db8::/48 nevejde.");
 }
 
 } // namespace
