@@ -43,9 +43,36 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& codePoint
     return length;
 }
 
-bool IsBidiControl(char32_t c) noexcept {
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
+struct TCodePointRange {
+    char32_t First, Last;
+};
+
+// Characters that display nothing or change how the text around them displays: every format
+// character (general category Cf, Unicode 15.1: the bidirectional controls, zero-width
+// spaces and joiners, the byte order mark, invisible operators, tags, ...), the line and
+// paragraph separators (a JSON Lines reader may split on them), and the other default
+// ignorable code points that show as blank space (variation selectors, Hangul fillers).
+// Shown escaped, a text that holds one no longer looks like a text without it.
+constexpr TCodePointRange InvisibleRanges[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x0600, 0x0605},   {0x061C, 0x061C},
+    {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},
+    {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},
+    {0x2028, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},
+    {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+    {0xE0000, 0xE0FFF},
+};
+
+// Control characters (C1; C0 and DEL are handled before) and the invisible characters above.
+bool NeedsEscape(char32_t c) noexcept {
+    if (c < 0xA0)
+        return true;
+    if (c < 0xAD)
+        return false;
+    for (const TCodePointRange& range : InvisibleRanges)
+        if (c >= range.First && c <= range.Last)
+            return true;
+    return false;
 }
 
 // Where the escapes write: the output, or a string.
@@ -54,7 +81,14 @@ struct TStringSink {
     void Put(std::string_view text) { Text.append(text); }
 };
 
+// "\uHHHH" for a code point of the Basic Multilingual Plane; above it the UTF-16 surrogate
+// pair, as JSON writes it, "\udb40\udc01".
 template <class Sink> void PutCodePoint(Sink& out, char32_t c) {
+    if (c > 0xFFFF) {
+        PutCodePoint(out, 0xD800 + ((c - 0x10000) >> 10));
+        PutCodePoint(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
+        return;
+    }
     char text[6] = {'\\', 'u'};
     for (int digit = 0; digit < 4; ++digit)
         text[2 + digit] = HexDigits[(c >> (12 - 4 * digit)) & 15];
@@ -113,9 +147,9 @@ template <bool Json, class Sink> std::size_t Escape(std::string_view text, Sink&
                 columns += 4;
             }
             ++i;
-        } else if (c < 0xA0 || IsBidiControl(c)) { // C1 controls are U+0080..U+009F
+        } else if (NeedsEscape(c)) {
             PutCodePoint(out, c);
-            columns += 6;
+            columns += c > 0xFFFF ? 12 : 6;
             i += length;
         } else {
             out.Put(text.substr(i, length));
@@ -161,7 +195,7 @@ bool IsTerminalSafe(std::string_view text) noexcept {
         }
         char32_t c = 0;
         const std::size_t length = b < 0x80 ? 0 : DecodeUtf8(text, i, c);
-        if (length == 0 || c < 0xA0 || IsBidiControl(c))
+        if (length == 0 || NeedsEscape(c))
             return false;
         i += length;
     }

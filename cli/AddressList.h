@@ -1,0 +1,33 @@
+// Lists of addresses, as firewall, block and route lists hold them: one entry a line, a
+// network (ADDRESS/MASK, ADDRESS MASK; host bits set stand for the network), a range
+// FIRST-LAST of one family, or a lone address; blank lines and lines starting with '#' are
+// skipped. Read into ranges of each family, to be merged, excluded and intersected.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AddressSets.h"
+
+/// The entries of lists read so far, as ranges of each family (unmerged).
+struct TAddressLists {
+    std::vector<TIp4Range> Ipv4;
+    std::vector<TIp6Range> Ipv6;
+};
+
+/// The longest line a list may hold, its line break not counted: far above any entry, and
+/// it bounds the memory a line can take.
+inline constexpr std::size_t LongestListLine = 1024;
+
+/// Reads one line of a list (without its line break; a final '\r' and the blanks around it
+/// are ignored) into lists. IPv4 addresses and dotted masks as the window reads them, prefix
+/// lengths as decimal digits (0..32, 0..128); an address with ':' is IPv6. Raises Exception
+/// with the reason (Czech, the user's text quoted „…“) for a line it cannot take.
+void ReadListLine(std::string_view line, TAddressLists& lists);
+
+/// Reads every line of the list on fd into lists, name naming it in messages ("-" for
+/// standard input). Raises Exception "NAME:LINE: reason" for the first line refused, and
+/// "NAME: reason" when the list cannot be read.
+void ReadList(int fd, std::string_view name, TAddressLists& lists);
