@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Throughput of sitomer-cli's stream and split against Python's standard ipaddress module
 # doing the same per-line work, on the same generated lines, in one run.
-# Goals: the stream at least 30x Python's lines per second and at least 1,000,000 lines/s;
-# split at least as fast as the stream. Exit status 1 when a goal is missed.
+# Goals, for IPv4 and for IPv6 lines alike: the stream at least 30x Python's lines per second
+# and at least 1,000,000 lines/s; IPv4's split at least as fast as the stream, and IPv6's split
+# at least as fast per line as IPv4's (in JSON, as IPv4's split goal is set; the table's ratio
+# is shown beside it). Exit status 1 when a goal is missed.
 # Usage: bench/cli-stream.sh PATH/TO/sitomer-cli   (LINES overrides the 1,000,000 lines)
 set -euo pipefail
 
@@ -14,13 +16,16 @@ here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$here/generate-networks.py" "$lines" > "$work/networks"
+python3 "$here/generate-networks.py" "$lines" ipv6 > "$work/networks6"
 
 # The same work gives the same bytes: both outputs must agree on a sample before timing.
-head -n 20000 "$work/networks" > "$work/sample"
-"$cli" --json - < "$work/sample" > "$work/sitomer.json"
-python3 "$here/stream-ipaddress.py" < "$work/sample" > "$work/python.json"
-cmp -s "$work/sitomer.json" "$work/python.json" ||
-  { echo "$0: sitomer-cli and the Python script disagree on the sample" >&2; exit 1; }
+for input in networks networks6; do
+  head -n 20000 "$work/$input" > "$work/sample"
+  "$cli" --json - < "$work/sample" > "$work/sitomer.json"
+  python3 "$here/stream-ipaddress.py" < "$work/sample" > "$work/python.json"
+  cmp -s "$work/sitomer.json" "$work/python.json" ||
+    { echo "$0: sitomer-cli and the Python script disagree on the sample of $input" >&2; exit 1; }
+done
 
 # seconds INPUT COMMAND...: "wall cpu" seconds (cpu: user + system) of one run reading INPUT,
 # output to /dev/null.
@@ -43,16 +48,24 @@ best() {
   echo "$best"
 }
 
-# Half a billion lines would take minutes; /8 into /30 is 4,194,304 of them.
+# Half a billion lines would take minutes; /8 into /30 is 4,194,304 of them, and so is /106
+# into /128.
 split_lines=4194304
 stream_json=$(best 5 "$work/networks" "$cli" --json -)
 stream_table=$(best 5 "$work/networks" "$cli" -)
 split_json=$(best 5 /dev/null "$cli" --json --split 30 10.0.0.0/8)
 split_table=$(best 5 /dev/null "$cli" --split 30 10.0.0.0/8)
 python=$(seconds "$work/networks" python3 "$here/stream-ipaddress.py")
+stream6_json=$(best 5 "$work/networks6" "$cli" --json -)
+stream6_table=$(best 5 "$work/networks6" "$cli" -)
+split6_json=$(best 5 /dev/null "$cli" --json --split 128 2001:db8::/106)
+split6_table=$(best 5 /dev/null "$cli" --split 128 2001:db8::/106)
+python6=$(seconds "$work/networks6" python3 "$here/stream-ipaddress.py")
 
 awk -v n="$lines" -v sn="$split_lines" -v sj="$stream_json" -v st="$stream_table" \
-    -v pj="$split_json" -v pt="$split_table" -v py="$python" '
+    -v pj="$split_json" -v pt="$split_table" -v py="$python" \
+    -v sj6="$stream6_json" -v st6="$stream6_table" -v pj6="$split6_json" \
+    -v pt6="$split6_table" -v py6="$python6" '
   function show(label, count, t,   x) {
     split(t, x, " ")
     printf "%-31s %10.0f lines/s wall (%.3f s), %10.0f lines/s CPU (%.3f s)\n", label,
@@ -66,10 +79,22 @@ awk -v n="$lines" -v sn="$split_lines" -v sj="$stream_json" -v st="$stream_table
     show("sitomer-cli - (table):", n, st)
     rj = show("sitomer-cli --json --split 30:", sn, pj)
     show("sitomer-cli --split 30:", sn, pt)
+    printf "== IPv6: %d generated lines, %d split lines\n", n, sn
+    rp6 = show("python3 ipaddress, JSON:", n, py6)
+    rs6 = show("sitomer-cli --json -:", n, sj6)
+    show("sitomer-cli - (table):", n, st6)
+    rj6 = show("sitomer-cli --json --split 128:", sn, pj6)
+    rt6 = show("sitomer-cli --split 128:", sn, pt6)
+    split(pt, x, " "); rt = sn / x[1]
     g1 = rs / rp >= 30; g2 = rs >= 1000000; g3 = rj >= rs && rj >= 1000000
-    printf "stream / Python = %.1fx  (goal >= 30x: %s)\n", rs / rp, g1 ? "met" : "MISSED"
-    printf "stream = %.0f lines/s  (goal >= 1000000: %s)\n", rs, g2 ? "met" : "MISSED"
-    printf "split (JSON) = %.0f lines/s  (goal >= the stream and >= 1000000: %s)\n", rj,
+    g4 = rs6 / rp6 >= 30; g5 = rs6 >= 1000000; g6 = rj6 >= rj
+    printf "IPv4 stream / Python = %.1fx  (goal >= 30x: %s)\n", rs / rp, g1 ? "met" : "MISSED"
+    printf "IPv4 stream = %.0f lines/s  (goal >= 1000000: %s)\n", rs, g2 ? "met" : "MISSED"
+    printf "IPv4 split (JSON) = %.0f lines/s  (goal >= the stream and >= 1000000: %s)\n", rj,
       g3 ? "met" : "MISSED"
-    exit !(g1 && g2 && g3)
+    printf "IPv6 stream / Python = %.1fx  (goal >= 30x: %s)\n", rs6 / rp6, g4 ? "met" : "MISSED"
+    printf "IPv6 stream = %.0f lines/s  (goal >= 1000000: %s)\n", rs6, g5 ? "met" : "MISSED"
+    printf "IPv6 split / IPv4 split = %.2fx JSON  (goal >= 1x: %s); %.2fx table\n", rj6 / rj,
+      g6 ? "met" : "MISSED", rt6 / rt
+    exit !(g1 && g2 && g3 && g4 && g5 && g6)
   }'

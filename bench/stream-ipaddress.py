@@ -3,7 +3,9 @@
 for the stream benchmark: read ADDRESS/MASK or ADDRESS MASK a line, compute the network,
 broadcast, first and last host and host count, and write the same JSON line sitomer-cli
 writes (binary forms, kind, class, hexadecimal form and reverse-DNS name included), so the
-two outputs can be compared byte for byte. Valid lines only: it has no refusal messages."""
+two outputs can be compared byte for byte. An IPv6 line (ADDRESS/N or ADDRESS /N) gives the
+full form, network, last address, exact count, kind, ip6.arpa name and the IPv4 address it
+carries. Valid lines only: it has no refusal messages."""
 import ipaddress
 import json
 import sys
@@ -23,12 +25,61 @@ REGISTRY = [(ipaddress.IPv4Network(block), kind) for block, kind in [
     ("255.255.255.255/32", "limited-broadcast")]]
 
 
-def kind(address):
-    found, longest = "public", -1
-    for network, name in REGISTRY:
+# IANA IPv6 Special-Purpose Address Registry, the multicast block and global unicast.
+REGISTRY6 = [(ipaddress.IPv6Network(block), kind) for block, kind in [
+    ("::1/128", "loopback"), ("::/128", "unspecified"), ("::ffff:0:0/96", "ipv4-mapped"),
+    ("64:ff9b::/96", "ipv4-ipv6-translation"), ("64:ff9b:1::/48", "ipv4-ipv6-translation"),
+    ("100::/64", "discard-only"), ("100:0:0:1::/64", "dummy-prefix"),
+    ("2001::/23", "ietf-protocol-assignments"), ("2001::/32", "teredo"),
+    ("2001:1::1/128", "ietf-protocol-assignments"), ("2001:1::2/128", "ietf-protocol-assignments"),
+    ("2001:1::3/128", "ietf-protocol-assignments"), ("2001:2::/48", "benchmarking"),
+    ("2001:3::/32", "amt"), ("2001:4:112::/48", "as112"),
+    ("2001:10::/28", "ietf-protocol-assignments"), ("2001:20::/28", "orchid-v2"),
+    ("2001:30::/28", "ietf-protocol-assignments"), ("2001:db8::/32", "documentation"),
+    ("2002::/16", "6to4"), ("2620:4f:8000::/48", "as112"), ("3fff::/20", "documentation"),
+    ("5f00::/16", "segment-routing"), ("fc00::/7", "unique-local"), ("fe80::/10", "link-local"),
+    ("ff00::/8", "multicast"), ("2000::/3", "public")]]
+TRANSLATION = ipaddress.IPv6Network("64:ff9b::/96")
+
+
+def kind(address, registry=REGISTRY, default="public"):
+    found, longest = default, -1
+    for network, name in registry:
         if address in network and network.prefixlen > longest:
             found, longest = name, network.prefixlen
     return found
+
+
+def text6(address):
+    # RFC 5952 writes an IPv4-mapped address with its dotted tail (Python 3.11 does not).
+    mapped = address.ipv4_mapped
+    return f"::ffff:{mapped}" if mapped is not None else address.compressed
+
+
+def ipv4_of(address):
+    if address.ipv4_mapped is not None:
+        return address.ipv4_mapped
+    if address in TRANSLATION:
+        return ipaddress.IPv4Address(int(address) & 0xFFFFFFFF)
+    if address.sixtofour is not None:
+        return address.sixtofour
+    return address.teredo[1] if address.teredo is not None else None
+
+
+def line6(line, operand):
+    interface = ipaddress.IPv6Interface(operand)
+    network = interface.network
+    address = interface.ip
+    digits = f"{int(address):032x}"
+    carried = ipv4_of(address)
+    return ("{" + f'"input":{json.dumps(line)},"version":6,"address":"{text6(address)}"'
+            + f',"address_full":"{":".join(digits[i:i + 4] for i in range(0, 32, 4))}"'
+            + f',"prefix":{network.prefixlen},"network":"{text6(network.network_address)}"'
+            + f',"last_address":"{text6(network.broadcast_address)}"'
+            + f',"addresses":{network.num_addresses}'
+            + f',"kind":"{kind(address, REGISTRY6, "reserved")}"'
+            + f',"reverse_dns":"{".".join(reversed(digits))}.ip6.arpa"'
+            + f',"ipv4":{"null" if carried is None else json.dumps(str(carried))}' + "}\n")
 
 
 def pair(key, address):
@@ -45,13 +96,16 @@ for raw in sys.stdin:
         continue
     fields = text.split()
     operand = fields[0] if len(fields) == 1 else fields[0] + "/" + fields[1].lstrip("/")
+    if ":" in fields[0].split("/")[0]:
+        out.write(line6(line, operand))
+        continue
     interface = ipaddress.IPv4Interface(operand)
     network = interface.network
     address = interface.ip
     value = int(address)
     hosts = network.num_addresses - 2 if network.prefixlen < 31 else 0
     cls = "ABCDE"[min(4, (f"{value:032b}" + "0").index("0"))]
-    out.write("{" + f'"input":{json.dumps(line)},' + pair("address", address) + ","
+    out.write("{" + f'"input":{json.dumps(line)},"version":4,' + pair("address", address) + ","
               + pair("mask", network.netmask) + f',"prefix":{network.prefixlen},'
               + pair("network", network.network_address) + ","
               + pair("broadcast", network.broadcast_address) + ","

@@ -1,6 +1,7 @@
 #include "Format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -133,6 +134,25 @@ void PutSubnetKeys(TWriter& out, const TSubnetValues& s) {
             ReverseName(s.Address), '"');
 }
 
+// The two nibbles of every byte as the ip6.arpa name lists them, the low one first: "f.e.".
+struct TByteNibbles {
+    char Texts[256][4];
+};
+
+constexpr TByteNibbles MakeByteNibbles() {
+    constexpr char Digits[] = "0123456789abcdef";
+    TByteNibbles nibbles{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        nibbles.Texts[byte][0] = Digits[byte & 15];
+        nibbles.Texts[byte][1] = '.';
+        nibbles.Texts[byte][2] = Digits[byte >> 4];
+        nibbles.Texts[byte][3] = '.';
+    }
+    return nibbles;
+}
+
+constexpr TByteNibbles ByteNibbles = MakeByteNibbles();
+
 // The IPv6 rows' columns: "network/length  last address  count of addresses". The network
 // column holds the usual subnets' texts; the last address's column its longest text.
 constexpr std::size_t Ip6NetworkColumn = 26, Ip6AddressColumn = 40;
@@ -156,11 +176,14 @@ void PutIp6SubnetHeader(TWriter& out) {
 
 // The keys of one IPv6 network, without the braces.
 void PutIp6SubnetKeys(TWriter& out, const TIp6Network& n) {
-    out.Put(R"("version":6,"address":")"sv, Ip6Text(n.Address), R"(","address_full":")"sv,
+    const TShortText<Ip6TextCapacity> address = Ip6Text(n.Address);
+    const TIp6Address network = n.Network();
+    out.Put(R"("version":6,"address":")"sv, address, R"(","address_full":")"sv,
             Ip6FullText(n.Address), R"(","prefix":)"sv);
     out.PutNumber(n.Length);
-    out.Put(R"(,"network":")"sv, Ip6Text(n.Network()), R"(","last_address":")"sv,
-            Ip6Text(n.LastAddress()), R"(","addresses":)"sv,
+    // A split's and a plan's subnets are given by their network: its text is made once.
+    out.Put(R"(,"network":")"sv, network == n.Address ? address : Ip6Text(network),
+            R"(","last_address":")"sv, Ip6Text(n.LastAddress()), R"(","addresses":)"sv,
             PowerOfTwoText(n.AddressCountExponent()), R"(,"kind":")"sv,
             KindKey(Ip6AddressKind(n.Address)), R"(","reverse_dns":")"sv, Ip6ReverseName(n.Address),
             R"(","ipv4":)"sv);
@@ -200,15 +223,12 @@ TShortText<28> ReverseName(std::uint32_t address) {
 }
 
 TShortText<72> Ip6ReverseName(const TIp6Address& address) noexcept {
-    static constexpr char Digits[] = "0123456789abcdef";
     constexpr std::string_view Zone = "ip6.arpa";
     TShortText<72> name;
     char* out = name.Text;
     for (const std::uint64_t half : {address.Low, address.High}) {
-        for (int nibble = 0; nibble < 16; ++nibble) {
-            *out++ = Digits[(half >> (4 * nibble)) & 15];
-            *out++ = '.';
-        }
+        for (int byte = 0; byte < 8; ++byte, out += 4)
+            std::memcpy(out, ByteNibbles.Texts[(half >> (8 * byte)) & 255], 4);
     }
     std::memcpy(out, Zone.data(), Zone.size());
     name.Size = 72;
@@ -278,13 +298,14 @@ void WriteTable(TOutput& output, const TIp6Network& network) {
     const TShortText<Ip6TextCapacity> texts[] = {Ip6Text(address), Ip6FullText(address),
                                                  Ip6Text(network.Network()),
                                                  Ip6Text(network.LastAddress())};
-    const std::string prefix = "/" + std::to_string(network.Length);
+    char prefix[4] = {'/'};
+    const char* const prefixEnd = std::to_chars(prefix + 1, prefix + 4, network.Length).ptr;
     const TShortText<15> dotted = DottedText(ipv4.value_or(0));
     const TShortText<72> reverse = Ip6ReverseName(address);
     const TRow rows[] = {
         {"IP adresa:", texts[0].View()},
         {"Úplný zápis:", texts[1].View()},
-        {"Prefix:", prefix},
+        {"Prefix:", {prefix, prefixEnd}},
         {"Síť:", texts[2].View()},
         {"Poslední adresa:", texts[3].View()},
         {"Počet adres:", PowerOfTwoText(network.AddressCountExponent())},
