@@ -1,15 +1,77 @@
-// Fuzz target of the stream reader: each input is one line of a stream. The reader must never
-// raise; its operands are checked against a slow split into blank-separated fields, and its
-// outcome against one computation as the window makes it (values, or the text it shows).
+// Fuzz target of the stream reader: each input is one line of a stream, IPv4 or IPv6. The
+// reader must never raise; its operands are checked against a slow split into blank-separated
+// fields, an IPv4 line's outcome against one computation as the window makes it (values, or
+// the text it shows), an IPv6 line's against the C library's inet_pton and a slow reading of
+// the prefix length. Every outcome is then written in both output forms.
+#include <arpa/inet.h>
+#include <fcntl.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Format.h"
 #include "FuzzCheck.h"
 #include "Operands.h"
+#include "Output.h"
 #include "Reference.h"
 #include "SubnetComputation.h"
+
+namespace {
+
+// The outcome of an IPv6 line: its address by inet_pton, its length read digit by digit.
+void CheckIp6Line(std::string_view line, const TSubnetInputs& inputs, const TStreamLine& result) {
+    const std::string& address = inputs.Address;
+    const std::string& mask = inputs.DottedMaskMode ? inputs.Mask : inputs.MaskLength;
+    in6_addr bytes{};
+    const bool valid = address.find('\0') == std::string::npos &&
+                       inet_pton(AF_INET6, address.c_str(), &bytes) == 1;
+    const std::string_view message = result.Message;
+    if (!valid) {
+        Check(result.Kind == TLineKind::Refused &&
+                  (message.starts_with("Neplatná adresa IPv6: „") ||
+                   (address.find('%') != std::string::npos &&
+                    message.starts_with("Adresa IPv6 nesmí mít zónu: „"))),
+              "an address inet_pton refuses was not refused as an address", line, message);
+        return;
+    }
+    // Decimal digits only, leading zeros allowed, 0..128.
+    const bool digits = !mask.empty() && mask.find_first_not_of("0123456789") == std::string::npos;
+    const std::string significant =
+        digits ? mask.substr(std::min(mask.find_first_not_of('0'), mask.size() - 1)) : "";
+    const bool inRange = digits && significant.size() <= 3 && std::stoul(significant) <= 128;
+    if (inputs.DottedMaskMode || mask.find(':') != std::string::npos) {
+        Check(result.Kind == TLineKind::Refused && message.starts_with("Síť IPv6 se zadává jen"),
+              "an IPv6 mask was not refused", line, message);
+    } else if (!inRange) {
+        Check(result.Kind == TLineKind::Refused &&
+                  message.starts_with("Neplatná délka prefixu IPv6: „"),
+              "a bad IPv6 prefix length was not refused", line, message);
+    } else {
+        std::uint8_t got[16];
+        for (int i = 0; i < 8; ++i) {
+            got[i] = static_cast<std::uint8_t>(result.Ip6Network.Address.High >> (56 - 8 * i));
+            got[8 + i] = static_cast<std::uint8_t>(result.Ip6Network.Address.Low >> (56 - 8 * i));
+        }
+        Check(result.Kind == TLineKind::ComputedIp6 && std::memcmp(got, bytes.s6_addr, 16) == 0 &&
+                  result.Ip6Network.Length == std::stoul(significant),
+              "an IPv6 network was not read as inet_pton reads it", line, message);
+    }
+}
+
+// Both output forms of the line, into /dev/null: the writers must stay in their buffers.
+void WriteLine(const TStreamLine& result) {
+    static TOutput out(open("/dev/null", O_WRONLY));
+    if (result.Kind == TLineKind::Skipped)
+        return;
+    WriteStreamJson(out, result);
+    WriteStreamRow(out, result);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
@@ -30,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             field.push_back(c);
         }
     }
+    WriteLine(result);
     if (fields.empty() || fields[0][0] == '#') {
         Check(result.Kind == TLineKind::Skipped, "a blank or comment line was not skipped", line);
         return 0;
@@ -50,6 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(result.Kind == TLineKind::Refused &&
                   result.Message.starts_with("Očekávána síť ve tvaru"),
               "a line of the wrong form was not refused", line, result.Message);
+        return 0;
+    }
+    if (inputs.Address.find(':') != std::string::npos) {
+        CheckIp6Line(line, inputs, result);
         return 0;
     }
     TSubnetForm form{inputs, {}};
