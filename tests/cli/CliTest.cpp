@@ -112,7 +112,7 @@ std::string Describe(const std::vector<std::string>& args) {
 constexpr std::string_view Usage = "Usage: sitomer-cli [--json] ADDRESS MASK\n"
                                    "       sitomer-cli [--json] ADDRESS/MASK\n"
                                    "       sitomer-cli [--json] --split N NETWORK\n"
-                                   "       sitomer-cli [--json] --plan H1,H2,... NETWORK\n"
+                                   "       sitomer-cli [--json] --plan R1,R2,... NETWORK\n"
                                    "       sitomer-cli [--json] -\n";
 
 struct TOutputCase {
