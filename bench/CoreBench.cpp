@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <ostream>
 #include <string>
@@ -244,13 +243,22 @@ void BM_ComputeSubnet(benchmark::State& state, bool dottedMaskMode) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// Whether the run failed or was skipped: Google Benchmark 1.7 (Debian 12) says so in
+// error_occurred, 1.8 (Debian 13) in skipped.
+template <class TRun> bool Skipped(const TRun& run) {
+    if constexpr (requires { run.error_occurred; })
+        return run.error_occurred;
+    else
+        return run.skipped != 0;
+}
+
 // The console output as usual, plus each benchmark's CPU time per iteration, in nanoseconds.
 class TCollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+            if (run.run_type != Run::RT_Iteration || Skipped(run) || run.iterations == 0)
                 continue;
             Nanoseconds[run.benchmark_name()] =
                 run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
