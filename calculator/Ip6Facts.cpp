@@ -33,7 +33,7 @@ constexpr TIp6RegistryEntry Registry[] = {
     {Block(0x2001000100000000, 2), 128, IetfProtocolAssignments,
      "Traversal Using Relays around NAT Anycast", "RFC 8155"},
     {Block(0x2001000100000000, 3), 128, IetfProtocolAssignments,
-     "DNS-SD Service Registration Protocol Anycast Address", "RFC 9665"},
+     "DNS-SD Service Registration Protocol Anycast", "RFC 9665"},
     {Block(0x2001000200000000), 48, Benchmarking, "Benchmarking", "RFC 5180, RFC Errata 1752"},
     {Block(0x2001000300000000), 32, Amt, "AMT", "RFC 7450"},
     {Block(0x2001000401120000), 48, As112, "AS112-v6", "RFC 7535"},
