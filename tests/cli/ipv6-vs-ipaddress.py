@@ -232,7 +232,7 @@ while len(mutants) < 3000:
             text.insert(at, rng.choice(CHARS))
         elif at < len(text) and change < 0.8:
             del text[at]
-        else:
+        elif text:
             text[at:at] = text[rng.randrange(len(text)):][:rng.randint(1, 5)]
     text = "".join(text)
     if ":" in text:
