@@ -17,7 +17,7 @@ DEB_BUILD ?= build-deb
 DIST_DIR ?= dist
 COMMIT ?= HEAD
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= parsers computation stream escapes
+FUZZ_TARGETS ?= parsers computation stream escapes ip6
 
 .PHONY: all build run test test-plain test-asan bench fuzz package dist screenshot clean
 

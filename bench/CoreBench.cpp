@@ -1,10 +1,11 @@
-// Benchmarks of the parsers and of one whole subnet computation, each beside the C library
-// routine that does the same job. After the runs a summary compares the pairs with the
-// speed goals and the exit status tells whether every goal was met.
+// Benchmarks of the parsers, of the IPv6 reader and writer and of one whole subnet
+// computation, each beside the C library routine that does the same job. After the runs a summary
+// compares the pairs with the speed goals and the exit status tells whether every goal was met.
 #include <arpa/inet.h>
 
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "IdNetworkCalculator.h"
+#include "Ip6Address.h"
 #include "SubnetComputation.h"
 #include "SysUtils.h"
 
@@ -64,6 +66,117 @@ const std::vector<std::string>& Integers() {
         return result;
     }();
     return texts;
+}
+
+// IPv6 texts of every form in turn: RFC 5952 (as inet_ntop writes it), the full form, mixed
+// case, and dotted IPv4 tails after ::ffff:, after 64:ff9b:: and after six groups. The
+// addresses have runs of zero groups of every length.
+const std::vector<std::string>& Ip6Texts() {
+    static const std::vector<std::string> texts = [] {
+        TLcg random;
+        std::vector<std::string> result;
+        for (std::size_t i = 0; i < TextCount; ++i) {
+            in6_addr address;
+            for (int group = 0; group < 8; ++group) {
+                const std::uint32_t bits = random.Next();
+                const std::uint32_t value = bits % 4 == 0 ? 0 : bits >> 16;
+                address.s6_addr[2 * group] = static_cast<std::uint8_t>(value >> 8);
+                address.s6_addr[2 * group + 1] = static_cast<std::uint8_t>(value);
+            }
+            const auto group = [&address](int index) {
+                return address.s6_addr[2 * index] << 8 | address.s6_addr[2 * index + 1];
+            };
+            const std::string ipv4 = DottedText(random.Next());
+            char text[64];
+            switch (i % 6) {
+            case 0:
+            case 1:
+                inet_ntop(AF_INET6, &address, text, sizeof text);
+                break;
+            case 2:
+                std::snprintf(text, sizeof text, "%04x:%04x:%04x:%04x:%04x:%04x:%04x:%04x",
+                              group(0), group(1), group(2), group(3), group(4), group(5), group(6),
+                              group(7));
+                break;
+            case 3:
+                inet_ntop(AF_INET6, &address, text, sizeof text);
+                for (char* c = text; *c != '\0'; ++c)
+                    if (random.Next() % 2 == 0)
+                        *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+                break;
+            case 4:
+                std::snprintf(text, sizeof text, "%s%s",
+                              random.Next() % 2 == 0 ? "::ffff:" : "64:ff9b::", ipv4.c_str());
+                break;
+            default:
+                std::snprintf(text, sizeof text, "%x:%x:%x:%x:%x:%x:%s", group(0), group(1),
+                              group(2), group(3), group(4), group(5), ipv4.c_str());
+                break;
+            }
+            result.push_back(text);
+        }
+        return result;
+    }();
+    return texts;
+}
+
+// The addresses of Ip6Texts, for the writers.
+const std::vector<in6_addr>& Ip6Addresses() {
+    static const std::vector<in6_addr> addresses = [] {
+        std::vector<in6_addr> result(TextCount);
+        for (std::size_t i = 0; i < TextCount; ++i)
+            if (inet_pton(AF_INET6, Ip6Texts()[i].c_str(), &result[i]) != 1)
+                std::abort();
+        return result;
+    }();
+    return addresses;
+}
+
+void BM_ReadIp6Address(benchmark::State& state) {
+    const auto& texts = Ip6Texts();
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadIp6Address(texts[i++ & (TextCount - 1)]));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_InetPton6(benchmark::State& state) {
+    const auto& texts = Ip6Texts();
+    std::size_t i = 0;
+    in6_addr address;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            inet_pton(AF_INET6, texts[i++ & (TextCount - 1)].c_str(), &address));
+        benchmark::DoNotOptimize(address);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Ip6Text(benchmark::State& state) {
+    const auto& bytes = Ip6Addresses();
+    std::vector<TIp6Address> addresses(TextCount);
+    for (std::size_t i = 0; i < TextCount; ++i) {
+        for (int b = 0; b < 8; ++b) {
+            addresses[i].High = addresses[i].High << 8 | bytes[i].s6_addr[b];
+            addresses[i].Low = addresses[i].Low << 8 | bytes[i].s6_addr[8 + b];
+        }
+    }
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Ip6Text(addresses[i++ & (TextCount - 1)]));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_InetNtop6(benchmark::State& state) {
+    const auto& addresses = Ip6Addresses();
+    std::size_t i = 0;
+    char text[INET6_ADDRSTRLEN];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            inet_ntop(AF_INET6, &addresses[i++ & (TextCount - 1)], text, sizeof text));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
 }
 
 void BM_ParseDottedQuad(benchmark::State& state) {
@@ -130,13 +243,22 @@ void BM_ComputeSubnet(benchmark::State& state, bool dottedMaskMode) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// Whether the run failed or was skipped: Google Benchmark 1.7 (Debian 12) says so in
+// error_occurred, 1.8 (Debian 13) in skipped.
+template <class TRun> bool Skipped(const TRun& run) {
+    if constexpr (requires { run.error_occurred; })
+        return run.error_occurred;
+    else
+        return run.skipped != 0;
+}
+
 // The console output as usual, plus each benchmark's CPU time per iteration, in nanoseconds.
 class TCollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+            if (run.run_type != Run::RT_Iteration || Skipped(run) || run.iterations == 0)
                 continue;
             Nanoseconds[run.benchmark_name()] =
                 run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
@@ -192,6 +314,9 @@ void PrintReadmeTable(TCollectingReporter& reporter) {
     constexpr TRow rows[] = {
         {"`ParseDottedQuad`", "ParseDottedQuad", "inet_pton", "glibc `inet_pton`", "at most 1.5x"},
         {"`StrToInt`", "StrToInt", "strtol", "glibc `strtol`", ""},
+        {"`ReadIp6Address`", "ReadIp6Address", "inet_pton/ipv6", "glibc `inet_pton(AF_INET6)`",
+         "at most 1.0x"},
+        {"`Ip6Text`", "Ip6Text", "inet_ntop/ipv6", "glibc `inet_ntop(AF_INET6)`", "at most 1.0x"},
         {"one computation, dotted mask (both texts parsed, fourteen texts made)",
          "ComputeSubnet/dotted", "inet_pton", "glibc `inet_pton`", "under 1 µs"},
         {"one computation, prefix length", "ComputeSubnet/prefix", "inet_pton", "glibc `inet_pton`",
@@ -212,8 +337,9 @@ void PrintReadmeTable(TCollectingReporter& reporter) {
                       a->second / b->second, row.Goal);
         out << line;
     }
-    for (const char* name : {"ParseDottedQuad", "inet_pton", "StrToInt", "strtol",
-                             "ComputeSubnet/dotted", "ComputeSubnet/prefix"}) {
+    for (const char* name :
+         {"ParseDottedQuad", "inet_pton", "StrToInt", "strtol", "ReadIp6Address", "inet_pton/ipv6",
+          "Ip6Text", "inet_ntop/ipv6", "ComputeSubnet/dotted", "ComputeSubnet/prefix"}) {
         if (const auto found = ns.find(name); found != ns.end()) {
             char item[96];
             std::snprintf(item, sizeof item, "%s`%s` %.1f ns", times.empty() ? "" : ", ", name,
@@ -232,6 +358,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("inet_pton", BM_InetPton);
     benchmark::RegisterBenchmark("StrToInt", BM_StrToInt);
     benchmark::RegisterBenchmark("strtol", BM_Strtol);
+    benchmark::RegisterBenchmark("ReadIp6Address", BM_ReadIp6Address);
+    benchmark::RegisterBenchmark("inet_pton/ipv6", BM_InetPton6);
+    benchmark::RegisterBenchmark("Ip6Text", BM_Ip6Text);
+    benchmark::RegisterBenchmark("inet_ntop/ipv6", BM_InetNtop6);
     benchmark::RegisterBenchmark("ComputeSubnet/dotted", BM_ComputeSubnet, true);
     benchmark::RegisterBenchmark("ComputeSubnet/prefix", BM_ComputeSubnet, false);
 
@@ -246,6 +376,8 @@ int main(int argc, char** argv) {
     bool met = true;
     met &= ReportRatio(reporter, "ParseDottedQuad", "inet_pton", 1.5);
     met &= ReportRatio(reporter, "StrToInt", "strtol", 0);
+    met &= ReportRatio(reporter, "ReadIp6Address", "inet_pton/ipv6", 1.0);
+    met &= ReportRatio(reporter, "Ip6Text", "inet_ntop/ipv6", 1.0);
     met &= ReportTime(reporter, "ComputeSubnet/dotted", 1000);
     met &= ReportTime(reporter, "ComputeSubnet/prefix", 1000);
     PrintReadmeTable(reporter);

@@ -27,12 +27,15 @@ struct TIp6Address {
     constexpr auto operator<=>(const TIp6Address&) const = default;
 };
 
+/// Each bit of a AND the same bit of b.
 constexpr TIp6Address operator&(TIp6Address a, TIp6Address b) noexcept {
     return {a.High & b.High, a.Low & b.Low};
 }
+/// Each bit of a OR the same bit of b.
 constexpr TIp6Address operator|(TIp6Address a, TIp6Address b) noexcept {
     return {a.High | b.High, a.Low | b.Low};
 }
+/// Every bit of a inverted.
 constexpr TIp6Address operator~(TIp6Address a) noexcept {
     return {~a.High, ~a.Low};
 }
@@ -77,13 +80,15 @@ struct TIp6Network {
     /// The network holds 2^AddressCountExponent addresses.
     constexpr std::uint32_t AddressCountExponent() const noexcept { return 128 - Length; }
 
+    /// The same Address (host bits included) and the same Length.
     constexpr bool operator==(const TIp6Network&) const = default;
 };
 
 /// The address of text in any form RFC 4291 gives (eight groups of one to four hex digits in
 /// either case, "::" once for one or more zero groups, a dotted IPv4 tail in the place of the
 /// last two groups); nullopt for exactly the texts the C library's inet_pton(AF_INET6)
-/// refuses (a zone "%eth0" included). One pass, no allocation.
+/// refuses (a zone "%eth0" included), and for every text holding a NUL. One pass, no
+/// allocation.
 std::optional<TIp6Address> ReadIp6Address(std::string_view text) noexcept;
 
 /// The longest RFC 5952 text: eight groups of four digits.

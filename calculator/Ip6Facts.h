@@ -44,9 +44,9 @@ struct TIp6RegistryEntry {
     std::string_view Reference;
 };
 
-/// Every entry of the IANA IPv6 Special-Purpose Address Registry, then the multicast block
-/// from the IPv6 Multicast Address Space Registry and global unicast 2000::/3; nested entries
-/// follow their parent.
+/// Every entry of the IANA IPv6 Special-Purpose Address Registry in its order, nested entries
+/// after their parent; then the multicast block ff00::/8 and global unicast 2000::/3, which
+/// holds many of the others.
 std::span<const TIp6RegistryEntry> Ip6SpecialPurposeRegistry() noexcept;
 
 /// The kind of the longest registry entry holding address; Reserved when none does.
