@@ -82,7 +82,7 @@ struct TPlan {
 TPlan PlanSubnets(const TSubnetValues& network, std::span<const std::uint64_t> requests);
 
 /// As above, for requests of host counts and of prefix lengths (1..30) alike: a prefix
-/// length asks for the subnet of that length. A request longer than the network's own length
+/// length asks for the subnet of that length. A request shorter than the network's own length
 /// does not fit.
 TPlan PlanSubnets(const TSubnetValues& network, std::span<const TPlanRequest> requests);
 

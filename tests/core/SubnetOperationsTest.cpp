@@ -299,7 +299,8 @@ TEST(SplitIp6Network, StepsFromFirstToLastAcrossTheHalves) {
         EXPECT_EQ(split->CountExponent, c.countExponent);
         EXPECT_EQ(split->First, Ip6(c.subnets.front()));
         EXPECT_EQ(split->Last, Ip6(c.subnets.back()));
-        const bool whole = c.subnets.size() == (std::size_t{1} << c.countExponent);
+        const bool whole =
+            c.countExponent < 8 && c.subnets.size() == (std::size_t{1} << c.countExponent);
         TIp6Address at = split->First;
         for (std::size_t i = 1; i < (whole ? c.subnets.size() : 2); ++i) {
             at = split->Next(at);
