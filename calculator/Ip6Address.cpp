@@ -1,6 +1,7 @@
 #include "Ip6Address.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -50,18 +51,76 @@ bool ReadDottedTail(const char* p, const char* end, std::uint32_t& address) noex
     return p == end;
 }
 
-// A group of RFC 5952 text: hex digits without leading zeros; returns the end.
-char* PutGroup(char* out, std::uint16_t group) noexcept {
-    const unsigned g = group;
-    if (g >= 0x1000)
-        *out++ = HexDigits[g >> 12];
-    if (g >= 0x100)
-        *out++ = HexDigits[(g >> 8) & 15];
-    if (g >= 0x10)
-        *out++ = HexDigits[(g >> 4) & 15];
-    *out++ = HexDigits[g & 15];
-    return out;
+// The two lower-case hex digits of every byte.
+struct THexPairs {
+    char Pair[256][2];
+};
+
+constexpr THexPairs MakeHexPairs() {
+    THexPairs t{};
+    for (int b = 0; b < 256; ++b) {
+        t.Pair[b][0] = HexDigits[b >> 4];
+        t.Pair[b][1] = HexDigits[b & 15];
+    }
+    return t;
 }
+
+constexpr THexPairs HexPairs = MakeHexPairs();
+
+// The four hex digits of a group, as the bytes of a 32-bit word in memory order.
+std::uint32_t GroupDigits(unsigned group) noexcept {
+    char digits[4];
+    std::memcpy(digits, HexPairs.Pair[group >> 8], 2);
+    std::memcpy(digits + 2, HexPairs.Pair[group & 255], 2);
+    std::uint32_t word;
+    std::memcpy(&word, digits, 4);
+    return word;
+}
+
+// A group of RFC 5952 text at out: hex digits without leading zeros; returns their end. The
+// four digits are stored at once with the leading zeros shifted out, so four bytes from out
+// are written (the text's room covers that: a group never starts after byte 35).
+char* PutGroup(char* out, unsigned group) noexcept {
+    const int digits = (std::bit_width(group | 1u) + 3) / 4;
+    std::uint32_t word = GroupDigits(group);
+    const int skipped = 8 * (4 - digits); // at most 24
+    if constexpr (std::endian::native == std::endian::little)
+        word >>= skipped;
+    else
+        word <<= skipped;
+    std::memcpy(out, &word, 4);
+    return out + digits;
+}
+
+// Per pattern of zero groups (bit 7 - i set when group i is zero): where the longest run of
+// two or more zero groups starts and how long it is, the first of equal runs; length 0 when
+// there is none.
+struct TZeroRuns {
+    std::uint8_t Start[256];
+    std::uint8_t Length[256];
+};
+
+constexpr TZeroRuns MakeZeroRuns() {
+    TZeroRuns t{};
+    for (unsigned pattern = 0; pattern < 256; ++pattern) {
+        int bestStart = 0, bestLength = 0;
+        for (int i = 0; i < 8;) {
+            int j = i;
+            while (j < 8 && (pattern >> (7 - j) & 1) != 0)
+                ++j;
+            if (j - i >= 2 && j - i > bestLength) {
+                bestStart = i;
+                bestLength = j - i;
+            }
+            i = j == i ? i + 1 : j;
+        }
+        t.Start[pattern] = static_cast<std::uint8_t>(bestStart);
+        t.Length[pattern] = static_cast<std::uint8_t>(bestLength);
+    }
+    return t;
+}
+
+constexpr TZeroRuns ZeroRuns = MakeZeroRuns();
 
 constexpr std::size_t PowerDigits = 39; // of 2^128
 
@@ -173,25 +232,6 @@ std::optional<TIp6Address> ReadIp6Address(std::string_view text) noexcept {
 }
 
 TShortText<Ip6TextCapacity> Ip6Text(const TIp6Address& address) noexcept {
-    std::uint16_t groups[8];
-    for (int i = 0; i < 8; ++i)
-        groups[i] = address.Group(i);
-    // The longest run of zero groups, the first of equal ones; a single zero group stays.
-    int bestStart = -1, bestLength = 1;
-    for (int i = 0; i < 8;) {
-        if (groups[i] != 0) {
-            ++i;
-            continue;
-        }
-        int j = i;
-        while (j < 8 && groups[j] == 0)
-            ++j;
-        if (j - i > bestLength) {
-            bestStart = i;
-            bestLength = j - i;
-        }
-        i = j;
-    }
     TShortText<Ip6TextCapacity> text;
     char* out = text.Text;
     // IPv4-mapped: "::ffff:" and the dotted IPv4 address.
@@ -203,16 +243,30 @@ TShortText<Ip6TextCapacity> Ip6Text(const TIp6Address& address) noexcept {
         text.Size = Mapped.size() + dotted.Size;
         return text;
     }
-    for (int i = 0; i < 8; ++i) {
-        if (i == bestStart) {
-            *out++ = ':';
+    const unsigned groups[8] = {static_cast<unsigned>(address.High >> 48),
+                                static_cast<unsigned>(address.High >> 32 & 0xFFFF),
+                                static_cast<unsigned>(address.High >> 16 & 0xFFFF),
+                                static_cast<unsigned>(address.High & 0xFFFF),
+                                static_cast<unsigned>(address.Low >> 48),
+                                static_cast<unsigned>(address.Low >> 32 & 0xFFFF),
+                                static_cast<unsigned>(address.Low >> 16 & 0xFFFF),
+                                static_cast<unsigned>(address.Low & 0xFFFF)};
+    unsigned zeros = 0;
+    for (const unsigned group : groups)
+        zeros = zeros << 1 | (group == 0 ? 1u : 0u);
+    // The longest run of zero groups becomes "::"; a single zero group stays.
+    const int runStart = ZeroRuns.Start[zeros];
+    const int runLength = ZeroRuns.Length[zeros];
+    for (int i = 0; i < 8;) {
+        if (runLength != 0 && i == runStart) {
             if (i == 0)
                 *out++ = ':';
-            i += bestLength - 1;
+            *out++ = ':';
+            i += runLength;
             continue;
         }
         out = PutGroup(out, groups[i]);
-        if (i < 7)
+        if (++i < 8)
             *out++ = ':';
     }
     text.Size = static_cast<std::size_t>(out - text.Text);
@@ -223,14 +277,10 @@ TShortText<Ip6TextCapacity> Ip6FullText(const TIp6Address& address) noexcept {
     TShortText<Ip6TextCapacity> text;
     char* out = text.Text;
     for (int i = 0; i < 8; ++i) {
-        const unsigned g = address.Group(i);
-        out[0] = HexDigits[g >> 12];
-        out[1] = HexDigits[(g >> 8) & 15];
-        out[2] = HexDigits[(g >> 4) & 15];
-        out[3] = HexDigits[g & 15];
+        const std::uint32_t digits = GroupDigits(address.Group(i));
+        std::memcpy(out + 5 * i, &digits, 4);
         if (i < 7)
-            out[4] = ':';
-        out += 5;
+            out[5 * i + 4] = ':';
     }
     text.Size = Ip6TextCapacity;
     return text;
