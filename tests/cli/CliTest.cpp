@@ -109,11 +109,16 @@ std::string Describe(const std::vector<std::string>& args) {
     return text;
 }
 
-constexpr std::string_view Usage = "Usage: sitomer-cli [--json] ADDRESS MASK\n"
-                                   "       sitomer-cli [--json] ADDRESS/MASK\n"
-                                   "       sitomer-cli [--json] --split N NETWORK\n"
-                                   "       sitomer-cli [--json] --plan R1,R2,... NETWORK\n"
-                                   "       sitomer-cli [--json] -\n";
+constexpr std::string_view Usage =
+    "Použití: sitomer-cli [VOLBY] ADRESA MASKA\n"
+    "         sitomer-cli [VOLBY] ADRESA/MASKA\n"
+    "         sitomer-cli [VOLBY] PRVNÍ-POSLEDNÍ\n"
+    "         sitomer-cli [VOLBY] --split N SÍŤ\n"
+    "         sitomer-cli [VOLBY] --plan P1,P2,... SÍŤ\n"
+    "         sitomer-cli [VOLBY] --plan-file SOUBOR SÍŤ\n"
+    "         sitomer-cli [VOLBY] --merge [SOUBOR...] [--exclude SOUBOR] [--intersect SOUBOR]\n"
+    "         sitomer-cli [VOLBY] -\n"
+    "VOLBY: --json, --fields KLÍČ,..., --check\n";
 
 struct TOutputCase {
     std::vector<std::string> Args;
@@ -137,6 +142,7 @@ TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
         {{"192.168.0.0", "255.255.255.0"},
          "IP adresa:   192.168.0.0      11000000 . 10101000 . 00000000 . 00000000\n"
          "Maska:       255.255.255.0/24 11111111 . 11111111 . 11111111 . 00000000\n"
+         "Wildcard:    0.0.0.255        00000000 . 00000000 . 00000000 . 11111111\n"
          "Síť:         192.168.0.0      11000000 . 10101000 . 00000000 . 00000000\n"
          "Broadcast:   192.168.0.255    11000000 . 10101000 . 00000000 . 11111111\n"
          "První IP:    192.168.0.1      11000000 . 10101000 . 00000000 . 00000001\n"
@@ -150,6 +156,7 @@ TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
         {{"10.1.2.3", "/8"},
          "IP adresa:   10.1.2.3       00001010 . 00000001 . 00000010 . 00000011\n"
          "Maska:       255.0.0.0/8    11111111 . 00000000 . 00000000 . 00000000\n"
+         "Wildcard:    0.255.255.255  00000000 . 11111111 . 11111111 . 11111111\n"
          "Síť:         10.0.0.0       00001010 . 00000000 . 00000000 . 00000000\n"
          "Broadcast:   10.255.255.255 00001010 . 11111111 . 11111111 . 11111111\n"
          "První IP:    10.0.0.1       00001010 . 00000000 . 00000000 . 00000001\n"
@@ -163,6 +170,7 @@ TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
         {{"255.255.255.255", "255.255.255.255"},
          "IP adresa:   255.255.255.255    11111111 . 11111111 . 11111111 . 11111111\n"
          "Maska:       255.255.255.255/32 11111111 . 11111111 . 11111111 . 11111111\n"
+         "Wildcard:    0.0.0.0            00000000 . 00000000 . 00000000 . 00000000\n"
          "Síť:         255.255.255.255    11111111 . 11111111 . 11111111 . 11111111\n"
          "Broadcast:   255.255.255.255    11111111 . 11111111 . 11111111 . 11111111\n"
          "První IP:    0.0.0.0            00000000 . 00000000 . 00000000 . 00000000\n"
@@ -176,6 +184,7 @@ TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
         {{"192.168.000.010", "/ 30"},
          "IP adresa:   192.168.0.10       11000000 . 10101000 . 00000000 . 00001010\n"
          "Maska:       255.255.255.252/30 11111111 . 11111111 . 11111111 . 11111100\n"
+         "Wildcard:    0.0.0.3            00000000 . 00000000 . 00000000 . 00000011\n"
          "Síť:         192.168.0.8        11000000 . 10101000 . 00000000 . 00001000\n"
          "Broadcast:   192.168.0.11       11000000 . 10101000 . 00000000 . 00001011\n"
          "První IP:    192.168.0.9        11000000 . 10101000 . 00000000 . 00001001\n"
@@ -194,7 +203,7 @@ TEST(SitomerCli, JsonPrintsOneObjectWithNumbersForPrefixAndHosts) {
         {{"192.168.0.0", "255.255.255.0", "--json"},
          R"({"version":4,"address":"192.168.0.0","address_binary":"11000000101010000000000000000000",)"
          R"("mask":"255.255.255.0","mask_binary":"11111111111111111111111100000000",)"
-         R"("prefix":24,)"
+         R"("wildcard":"0.0.0.255","prefix":24,)"
          R"("network":"192.168.0.0","network_binary":"11000000101010000000000000000000",)"
          R"("broadcast":"192.168.0.255","broadcast_binary":"11000000101010000000000011111111",)"
          R"("first":"192.168.0.1","first_binary":"11000000101010000000000000000001",)"
@@ -206,7 +215,7 @@ TEST(SitomerCli, JsonPrintsOneObjectWithNumbersForPrefixAndHosts) {
         {{"--json", "1.1.1.1", "0.0.0.0"},
          R"({"version":4,"address":"1.1.1.1","address_binary":"00000001000000010000000100000001",)"
          R"("mask":"0.0.0.0","mask_binary":"00000000000000000000000000000000",)"
-         R"("prefix":0,)"
+         R"("wildcard":"255.255.255.255","prefix":0,)"
          R"("network":"0.0.0.0","network_binary":"00000000000000000000000000000000",)"
          R"("broadcast":"255.255.255.255","broadcast_binary":"11111111111111111111111111111111",)"
          R"("first":"0.0.0.1","first_binary":"00000000000000000000000000000001",)"
@@ -253,27 +262,40 @@ TEST(SitomerCli, RefusedInputPrintsTheWindowsMessageAndExits1) {
 }
 
 TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
-    const std::string usage =
-        std::string(Usage) + "Try 'sitomer-cli --help' for more information.\n";
+    const std::string usage = std::string(Usage) + "Nápověda: sitomer-cli --help\n";
     const std::string operands =
-        "sitomer-cli: expected NETWORK: ADDRESS/MASK, or ADDRESS and MASK\n" + usage;
+        "sitomer-cli: očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA\n" + usage;
+    const std::string operations =
+        "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file a --merge\n" + usage;
+    const std::string input = "sitomer-cli: standardní vstup lze jako seznam číst jen jednou\n";
     const TOutputCase cases[] = {
         {{}, operands},
         {{"10.0.0.0", "/8", "extra"}, operands},
         {{"--split", "26"}, operands},
-        {{"--split"}, "sitomer-cli: option '--split' needs a value\n" + usage},
-        {{"10.0.0.0/8", "--plan"}, "sitomer-cli: option '--plan' needs a value\n" + usage},
-        {{"--split", "26", "--plan", "1", "10.0.0.0/8"},
-         "sitomer-cli: give only one of --split and --plan\n" + usage},
+        {{"--split"}, "sitomer-cli: volba --split potřebuje hodnotu\n" + usage},
+        {{"10.0.0.0/8", "--plan"}, "sitomer-cli: volba --plan potřebuje hodnotu\n" + usage},
+        {{"--exclude"}, "sitomer-cli: volba --exclude potřebuje hodnotu\n" + usage},
+        {{"--split", "26", "--plan", "1", "10.0.0.0/8"}, operations},
+        {{"--plan", "1", "--plan-file", "p.txt", "10.0.0.0/8"}, operations},
+        {{"--merge", "--split", "26", "a.txt"}, operations},
+        {{"--exclude", "b.txt", "--split", "26", "a.txt"}, operations},
+        {{"--merge", "-", "--exclude", "-"}, input + usage},
+        {{"--intersect", "-"}, input + usage}, // without a list, the union reads standard input
         {{"--split", "26", "-"},
-         "sitomer-cli: '-' reads networks to compute; it takes no --split or --plan\n" + usage},
-        {{"--splitx", "26", "10.0.0.0/8"}, "sitomer-cli: unknown option '--splitx'\n" + usage},
+         "sitomer-cli: '-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan\n" + usage},
+        {{"--splitx", "26", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „--splitx“\n" + usage},
+        {{"--fields", "network,mask,nework", "10.0.0.0/8"},
+         "sitomer-cli: neznámé pole „nework“ ve volbě --fields\n" + usage},
+        {{"--fields=network,", "10.0.0.0/8"},
+         "sitomer-cli: neznámé pole „“ ve volbě --fields\n" + usage},
         // An unknown option is echoed with its control characters escaped.
-        {{"--\x1b]0;TITLE\a"}, "sitomer-cli: unknown option '--\\x1b]0;TITLE\\x07'\n" + usage},
+        {{"--\x1b]0;TITLE\a"}, "sitomer-cli: neznámá volba „--\\x1b]0;TITLE\\x07“\n" + usage},
         {{"--json"}, operands},
-        {{"10.0.0.0", "/8", "--jsn"}, "sitomer-cli: unknown option '--jsn'\n" + usage},
+        {{"10.0.0.0", "/8", "--jsn"}, "sitomer-cli: neznámá volba „--jsn“\n" + usage},
         // Without "--" a leading '-' makes an option.
-        {{"-1.0.0.0", "/8"}, "sitomer-cli: unknown option '-1.0.0.0'\n" + usage},
+        {{"-1.0.0.0", "/8"}, "sitomer-cli: neznámá volba „-1.0.0.0“\n" + usage},
+        // Usage errors are printed under --check too: they are faults of the script.
+        {{"--check", "--jsn", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „--jsn“\n" + usage},
     };
     ExpectRuns(cases, 2, true);
 }
@@ -285,7 +307,9 @@ TEST(SitomerCli, HelpAndVersionGoToStandardOutput) {
         const TRun run = RunCli(args);
         EXPECT_EQ(run.Status, 0);
         EXPECT_TRUE(run.Out.starts_with(Usage)) << run.Out;
-        for (const char* option : {"--json", "--split", "--plan", "--version", "--help"})
+        for (const char* option :
+             {"--json", "--fields", "--check", "--split", "--plan", "--plan-file", "--merge",
+              "--exclude", "--intersect", "--version", "--help", "PRVNÍ-POSLEDNÍ", "Návratový kód"})
             EXPECT_NE(run.Out.find(option), std::string::npos) << option;
         EXPECT_EQ(run.Err, "");
     }
@@ -365,8 +389,15 @@ TEST(SitomerCli, SplitRefusesWhatItCannotSplit) {
          "Neplatná délka prefixu pro dělení: „0“. Možný rozsah je 1-30.\n"},
         {{"--split", "23", "10.0.0.0/24"},
          "Síť 10.0.0.0/24 nelze rozdělit na sítě /23: délka prefixu musí být alespoň 24.\n"},
-        {{"--split", "30", "10.0.0.0", "255.255.255.255"},
-         "Síť 10.0.0.0/32 nelze rozdělit na sítě /30: délka prefixu musí být alespoň 32.\n"},
+        // A dotted /32 or /31 is no network a split takes, whatever the length asked.
+        {{"--split", "24", "10.0.0.0/255.255.255.255"},
+         "Síť 10.0.0.0/32 nelze rozdělit: délka jejího prefixu je mimo rozsah 1-30.\n"},
+        {{"--split", "30", "10.0.0.0", "255.255.255.254"},
+         "Síť 10.0.0.0/31 nelze rozdělit: délka jejího prefixu je mimo rozsah 1-30.\n"},
+        {{"--split", "255.255.255.0", "10.0.0.0/25"},
+         "Síť 10.0.0.0/25 nelze rozdělit na sítě /24: délka prefixu musí být alespoň 25.\n"},
+        {{"--split", "255.255.255.254", "10.0.0.0/24"},
+         "Neplatná maska pro dělení: „255.255.255.254“. Možný rozsah je 1-30.\n"},
         {{"--split", "26", "10.0.0.0/31"}, "Neplatná maska. Možný rozsah je 1-30.\n"},
         {{"--split", "\x1b[2J", "10.0.0.0/8"},
          "Neplatná délka prefixu pro dělení: „\\x1b[2J“. Možný rozsah je 1-30.\n"},
@@ -462,15 +493,29 @@ TEST(SitomerCli, StreamWritesOneRowALineAndGoesOnAfterARefusal) {
     EXPECT_EQ(empty.Out, "");
 }
 
-TEST(SitomerCli, StreamTakesALineOfAMegabyte) {
-    const std::string longLine = "10.0.0.1/" + std::string(1 << 20, '7');
-    const TRun run = RunCli({"-"}, nullptr, "1.2.3.4/30\n" + longLine + "\n5.6.7.8/30\n");
-    EXPECT_EQ(run.Status, 1);
-    const std::vector<std::string> lines = Lines(run.Out);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_TRUE(lines[0].starts_with("1.2.3.4/30          1.2.3.4/30 "));
-    EXPECT_EQ(lines[1], longLine + " '" + longLine.substr(9) + "' is not a valid integer value.");
-    EXPECT_TRUE(lines[2].starts_with("5.6.7.8/30          5.6.7.8/30 "));
+TEST(SitomerCli, StreamRefusesALineTooLongAndGoesOn) {
+    // The longest line taken is read whole: its message quotes it all.
+    const std::string longest = "10.0.0.1/" + std::string(65536 - 9, '7');
+    const std::string tooLong = "\x1b[2J" + std::string(70000, '9');
+    const std::string shown = "\\x1b[2J" + std::string(60, '9') + "…";
+    const std::string message = "Řádek je delší než 65536 bajtů; ukázáno je jen prvních 64 bajtů.";
+    for (const std::string& end : {std::string("\n"), std::string()}) {
+        SCOPED_TRACE(end.empty() ? "the last line without its line break" : "a line");
+        const TRun run =
+            RunCli({"-"}, nullptr,
+                   "1.2.3.4/30\n" + longest + "\n" + tooLong + "\n5.6.7.8/30\n" + tooLong + end);
+        EXPECT_EQ(run.Status, 1);
+        const std::vector<std::string> lines = Lines(run.Out);
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_TRUE(lines[0].starts_with("1.2.3.4/30          1.2.3.4/30 "));
+        EXPECT_EQ(lines[1], longest + " '" + longest.substr(9) + "' is not a valid integer value.");
+        EXPECT_EQ(lines[2], shown + " " + message);
+        EXPECT_TRUE(lines[3].starts_with("5.6.7.8/30          5.6.7.8/30 "));
+        EXPECT_EQ(lines[4], shown + " " + message);
+    }
+    const TRun json = RunCli({"--json", "-"}, nullptr, tooLong);
+    EXPECT_EQ(json.Out, R"({"input":"\u001b[2J)" + std::string(60, '9') + R"(…","error":")" +
+                            message + "\"}\n");
 }
 
 // Runs sitomer-cli with its standard output on a pipe, reads a little of it and closes the
@@ -521,7 +566,7 @@ TEST(SitomerCli, AStreamThatCannotBeReadIsRefused) {
     run.Out = ReadFile(outName);
     unlink(outName);
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "sitomer-cli: cannot read the input\n");
+    EXPECT_EQ(run.Err, "sitomer-cli: Vstup nelze číst: Is a directory.\n");
     EXPECT_EQ(run.Out, "");
 }
 
@@ -531,7 +576,7 @@ TEST(SitomerCli, AFailedWriteOfTheResultsIsNoSuccess) {
         SCOPED_TRACE(Describe(args));
         const TRun run = RunCli(args, "/dev/full");
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "sitomer-cli: cannot write the output\n");
+        EXPECT_EQ(run.Err, "sitomer-cli: Výstup nelze zapsat: No space left on device.\n");
     }
 }
 
