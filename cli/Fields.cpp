@@ -142,7 +142,7 @@ std::string_view ValueOf(std::string_view json, std::string_view key) noexcept {
 }
 
 void PutValue(TWriter& out, std::string_view value) {
-    if (value == "null"sv)
+    if (value.empty() || value == "null"sv) // a key the object lacks, or null
         return;
     if (!value.starts_with('"')) {
         out.Put(value);
