@@ -17,7 +17,7 @@ DEB_BUILD ?= build-deb
 DIST_DIR ?= dist
 COMMIT ?= HEAD
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= parsers computation stream escapes ip6
+FUZZ_TARGETS ?= parsers computation stream escapes ip6 lists
 
 .PHONY: all build run test test-plain test-asan bench fuzz package dist screenshot clean
 
@@ -58,6 +58,7 @@ bench:
 	scripts/measure-startup $(BENCH_BUILD)
 	bench/cli-vs-ipcalc.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/cli-stream.sh $(BENCH_BUILD)/cli/sitomer-cli
+	bench/merge-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli
 
 fuzz:
 	@scripts/install-deps fuzz

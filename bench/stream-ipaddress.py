@@ -106,7 +106,8 @@ for raw in sys.stdin:
     hosts = network.num_addresses - 2 if network.prefixlen < 31 else 0
     cls = "ABCDE"[min(4, (f"{value:032b}" + "0").index("0"))]
     out.write("{" + f'"input":{json.dumps(line)},"version":4,' + pair("address", address) + ","
-              + pair("mask", network.netmask) + f',"prefix":{network.prefixlen},'
+              + pair("mask", network.netmask) + f',"wildcard":"{network.hostmask}"'
+              + f',"prefix":{network.prefixlen},'
               + pair("network", network.network_address) + ","
               + pair("broadcast", network.broadcast_address) + ","
               + pair("first", network.network_address + 1) + ","

@@ -12,6 +12,7 @@
 #include "AddressBits.h"
 #include "IdNetworkCalculator.h"
 #include "Ip6Address.h"
+#include "Operands.h"
 #include "SysUtils.h"
 
 namespace {
@@ -32,39 +33,26 @@ std::string_view TrimBlanks(std::string_view text) noexcept {
     throw Exception(fmt::format(FMT_COMPILE("{}: „{}“."), reason, text));
 }
 
-// A prefix length of decimal digits, at most longest.
-std::uint32_t ReadPrefixLength(std::string_view text, std::uint32_t longest,
-                               std::string_view whole) {
-    std::uint32_t value = 0;
-    if (text.empty() || text.size() > 3)
-        Refuse("Neplatná délka prefixu", whole);
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            Refuse("Neplatná délka prefixu", whole);
-        value = value * 10 + static_cast<std::uint32_t>(c - '0');
-    }
-    if (value > longest)
-        Refuse("Neplatná délka prefixu", whole);
-    return value;
+bool IsIpv6(std::string_view text) noexcept {
+    return text.find(':') != std::string_view::npos;
 }
 
 TIp6Address ReadIp6(std::string_view text) {
     const std::optional<TIp6Address> address = ReadIp6Address(text);
     if (!address)
-        Refuse("Neplatná adresa IPv6", text);
+        throw Exception(Ip6AddressMessage(text));
     return *address;
-}
-
-bool IsIpv6(std::string_view text) noexcept {
-    return text.find(':') != std::string_view::npos;
 }
 
 // address and mask (a prefix length, or for IPv4 also a dotted mask) as the range of the
 // network they give.
-void AddNetwork(std::string_view address, std::string_view mask, std::string_view whole,
-                TAddressLists& lists) {
+void AddNetwork(std::string_view address, std::string_view mask, TAddressLists& lists) {
     if (IsIpv6(address)) {
-        const TIp6Network network{ReadIp6(address), ReadPrefixLength(mask, 128, whole)};
+        TIp6Network network;
+        std::string refusal;
+        if (!ReadIp6Network({address, mask.find('.') != std::string_view::npos, mask}, network,
+                            refusal))
+            throw Exception(std::move(refusal));
         lists.Ipv6.push_back({network.Network(), network.LastAddress()});
         return;
     }
@@ -72,15 +60,39 @@ void AddNetwork(std::string_view address, std::string_view mask, std::string_vie
     if (mask.find('.') != std::string_view::npos) {
         bits = ParseDottedQuad(mask);
         if (ContiguousMaskLength(bits) < 0)
-            Refuse("Maska není souvislá", mask);
+            RaiseInvalidNetworkMask();
     } else {
-        bits = MaskOfLength(ReadPrefixLength(mask, 32, whole));
+        std::uint32_t length = 0;
+        if (!ReadPrefixLength(mask, 0, 32, length)) {
+            throw Exception(fmt::format(
+                FMT_COMPILE("Neplatná délka prefixu IPv4: „{}“. Možný rozsah je 0-32."), mask));
+        }
+        bits = MaskOfLength(length);
     }
     const std::uint32_t network = ParseDottedQuad(address) & bits;
     lists.Ipv4.push_back({network, network | ~bits});
 }
 
 } // namespace
+
+TRangeFamily ReadRange(std::string_view text, TIp4Range& range4, TIp6Range& range6) {
+    const std::size_t dash = text.find('-');
+    const std::string_view first = TrimBlanks(text.substr(0, dash));
+    const std::string_view last =
+        TrimBlanks(dash == std::string_view::npos ? std::string_view() : text.substr(dash + 1));
+    if (IsIpv6(first) != IsIpv6(last))
+        Refuse("Rozsah spojuje adresy IPv4 a IPv6", text);
+    if (IsIpv6(first)) {
+        range6 = {ReadIp6(first), ReadIp6(last)};
+        if (range6.Last < range6.First)
+            Refuse("Rozsah končí před svým začátkem", text);
+        return TRangeFamily::Ipv6;
+    }
+    range4 = {ParseDottedQuad(first), ParseDottedQuad(last)};
+    if (range4.Last < range4.First)
+        Refuse("Rozsah končí před svým začátkem", text);
+    return TRangeFamily::Ipv4;
+}
 
 void ReadListLine(std::string_view line, TAddressLists& lists) {
     if (line.ends_with('\r'))
@@ -89,23 +101,13 @@ void ReadListLine(std::string_view line, TAddressLists& lists) {
     if (entry.empty() || entry.front() == '#')
         return;
     // FIRST-LAST: neither an IPv6 text nor a dotted one holds a '-' of its own.
-    const std::size_t dash = entry.find('-');
-    if (dash != std::string_view::npos) {
-        const std::string_view first = TrimBlanks(entry.substr(0, dash));
-        const std::string_view last = TrimBlanks(entry.substr(dash + 1));
-        if (IsIpv6(first) != IsIpv6(last))
-            Refuse("Rozsah spojuje adresy IPv4 a IPv6", entry);
-        if (IsIpv6(first)) {
-            const TIp6Range range{ReadIp6(first), ReadIp6(last)};
-            if (range.Last < range.First)
-                Refuse("Rozsah končí před svým začátkem", entry);
-            lists.Ipv6.push_back(range);
-        } else {
-            const TIp4Range range{ParseDottedQuad(first), ParseDottedQuad(last)};
-            if (range.Last < range.First)
-                Refuse("Rozsah končí před svým začátkem", entry);
-            lists.Ipv4.push_back(range);
-        }
+    if (entry.find('-') != std::string_view::npos) {
+        TIp4Range range4;
+        TIp6Range range6;
+        if (ReadRange(entry, range4, range6) == TRangeFamily::Ipv6)
+            lists.Ipv6.push_back(range6);
+        else
+            lists.Ipv4.push_back(range4);
         return;
     }
     std::size_t blank = 0;
@@ -115,12 +117,18 @@ void ReadListLine(std::string_view line, TAddressLists& lists) {
         std::string_view mask = TrimBlanks(entry.substr(blank));
         if (mask.starts_with('/'))
             mask.remove_prefix(1);
-        AddNetwork(entry.substr(0, blank), mask, entry, lists);
+        for (const char c : mask) {
+            if (IsBlank(c))
+                throw Exception(fmt::format(
+                    FMT_COMPILE("Očekávána síť, rozsah PRVNÍ-POSLEDNÍ nebo adresa, ne „{}“."),
+                    entry));
+        }
+        AddNetwork(entry.substr(0, blank), mask, lists);
         return;
     }
     const std::size_t slash = entry.find('/');
     if (slash != std::string_view::npos) {
-        AddNetwork(entry.substr(0, slash), entry.substr(slash + 1), entry, lists);
+        AddNetwork(entry.substr(0, slash), entry.substr(slash + 1), lists);
         return;
     }
     if (IsIpv6(entry)) {
@@ -151,7 +159,8 @@ void ReadList(int fd, std::string_view name, TAddressLists& lists) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw Exception(fmt::format(FMT_COMPILE("{}: {}"), name, std::strerror(errno)));
+            throw Exception(
+                fmt::format(FMT_COMPILE("{}: Seznam nelze číst: {}."), name, std::strerror(errno)));
         if (n == 0) {
             if (begin < end)
                 readLine({buffer.get() + begin, end - begin});

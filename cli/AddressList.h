@@ -21,13 +21,22 @@ struct TAddressLists {
 /// it bounds the memory a line can take.
 inline constexpr std::size_t LongestListLine = 1024;
 
+/// The family of a range ReadRange read.
+enum class TRangeFamily { Ipv4, Ipv6 };
+
+/// Reads a range FIRST-LAST, split at its first '-' (blanks around either address allowed),
+/// into range4 or range6: both addresses of one family, FIRST not after LAST. Raises
+/// Exception with the reason for anything else.
+TRangeFamily ReadRange(std::string_view text, TIp4Range& range4, TIp6Range& range6);
+
 /// Reads one line of a list (without its line break; a final '\r' and the blanks around it
-/// are ignored) into lists. IPv4 addresses and dotted masks as the window reads them, prefix
-/// lengths as decimal digits (0..32, 0..128); an address with ':' is IPv6. Raises Exception
-/// with the reason (Czech, the user's text quoted „…“) for a line it cannot take.
+/// are ignored) into lists. IPv4 addresses and dotted masks as the window reads them (with
+/// its messages), IPv4 prefix lengths as decimal digits 0..32, IPv6 networks as the command
+/// line reads them (ReadIp6Network, with its messages); an address with ':' is IPv6. Raises
+/// Exception with the reason (the user's text quoted „…“) for a line it cannot take.
 void ReadListLine(std::string_view line, TAddressLists& lists);
 
 /// Reads every line of the list on fd into lists, name naming it in messages ("-" for
 /// standard input). Raises Exception "NAME:LINE: reason" for the first line refused, and
-/// "NAME: reason" when the list cannot be read.
+/// "NAME: Seznam nelze číst: <the system's reason>." when the list cannot be read.
 void ReadList(int fd, std::string_view name, TAddressLists& lists);

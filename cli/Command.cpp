@@ -1,20 +1,32 @@
 #include "Command.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <fmt/compile.h>
+#include <fmt/format.h>
+
+#include "AddressList.h"
+#include "AddressSets.h"
+#include "Fields.h"
 #include "Format.h"
 #include "Operands.h"
 #include "Output.h"
+#include "SetOperation.h"
 #include "SubnetComputation.h"
 #include "SubnetOperations.h"
 #include "SysUtils.h"
@@ -24,62 +36,114 @@ namespace {
 
 constexpr std::string_view VersionText = "Sitomer " SITOMER_VERSION "\n";
 
-constexpr std::string_view UsageText = "Usage: sitomer-cli [--json] ADDRESS MASK\n"
-                                       "       sitomer-cli [--json] ADDRESS/MASK\n"
-                                       "       sitomer-cli [--json] --split N NETWORK\n"
-                                       "       sitomer-cli [--json] --plan R1,R2,... NETWORK\n"
-                                       "       sitomer-cli [--json] -\n";
+constexpr std::string_view UsageText =
+    "Použití: sitomer-cli [VOLBY] ADRESA MASKA\n"
+    "         sitomer-cli [VOLBY] ADRESA/MASKA\n"
+    "         sitomer-cli [VOLBY] PRVNÍ-POSLEDNÍ\n"
+    "         sitomer-cli [VOLBY] --split N SÍŤ\n"
+    "         sitomer-cli [VOLBY] --plan P1,P2,... SÍŤ\n"
+    "         sitomer-cli [VOLBY] --plan-file SOUBOR SÍŤ\n"
+    "         sitomer-cli [VOLBY] --merge [SOUBOR...] [--exclude SOUBOR] [--intersect SOUBOR]\n"
+    "         sitomer-cli [VOLBY] -\n"
+    "VOLBY: --json, --fields KLÍČ,..., --check\n";
 
 constexpr std::string_view HelpText =
-    "Computes IPv4 subnets as Sitomer's window does: the address, the mask and its prefix\n"
-    "length, the network, the broadcast, the first and the last host and the number of\n"
-    "hosts, each address also in binary; then the address's kind, class, hexadecimal form\n"
-    "and reverse-DNS name. Computes IPv6 networks too: the address in short and full form,\n"
-    "the network, its last address and exact number of addresses, the kind, the ip6.arpa\n"
-    "name and the IPv4 address it carries (IPv6 has no broadcast and no host range).\n"
     "\n"
-    "  ADDRESS      address or network: IPv4 dotted decimal (192.168.0.10), or IPv6 in any\n"
-    "               RFC 4291 form (2001:db8::1, ::ffff:192.0.2.1); an IPv6 zone (%eth0)\n"
-    "               is refused: a network is computed without it\n"
-    "  MASK         IPv4: dotted mask, 0.0.0.0 to 255.255.255.255, contiguous\n"
-    "               (255.255.255.0), or /N, a prefix length N from 1 to 30 (/24)\n"
-    "               IPv6: only /N, a prefix length N from 0 to 128 (/64)\n"
-    "  NETWORK      ADDRESS/MASK as one operand (192.168.0.0/24, 10.0.0.0/255.0.0.0,\n"
-    "               2001:db8::/48) or ADDRESS MASK as two\n"
-    "  --split N    list every subnet /N (IPv4: N from 1 to 30; IPv6: 0 to 128) of\n"
-    "               NETWORK's network in address order, one a line\n"
-    "  --plan R1,R2,...\n"
-    "               give each request a subnet, largest first, from the start of NETWORK's\n"
-    "               network; then the free rest. A request is a host count Hi (IPv4: the\n"
-    "               smallest subnet that holds Hi hosts) or /N, a subnet of prefix length N\n"
-    "               (the only form for IPv6)\n"
-    "  -            read one NETWORK a line from standard input, IPv4 and IPv6 mixed (blank\n"
-    "               lines and lines starting with '#' are skipped); write one result a line\n"
-    "  --json       JSON with English keys instead of the table: one object a line, its\n"
-    "               \"version\" 4 or 6\n"
-    "  --           end of options (for an ADDRESS that begins with '-')\n"
-    "  -h, --help   print this help and exit\n"
-    "  --version    print the version and exit\n"
+    "Počítá podsítě IPv4 jako okno programu Sitomer: adresu, masku s délkou prefixu,\n"
+    "wildcard masku, síť, broadcast, první a poslední IP a počet IP, každou adresu\n"
+    "i dvojkově; pak druh adresy, třídu, šestnáctkový zápis a jméno pro reverzní DNS.\n"
+    "Počítá i sítě IPv6: adresu ve zkráceném a úplném zápisu, síť, její poslední adresu\n"
+    "a přesný počet adres, druh, jméno v ip6.arpa a adresu IPv4, kterou adresa nese (IPv6\n"
+    "nemá broadcast ani rozsah hostitelů). Slučuje, odečítá a protíná seznamy adres.\n"
     "\n"
-    "Examples:\n"
+    "  ADRESA       adresa nebo síť: IPv4 s tečkami (192.168.0.10), nebo IPv6 v kterémkoli\n"
+    "               tvaru RFC 4291 (2001:db8::1, ::ffff:192.0.2.1); zónu IPv6 (%eth0)\n"
+    "               odmítne: síť se počítá bez ní\n"
+    "  MASKA        IPv4: maska s tečkami od 0.0.0.0 do 255.255.255.255, souvislá\n"
+    "               (255.255.255.0), nebo /N, délka prefixu N od 1 do 30 (/24)\n"
+    "               IPv6: jen /N, délka prefixu N od 0 do 128 (/64)\n"
+    "  SÍŤ          ADRESA/MASKA jako jeden operand (192.168.0.0/24, 10.0.0.0/255.0.0.0,\n"
+    "               2001:db8::/48), nebo ADRESA MASKA jako dva\n"
+    "  PRVNÍ-POSLEDNÍ\n"
+    "               rozsah adres jedné rodiny: nejméně sítí, které ho přesně pokryjí,\n"
+    "               v pořadí adres, jedna na řádek (s --json objekt každé sítě)\n"
+    "  --split N    vypíše každou podsíť /N sítě SÍŤ v pořadí adres, jednu na řádek (IPv4:\n"
+    "               N od 1 do 30, nebo maska s tečkami; IPv6: N od 0 do 128)\n"
+    "  --plan P1,P2,...\n"
+    "               dá každému požadavku podsíť, největší první, od začátku sítě SÍŤ;\n"
+    "               pak vypíše volný zbytek. Požadavek je počet hostitelů H (IPv4:\n"
+    "               nejmenší podsíť pro H hostitelů) nebo /N, podsíť s délkou prefixu N\n"
+    "               (jediný tvar pro IPv6)\n"
+    "  --plan-file SOUBOR\n"
+    "               jako --plan, požadavky ze SOUBORU ('-': standardní vstup) oddělené\n"
+    "               čárkami nebo konci řádků; '#' začíná komentář do konce řádku\n"
+    "  --merge [SOUBOR...]\n"
+    "               sloučí seznamy (bez SOUBORU nebo '-': standardní vstup) a vypíše\n"
+    "               nejméně sítí, které přesně pokryjí jejich sjednocení: IPv4, pak IPv6,\n"
+    "               v pořadí adres. Řádek seznamu je síť (ADRESA/MASKA, ADRESA MASKA;\n"
+    "               adresa s bity hostitele znamená svou síť; IPv4 /0 až /32), rozsah\n"
+    "               PRVNÍ-POSLEDNÍ nebo samotná adresa; prázdné řádky a řádky začínající\n"
+    "               '#' se přeskočí. Odmítnutý řádek odmítne celý příkaz.\n"
+    "  --exclude SOUBOR\n"
+    "               odebere z výsledku vše, co pokrývá seznam SOUBOR (opakovatelná)\n"
+    "  --intersect SOUBOR\n"
+    "               ponechá z výsledku jen to, co pokrývá seznam SOUBOR (opakovatelná);\n"
+    "               bez --merge slučují --exclude a --intersect standardní vstup\n"
+    "  -            čte SÍŤ nebo rozsah po řádcích ze standardního vstupu, IPv4 i IPv6\n"
+    "               (prázdné řádky a řádky začínající '#' se přeskočí); ke každému vypíše\n"
+    "               výsledek na řádek (rozsahu řádek pro každou jeho síť), hned jak je hotov\n"
+    "  --json       JSON s anglickými klíči místo tabulky: jeden objekt na řádek, jeho\n"
+    "               \"version\" 4 nebo 6\n"
+    "  --fields KLÍČ,...\n"
+    "               jen hodnoty jmenovaných klíčů JSON, bez uvozovek, oddělené tabulátorem,\n"
+    "               jeden výsledek na řádek; klíč, který objekt nemá, a null dají prázdné\n"
+    "               pole (nahrazuje --json)\n"
+    "  --check      nevypíše nic; jen návratový kód řekne, zda byl vstup přijat (0), nebo\n"
+    "               odmítnut (1)\n"
+    "  --           konec voleb (pro ADRESU začínající '-')\n"
+    "  -h, --help   vypíše tuto nápovědu a skončí\n"
+    "  --version    vypíše verzi a skončí\n"
+    "\n"
+    "Příklady:\n"
     "  sitomer-cli 192.168.1.5 255.255.255.0\n"
     "  sitomer-cli 192.168.1.5/24\n"
     "  sitomer-cli --json 10.1.2.3 /8\n"
+    "  sitomer-cli --fields network,wildcard 10.1.2.3/255.255.0.0\n"
     "  sitomer-cli 2001:db8::1/64\n"
-    "  sitomer-cli --json 2001:db8::1 /64\n"
+    "  sitomer-cli 10.0.0.5-10.0.0.20\n"
     "  sitomer-cli --split 26 192.168.1.0/24\n"
+    "  sitomer-cli --split 255.255.255.192 192.168.1.0/24\n"
     "  sitomer-cli --split 64 2001:db8::/62\n"
     "  sitomer-cli --plan 100,50,20 192.168.1.0/24\n"
     "  sitomer-cli --plan /64,/56,/60 2001:db8::/48\n"
+    "  sitomer-cli --plan-file pozadavky.txt 10.0.0.0/8\n"
+    "  sitomer-cli --merge blokovane.txt dalsi.txt\n"
+    "  sitomer-cli --merge zakaznici.txt --exclude rezervovane.txt\n"
+    "  sitomer-cli --intersect povolene.txt < pozadovane.txt\n"
+    "  if sitomer-cli --check \"$sit\"; then echo platná; fi\n"
     "  printf '10.0.0.1/8\\n192.168.1.5 255.255.255.0\\n2001:db8::/32\\n' | sitomer-cli --json -\n"
     "\n"
-    "Options may stand before or after the operands. Control characters and invalid UTF-8\n"
-    "in echoed text are shown escaped (\\x1b, \\u202e).\n"
-    "Exit status: 0 computed; 1 input refused (the message goes to standard error; in a\n"
-    "stream, any line refused) or output not written; 2 usage error.\n";
+    "Texty příkazové řádky jsou české jako rozhraní programu Sitomer, v každém locale\n"
+    "stejné; zprávy, které ukazuje i okno programu, jsou přesně jeho (některé anglické).\n"
+    "Skript ať se řídí návratovým kódem a anglickými klíči JSON. Volby mohou stát před\n"
+    "operandy i za nimi. Řídicí a neviditelné znaky a neplatné UTF-8 v opakovaném textu\n"
+    "se zobrazí jako escape (\\x1b, \\u200b). Řádek proudu delší než 65536 bajtů se odmítne\n"
+    "a ukáže se jen jeho začátek.\n"
+    "Návratový kód: 0 spočítáno; 1 vstup odmítnut (zpráva jde na standardní chybový\n"
+    "výstup; v proudu odmítnut některý řádek) nebo výstup nelze zapsat; 2 chyba použití\n"
+    "(neznámá volba, chybějící hodnota volby, chybějící nebo nadbytečné operandy).\n";
 
 constexpr int ExitRefused = 1;
 constexpr int ExitUsage = 2;
+
+/// The longest line a stream computes, its line break not counted: far above any network's
+/// text, and it bounds the memory a line takes. A longer one is refused, its first
+/// ShownBytes shown.
+constexpr std::size_t LongestStreamLine = std::size_t{1} << 16;
+constexpr std::size_t ShownBytes = 64;
+
+// --check: refusals are not printed either.
+bool QuietRefusals = false;
 
 void Write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -87,7 +151,8 @@ void Write(std::FILE* stream, std::string_view text) {
 
 // A refusal's message on standard error, its user text made harmless.
 int Refuse(std::string_view message) {
-    Write(stderr, TerminalText(message) + "\n");
+    if (!QuietRefusals)
+        Write(stderr, TerminalText(message) + "\n");
     return ExitRefused;
 }
 
@@ -95,7 +160,7 @@ int UsageError(std::string_view reason) {
     std::string text = "sitomer-cli: ";
     text.append(TerminalText(reason)).append("\n");
     text.append(UsageText);
-    text.append("Try 'sitomer-cli --help' for more information.\n");
+    text.append("Nápověda: sitomer-cli --help\n");
     Write(stderr, text);
     return ExitUsage;
 }
@@ -105,18 +170,80 @@ int UsageError(std::string_view reason) {
 int Finish(TOutput& out, int status) {
     out.Flush();
     if (out.Failed()) {
-        Write(stderr, "sitomer-cli: cannot write the output\n");
-        return ExitRefused;
+        return Refuse(fmt::format(FMT_COMPILE("sitomer-cli: Výstup nelze zapsat: {}."),
+                                  std::strerror(out.Error())));
     }
     return status;
 }
 
 struct TCommand {
     bool Json = false;
-    enum { Compute, Split, Plan, Stream } Operation = Compute;
+    bool Check = false; ///< nothing is written: the exit status alone answers
+    std::optional<TFieldList> Fields;
+    enum { Compute, Split, Plan, Stream, Sets } Operation = Compute;
     std::string_view Argument; ///< N of --split, the list of --plan
+    std::string_view PlanFile; ///< the file of --plan-file, or empty
     std::vector<std::string_view> Operands;
+    TListSources Lists; ///< of --merge, --exclude, --intersect
 };
+
+// Where the results go: the table, JSON objects, or their chosen fields (made from the
+// objects, written first to a scratch text).
+class TResults {
+public:
+    TResults(const TCommand& command, TOutput& out)
+        : FOut(out), FFields(command.Fields ? &*command.Fields : nullptr),
+          FTable(!command.Json && !command.Fields) {
+        if (FFields)
+            FScratch = std::make_unique<TOutput>();
+    }
+
+    bool Table() const noexcept { return FTable; }
+    TOutput& Out() noexcept { return FOut; }
+
+    /// write(TOutput&) writes JSON objects: to the output, or as the fields of each.
+    template <class TWrite> void Objects(TWrite&& write, const TStreamLine* line = nullptr) {
+        if (!FFields) {
+            write(FOut);
+            return;
+        }
+        write(*FScratch);
+        const bool refused = line && line->Kind == TLineKind::Refused;
+        const std::string_view message = refused ? line->Message : std::string_view();
+        WriteFields(FOut, *FFields, FScratch->Text(), line ? &line->Input : nullptr,
+                    refused ? &message : nullptr);
+        FScratch->Clear();
+    }
+
+private:
+    TOutput& FOut;
+    const TFieldList* FFields;
+    bool FTable;
+    std::unique_ptr<TOutput> FScratch;
+};
+
+// The networks of an IPv4 and an IPv6 range, as lines of NETWORK/LENGTH or as objects.
+void WriteNetworks(TResults& results, const TIp4Range& range) {
+    ForEachNetworkOfRange(range, [&](std::uint32_t network, std::uint32_t length) {
+        if (results.Table())
+            WriteNetworkLine(results.Out(), network, length);
+        else
+            results.Objects([&](TOutput& out) {
+                WriteSubnetJson(out, TSubnetValues{network, MaskOfLength(length), length});
+            });
+    });
+}
+
+void WriteNetworks(TResults& results, const TIp6Range& range) {
+    ForEachNetworkOfRange(range, [&](const TIp6Address& network, std::uint32_t length) {
+        if (results.Table())
+            WriteNetworkLine(results.Out(), network, length);
+        else
+            results.Objects([&](TOutput& out) {
+                WriteSubnetJson(out, TIp6Network{network, length});
+            });
+    });
+}
 
 // NETWORK as one operand or two; a single operand without a '/' raises its message.
 TNetworkText NetworkOf(const std::vector<std::string_view>& operands) {
@@ -147,150 +274,277 @@ TIp6Network Ip6NetworkOf(const TNetworkText& text) {
     return network;
 }
 
-int RunIp6Compute(const TCommand& command, const TIp6Network& network, TOutput& out) {
-    if (command.Json)
-        WriteSubnetJson(out, network);
+int RunIp6Compute(const TCommand& command, const TIp6Network& network, TResults& results) {
+    if (command.Check)
+        return 0;
+    if (results.Table())
+        WriteTable(results.Out(), network);
     else
-        WriteTable(out, network);
-    return Finish(out, 0);
+        results.Objects([&](TOutput& out) { WriteSubnetJson(out, network); });
+    return Finish(results.Out(), 0);
 }
 
-int RunCompute(const TCommand& command, TOutput& out) {
+// A single operand FIRST-LAST: the fewest networks that cover it.
+int RunRange(const TCommand& command, TResults& results) {
+    TIp4Range range4;
+    TIp6Range range6;
+    const TRangeFamily family = ReadRange(command.Operands[0], range4, range6);
+    if (command.Check)
+        return 0;
+    if (family == TRangeFamily::Ipv6)
+        WriteNetworks(results, range6);
+    else
+        WriteNetworks(results, range4);
+    return Finish(results.Out(), 0);
+}
+
+int RunCompute(const TCommand& command, TResults& results) {
+    const std::string_view first = command.Operands[0];
+    if (command.Operands.size() == 1 && first.find('-') != std::string_view::npos &&
+        first.find('/') == std::string_view::npos)
+        return RunRange(command, results);
     const TNetworkText text = NetworkOf(command.Operands);
     if (IsIp6Network(text))
-        return RunIp6Compute(command, Ip6NetworkOf(text), out);
+        return RunIp6Compute(command, Ip6NetworkOf(text), results);
     TSubnetForm form;
     form.Inputs = text.Inputs();
     TFormCalculators calc;
     std::string refusal;
     if (!ComputeAsWindow(form, calc, refusal))
         return Refuse(refusal);
+    if (command.Check)
+        return 0;
 
     const TIdNetworkCalculator& net = calc.NetCalc;
-    if (command.Json)
-        WriteSubnetJson(out,
-                        TSubnetValues{net.NetworkAddress().AsDoubleWord(),
-                                      net.NetworkMask().AsDoubleWord(), net.NetworkMaskLength()});
+    const std::uint32_t address = net.NetworkAddress().AsDoubleWord();
+    const std::uint32_t mask = net.NetworkMask().AsDoubleWord();
+    if (results.Table())
+        WriteTable(results.Out(), form.Results, address, mask);
     else
-        WriteTable(out, form.Results, net.NetworkAddress().AsDoubleWord());
-    return Finish(out, 0);
+        results.Objects([&](TOutput& out) {
+            WriteSubnetJson(out, TSubnetValues{address, mask, net.NetworkMaskLength()});
+        });
+    return Finish(results.Out(), 0);
 }
 
 // Every subnet from First to Last, one at a time: 2^128 of them take no more memory than one.
-int RunIp6Split(const TCommand& command, const TIp6Network& network, TOutput& out) {
+int RunIp6Split(const TCommand& command, const TIp6Network& network, TResults& results) {
     const std::uint32_t length = ReadIp6SplitLength(command.Argument);
     const std::optional<TIp6Split> split = SplitIp6Network(network, length);
     if (!split)
         return Refuse(SplitTooShortMessage(network, length));
-    if (!command.Json)
+    if (command.Check)
+        return 0;
+    TOutput& out = results.Out();
+    if (results.Table())
         WriteIp6SplitHeader(out);
     for (TIp6Address subnet = split->First; !out.Stopped(); subnet = split->Next(subnet)) {
-        if (command.Json)
-            WriteSubnetJson(out, TIp6Network{subnet, length});
-        else
+        if (results.Table())
             WriteSplitRow(out, TIp6Network{subnet, length});
+        else
+            results.Objects([&](TOutput& o) { WriteSubnetJson(o, TIp6Network{subnet, length}); });
         if (subnet == split->Last)
             break;
     }
     return Finish(out, 0);
 }
 
-int RunSplit(const TCommand& command, TOutput& out) {
+int RunSplit(const TCommand& command, TResults& results) {
     const TNetworkText text = NetworkOf(command.Operands);
     if (IsIp6Network(text))
-        return RunIp6Split(command, Ip6NetworkOf(text), out);
+        return RunIp6Split(command, Ip6NetworkOf(text), results);
     const TSubnetValues network = NetworkValues(text);
     const std::uint32_t length = ReadSplitLength(command.Argument);
-    const std::optional<TSplit> split = SplitNetwork(network, length);
+    const std::optional<TSplit> split =
+        network.Length > LongestPrefixLength ? std::nullopt : SplitNetwork(network, length);
     if (!split)
         return Refuse(SplitTooShortMessage(network, length));
-    if (!command.Json)
+    if (command.Check)
+        return 0;
+    TOutput& out = results.Out();
+    if (results.Table())
         WriteSplitHeader(out);
     for (std::uint64_t i = 0; i < split->Count && !out.Stopped(); ++i) {
-        if (command.Json)
-            WriteSubnetJson(out, split->At(i));
-        else
+        if (results.Table())
             WriteSplitRow(out, split->At(i));
+        else
+            results.Objects([&](TOutput& o) { WriteSubnetJson(o, split->At(i)); });
     }
     return Finish(out, 0);
 }
 
-int RunIp6Plan(const TCommand& command, const TIp6Network& network, TOutput& out) {
-    const std::vector<std::uint32_t> lengths = ParseIp6PlanLengths(command.Argument);
+int RunIp6Plan(const TCommand& command, std::string_view list, const TIp6Network& network,
+               TResults& results) {
+    const std::vector<std::uint32_t> lengths = ParseIp6PlanLengths(list);
     // The whole plan is made before anything is printed: a refusal prints nothing.
     const TIp6Plan plan = PlanIp6Subnets(network, lengths);
     if (plan.Unplaced)
         return Refuse(UnplacedRequestMessage(network, lengths, *plan.Unplaced));
-    if (!command.Json)
-        WriteIp6PlanHeader(out);
+    if (command.Check)
+        return 0;
+    if (results.Table())
+        WriteIp6PlanHeader(results.Out());
     for (const TIp6PlanEntry& entry : plan.Entries) {
-        if (command.Json)
-            WritePlanJson(out, entry);
+        if (results.Table())
+            WritePlanRow(results.Out(), entry);
         else
-            WritePlanRow(out, entry);
+            results.Objects([&](TOutput& out) { WritePlanJson(out, entry); });
     }
-    return Finish(out, 0);
+    return Finish(results.Out(), 0);
 }
 
-int RunPlan(const TCommand& command, TOutput& out) {
+// The whole of what fd holds.
+std::string ReadWhole(int fd, std::string_view name) {
+    std::string text;
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            throw Exception(
+                fmt::format(FMT_COMPILE("{}: Soubor nelze číst: {}."), name, std::strerror(errno)));
+        }
+        if (n == 0)
+            return text;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// The requests of --plan-file as one list.
+std::string PlanFileList(std::string_view name) {
+    if (name == "-")
+        return PlanListOfFile(ReadWhole(STDIN_FILENO, name), name);
+    const std::string path(name);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw Exception(
+            fmt::format(FMT_COMPILE("{}: Soubor nelze otevřít: {}."), name, std::strerror(errno)));
+    }
+    std::string contents;
+    try {
+        contents = ReadWhole(fd, name);
+    } catch (...) {
+        close(fd);
+        throw;
+    }
+    close(fd);
+    return PlanListOfFile(contents, name);
+}
+
+int RunPlan(const TCommand& command, TResults& results) {
     const TNetworkText text = NetworkOf(command.Operands);
+    const std::string fileList =
+        command.PlanFile.empty() ? std::string() : PlanFileList(command.PlanFile);
+    const std::string_view list = command.PlanFile.empty() ? command.Argument : fileList;
     if (IsIp6Network(text))
-        return RunIp6Plan(command, Ip6NetworkOf(text), out);
+        return RunIp6Plan(command, list, Ip6NetworkOf(text), results);
     const TSubnetValues network = NetworkValues(text);
-    const std::vector<TPlanRequest> requests = ParsePlanRequests(command.Argument);
+    const std::vector<TPlanRequest> requests = ParsePlanRequests(list);
     // The whole plan is made before anything is printed: a refusal prints nothing.
     const TPlan plan = PlanSubnets(network, requests);
     if (plan.Unplaced)
         return Refuse(UnplacedRequestMessage(network, requests, *plan.Unplaced));
-    if (!command.Json)
-        WritePlanHeader(out);
+    if (command.Check)
+        return 0;
+    if (results.Table())
+        WritePlanHeader(results.Out());
     for (const TPlanEntry& entry : plan.Entries) {
-        if (command.Json)
-            WritePlanJson(out, entry);
+        if (results.Table())
+            WritePlanRow(results.Out(), entry);
         else
-            WritePlanRow(out, entry);
+            results.Objects([&](TOutput& out) { WritePlanJson(out, entry); });
     }
-    return Finish(out, 0);
+    return Finish(results.Out(), 0);
 }
 
-// Lines of any length and any bytes, through one reused buffer; a line longer than half of
-// it is gathered in a string of its own.
-int RunStream(const TCommand& command, TOutput& out) {
+int RunSets(const TCommand& command, TResults& results) {
+    const TAddressSets sets = CombineLists(command.Lists);
+    if (command.Check)
+        return 0;
+    for (const TIp4Range& range : sets.Ipv4) {
+        if (results.Out().Stopped())
+            break;
+        WriteNetworks(results, range);
+    }
+    for (const TIp6Range& range : sets.Ipv6) {
+        if (results.Out().Stopped())
+            break;
+        WriteNetworks(results, range);
+    }
+    return Finish(results.Out(), 0);
+}
+
+// True when standard input holds something to read now (or its end): a read would not wait.
+bool InputReady() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return poll(&input, 1, 0) != 0;
+}
+
+// Lines through one reused buffer. A line longer than LongestStreamLine is refused as it is
+// found, its first bytes kept for the row and the rest passed over, so no line takes more
+// memory than the buffer. What is written waits in the output's buffer while more input is
+// at hand (a file: always), and is written out before a read that would wait, so a row
+// appears as soon as its line has come.
+int RunStream(const TCommand& command, TResults& results) {
     constexpr std::size_t Capacity = std::size_t{1} << 20;
+    static_assert(Capacity > 2 * LongestStreamLine);
     std::unique_ptr<char[]> buffer(new char[Capacity]);
     std::size_t begin = 0, end = 0;
-    std::string longLine;
-    bool gathering = false;
     bool anyRefused = false;
     TStreamLine line;
+    TOutput& out = results.Out();
 
-    const auto process = [&](std::string_view text) {
-        ReadStreamLine(text, line);
-        if (line.Kind == TLineKind::Skipped)
+    struct stat input {};
+    const bool file = fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode);
+
+    const auto process = [&](const TStreamLine& result) {
+        if (result.Kind == TLineKind::Skipped)
             return;
-        anyRefused |= line.Kind == TLineKind::Refused;
-        if (command.Json)
-            WriteStreamJson(out, line);
+        anyRefused |= result.Kind == TLineKind::Refused;
+        if (command.Check)
+            return;
+        if (results.Table())
+            WriteStreamRow(out, result);
         else
-            WriteStreamRow(out, line);
+            results.Objects([&](TOutput& o) { WriteStreamJson(o, result); }, &result);
+    };
+    const auto processText = [&](std::string_view text) {
+        ReadStreamLine(text, line);
+        process(line);
+    };
+
+    // The line too long, and whether its rest is being passed over.
+    bool passing = false;
+    TStreamLine tooLong;
+    tooLong.Kind = TLineKind::Refused;
+    tooLong.Message =
+        fmt::format(FMT_COMPILE("Řádek je delší než {} bajtů; ukázáno je jen prvních {} bajtů."),
+                    LongestStreamLine, ShownBytes);
+    std::string shown;
+    shown.reserve(ShownBytes + 3);
+    const auto beginTooLong = [&](const char* text) {
+        shown.assign(text, ShownBytes).append("…");
+        tooLong.Input = shown;
     };
 
     while (!out.Stopped()) {
+        if (!file && out.Pending() && !InputReady())
+            out.Flush();
         const ssize_t n = read(STDIN_FILENO, buffer.get() + end, Capacity - end);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            const int error = errno;
             Finish(out, 0);
-            Write(stderr, "sitomer-cli: cannot read the input\n");
-            return ExitRefused;
+            return Refuse(fmt::format(FMT_COMPILE("sitomer-cli: Vstup nelze číst: {}."),
+                                      std::strerror(error)));
         }
         if (n == 0) { // the end: a last line without its line break still counts
-            if (gathering) {
-                longLine.append(buffer.get() + begin, end - begin);
-                process(longLine);
-            } else if (begin < end) {
-                process({buffer.get() + begin, end - begin});
-            }
+            if (passing)
+                process(tooLong);
+            else if (begin < end)
+                processText({buffer.get() + begin, end - begin});
             break;
         }
         end += static_cast<std::size_t>(n);
@@ -300,45 +554,94 @@ int RunStream(const TCommand& command, TOutput& out) {
             if (!found)
                 break;
             const auto stop = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-            if (gathering) {
-                longLine.append(data + begin, stop - begin);
-                process(longLine);
-                longLine.clear();
-                gathering = false;
+            if (passing) {
+                passing = false;
+                process(tooLong);
+            } else if (stop - begin > LongestStreamLine) {
+                beginTooLong(data + begin);
+                process(tooLong);
             } else {
-                process({data + begin, stop - begin});
+                processText({data + begin, stop - begin});
             }
             begin = stop + 1;
         }
-        // Keep the unfinished line: move it to the front, or gather it when it is long.
-        if (gathering || end - begin > Capacity / 2) {
-            longLine.append(buffer.get() + begin, end - begin);
-            gathering = true;
+        // The unfinished line: moved to the front, or passed over when it is too long.
+        if (!passing && end - begin > LongestStreamLine) {
+            beginTooLong(buffer.get() + begin);
+            passing = true;
+        }
+        if (passing) {
+            begin = end = 0;
         } else {
             std::memmove(buffer.get(), buffer.get() + begin, end - begin);
             end -= begin;
             begin = 0;
-            continue;
         }
-        begin = end = 0;
     }
     return Finish(out, anyRefused ? ExitRefused : 0);
 }
 
-} // namespace
+int Run(const TCommand& command) {
+    TOutput out(STDOUT_FILENO);
+    TResults results(command, out);
+    try {
+        switch (command.Operation) {
+        case TCommand::Compute:
+            return RunCompute(command, results);
+        case TCommand::Split:
+            return RunSplit(command, results);
+        case TCommand::Plan:
+            return RunPlan(command, results);
+        case TCommand::Stream:
+            return RunStream(command, results);
+        case TCommand::Sets:
+            return RunSets(command, results);
+        }
+    } catch (const Exception& e) {
+        return Refuse(e.Message());
+    }
+    return ExitRefused;
+}
 
-int RunCommandLine(std::span<const char* const> arguments) {
+// An option's value: after '=' in the same argument, or the next argument. Returns false
+// when it has none (arg is then an option of another name, or lacks its value).
+enum class TValue { Found, Missing, OtherName };
+
+TValue OptionValue(std::span<const char* const> arguments, std::size_t& i, std::string_view name,
+                   std::string_view& value) {
+    const std::string_view arg = arguments[i];
+    if (arg.size() > name.size() && arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+        return TValue::Found;
+    }
+    if (arg.size() != name.size())
+        return TValue::OtherName;
+    if (i + 1 >= arguments.size())
+        return TValue::Missing;
+    value = arguments[++i];
+    return TValue::Found;
+}
+
+int ParseAndRun(std::span<const char* const> arguments) {
     TCommand command;
     bool optionsEnded = false;
-    bool operationGiven = false;
+    bool merge = false;
+    int operations = 0; // --split, --plan, --plan-file, --merge given
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view arg = arguments[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             command.Operands.push_back(arg);
-        } else if (arg == "--") {
+            continue;
+        }
+        if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--json") {
             command.Json = true;
+        } else if (arg == "--check") {
+            command.Check = true;
+        } else if (arg == "--merge") {
+            merge = true;
+            ++operations;
         } else if (arg == "-h" || arg == "--help") {
             TOutput out(STDOUT_FILENO);
             out.Append(UsageText);
@@ -348,51 +651,79 @@ int RunCommandLine(std::span<const char* const> arguments) {
             TOutput out(STDOUT_FILENO);
             out.Append(VersionText);
             return Finish(out, 0);
-        } else if (arg.starts_with("--split") || arg.starts_with("--plan")) {
-            const bool split = arg.starts_with("--split");
-            const std::string_view name = split ? "--split" : "--plan";
-            std::string_view value;
-            if (arg.size() > name.size() && arg[name.size()] == '=') {
-                value = arg.substr(name.size() + 1);
-            } else if (arg.size() != name.size()) {
-                return UsageError("unknown option '" + std::string(arg) + "'");
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                return UsageError("option '" + std::string(name) + "' needs a value");
-            }
-            if (operationGiven)
-                return UsageError("give only one of --split and --plan");
-            operationGiven = true;
-            command.Operation = split ? TCommand::Split : TCommand::Plan;
-            command.Argument = value;
         } else {
-            return UsageError("unknown option '" + std::string(arg) + "'");
+            constexpr std::string_view Named[] = {"--split",   "--plan-file", "--plan",
+                                                  "--exclude", "--intersect", "--fields"};
+            std::string_view name, value;
+            for (const std::string_view option : Named) {
+                if (!arg.starts_with(option))
+                    continue;
+                const TValue found = OptionValue(arguments, i, option, value);
+                if (found == TValue::OtherName)
+                    continue;
+                if (found == TValue::Missing)
+                    return UsageError("volba " + std::string(option) + " potřebuje hodnotu");
+                name = option;
+                break;
+            }
+            if (name.empty())
+                return UsageError("neznámá volba „" + std::string(arg) + "“");
+            if (name == "--split" || name == "--plan" || name == "--plan-file") {
+                ++operations;
+                command.Operation = name == "--split" ? TCommand::Split : TCommand::Plan;
+                (name == "--plan-file" ? command.PlanFile : command.Argument) = value;
+                if (name == "--plan-file" && value.empty())
+                    return UsageError("volba --plan-file potřebuje jméno souboru");
+            } else if (name == "--exclude") {
+                command.Lists.Excluded.push_back(value);
+            } else if (name == "--intersect") {
+                command.Lists.Intersected.push_back(value);
+            } else {
+                std::string unknown;
+                command.Fields = ReadFieldList(value, unknown);
+                if (!command.Fields)
+                    return UsageError("neznámé pole „" + unknown + "“ ve volbě --fields");
+            }
         }
     }
-    const bool stream = command.Operands.size() == 1 && command.Operands[0] == "-";
-    if (stream) {
-        if (operationGiven)
-            return UsageError("'-' reads networks to compute; it takes no --split or --plan");
+    const bool sets =
+        merge || !command.Lists.Excluded.empty() || !command.Lists.Intersected.empty();
+    if (operations > 1 || (sets && operations == 1 && !merge))
+        return UsageError("zadejte jen jednu z voleb --split, --plan, --plan-file a --merge");
+    if (sets) {
+        command.Operation = TCommand::Sets;
+        command.Lists.Lists = command.Operands;
+        // Standard input holds one list: it cannot be read a second time.
+        std::size_t standardInputs = command.Operands.empty() ? 1 : 0;
+        for (const auto* names :
+             {&command.Operands, &command.Lists.Excluded, &command.Lists.Intersected})
+            standardInputs +=
+                static_cast<std::size_t>(std::count(names->begin(), names->end(), "-"));
+        if (standardInputs > 1)
+            return UsageError("standardní vstup lze jako seznam číst jen jednou");
+    } else if (command.Operands.size() == 1 && command.Operands[0] == "-") {
+        if (operations > 0)
+            return UsageError("'-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan");
         command.Operation = TCommand::Stream;
     } else if (command.Operands.empty() || command.Operands.size() > 2) {
-        return UsageError("expected NETWORK: ADDRESS/MASK, or ADDRESS and MASK");
+        return UsageError("očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA");
+    } else if (command.PlanFile == "-" && command.Operands.size() == 2 &&
+               command.Operands[1] == "-") {
+        return UsageError("standardní vstup lze číst jen jednou");
     }
+    QuietRefusals = command.Check;
+    return Run(command);
+}
 
-    TOutput out(STDOUT_FILENO);
+} // namespace
+
+int RunCommandLine(std::span<const char* const> arguments) {
+    QuietRefusals = false;
+    // Memory runs out only for a list of many millions of entries or a huge plan file: the
+    // command is refused with a message, never aborted.
     try {
-        switch (command.Operation) {
-        case TCommand::Compute:
-            return RunCompute(command, out);
-        case TCommand::Split:
-            return RunSplit(command, out);
-        case TCommand::Plan:
-            return RunPlan(command, out);
-        case TCommand::Stream:
-            return RunStream(command, out);
-        }
-    } catch (const Exception& e) {
-        return Refuse(e.Message());
+        return ParseAndRun(arguments);
+    } catch (const std::bad_alloc&) {
+        return Refuse("sitomer-cli: Nedostatek paměti.");
     }
-    return ExitRefused;
 }

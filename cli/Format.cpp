@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AddressBits.h"
+#include "AddressSets.h"
 #include "TextEscape.h"
 
 using namespace std::string_view_literals;
@@ -120,7 +121,7 @@ void PutSubnetHeader(TWriter& out) {
 void PutSubnetKeys(TWriter& out, const TSubnetValues& s) {
     out.Put(R"("version":4,"address":")"sv, DottedText(s.Address), R"(","address_binary":")"sv,
             BinaryText(s.Address), R"(","mask":")"sv, DottedText(s.Mask), R"(","mask_binary":")"sv,
-            BinaryText(s.Mask), R"(","prefix":)"sv);
+            BinaryText(s.Mask), R"(","wildcard":")"sv, DottedText(~s.Mask), R"(","prefix":)"sv);
     out.PutNumber(s.Length);
     out.Put(R"(,"network":")"sv, DottedText(s.Network()), R"(","network_binary":")"sv,
             BinaryText(s.Network()), R"(","broadcast":")"sv, DottedText(s.Broadcast()),
@@ -251,7 +252,9 @@ std::string_view KindCaption(TAddressKind kind) noexcept {
     return KindWords[static_cast<std::size_t>(kind)].Caption;
 }
 
-void WriteTable(TOutput& output, const TSubnetResults& r, std::uint32_t address) {
+void WriteTable(TOutput& output, const TSubnetResults& r, std::uint32_t address,
+                std::uint32_t mask) {
+    const std::string wildcardBinary = GroupBinary(BinaryText(~mask).View());
     struct TRow {
         std::string_view Caption;
         std::string Value;
@@ -260,6 +263,7 @@ void WriteTable(TOutput& output, const TSubnetResults& r, std::uint32_t address)
     const TRow rows[] = {
         {"IP adresa:", r.Address, r.AddressBinary},
         {"Maska:", r.Mask + "/" + r.MaskLength, r.MaskBinary},
+        {"Wildcard:", std::string(DottedText(~mask).View()), wildcardBinary},
         {"Síť:", r.Network, r.NetworkBinary},
         {"Broadcast:", r.Broadcast, r.BroadcastBinary},
         {"První IP:", r.First, r.FirstBinary},
@@ -438,9 +442,31 @@ void WritePlanJson(TOutput& output, const TIp6PlanEntry& entry) {
 
 constexpr std::size_t InputColumn = 20;
 
-void WriteStreamRow(TOutput& output, const TStreamLine& line) {
-    TWriter out(output);
+// The input of a stream line (escaped) in its column.
+void PutInput(TWriter& out, const TStreamLine& line) {
     SeparateAfter(out, PutForTerminal(out, line.Input), InputColumn);
+}
+
+void WriteStreamRow(TOutput& output, const TStreamLine& line) {
+    // A range gives a row for each of its networks, each beginning with the line.
+    if (line.Kind == TLineKind::Range) {
+        ForEachNetworkOfRange(line.Range, [&](std::uint32_t network, std::uint32_t length) {
+            TWriter out(output);
+            PutInput(out, line);
+            PutSubnetRow(out, TSubnetValues{network, MaskOfLength(length), length});
+        });
+        return;
+    }
+    if (line.Kind == TLineKind::RangeIp6) {
+        ForEachNetworkOfRange(line.Ip6Range, [&](const TIp6Address& network, std::uint32_t length) {
+            TWriter out(output);
+            PutInput(out, line);
+            PutIp6SubnetRow(out, TIp6Network{network, length});
+        });
+        return;
+    }
+    TWriter out(output);
+    PutInput(out, line);
     if (line.Kind == TLineKind::Refused) {
         PutForTerminal(out, line.Message);
         out.Put("\n"sv);
@@ -452,10 +478,31 @@ void WriteStreamRow(TOutput& output, const TStreamLine& line) {
 }
 
 void WriteStreamJson(TOutput& output, const TStreamLine& line) {
+    const auto begin = [&](TWriter& out) {
+        out.Put(R"({"input":)"sv);
+        PutJsonString(out, line.Input);
+        out.Put(","sv);
+    };
+    if (line.Kind == TLineKind::Range) {
+        ForEachNetworkOfRange(line.Range, [&](std::uint32_t network, std::uint32_t length) {
+            TWriter out(output);
+            begin(out);
+            PutSubnetKeys(out, TSubnetValues{network, MaskOfLength(length), length});
+            out.Put("}\n"sv);
+        });
+        return;
+    }
+    if (line.Kind == TLineKind::RangeIp6) {
+        ForEachNetworkOfRange(line.Ip6Range, [&](const TIp6Address& network, std::uint32_t length) {
+            TWriter out(output);
+            begin(out);
+            PutIp6SubnetKeys(out, TIp6Network{network, length});
+            out.Put("}\n"sv);
+        });
+        return;
+    }
     TWriter out(output);
-    out.Put(R"({"input":)"sv);
-    PutJsonString(out, line.Input);
-    out.Put(","sv);
+    begin(out);
     if (line.Kind == TLineKind::Refused) {
         out.Put(R"("error":)"sv);
         PutJsonString(out, line.Message);
@@ -465,4 +512,18 @@ void WriteStreamJson(TOutput& output, const TStreamLine& line) {
         PutSubnetKeys(out, line.Values);
     }
     out.Put("}\n"sv);
+}
+
+void WriteNetworkLine(TOutput& output, std::uint32_t network, std::uint32_t length) {
+    TWriter out(output);
+    out.Put(DottedText(network), '/');
+    out.PutNumber(length);
+    out.Put('\n');
+}
+
+void WriteNetworkLine(TOutput& output, const TIp6Address& network, std::uint32_t length) {
+    TWriter out(output);
+    out.Put(Ip6Text(network), '/');
+    out.PutNumber(length);
+    out.Put('\n');
 }

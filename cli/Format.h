@@ -40,16 +40,18 @@ std::string_view KindKey(TIp6AddressKind kind) noexcept;
 /// "unikátní lokální (RFC 4193)", ...
 std::string_view KindCaption(TIp6AddressKind kind) noexcept;
 
-/// The window's rows in its order and with its captions, then the address facts of address.
-void WriteTable(TOutput& out, const TSubnetResults& r, std::uint32_t address);
+/// The window's rows in its order and with its captions, the wildcard (inverse) mask of mask
+/// after the mask's row, then the address facts of address.
+void WriteTable(TOutput& out, const TSubnetResults& r, std::uint32_t address, std::uint32_t mask);
 
 /// An IPv6 network's rows: the address in both forms, the prefix length, the network, its
 /// last address and exact count of addresses, then the facts of the address (the IPv4 address
 /// it carries only when it carries one).
 void WriteTable(TOutput& out, const TIp6Network& network);
 
-/// A subnet as one line of JSON: "version":4, its addresses dotted and in binary, "prefix"
-/// and "hosts" as numbers, then the facts of its address.
+/// A subnet as one line of JSON: "version":4, its addresses dotted and in binary, the
+/// "wildcard" mask (dotted) after the mask's, "prefix" and "hosts" as numbers, then the facts
+/// of its address.
 void WriteSubnetJson(TOutput& out, const TSubnetValues& subnet);
 /// An IPv6 network as one line of JSON: "version":6, "address", "address_full", "prefix",
 /// "network", "last_address", "addresses" (the exact count, every digit), "kind",
@@ -76,7 +78,13 @@ void WritePlanRow(TOutput& out, const TIp6PlanEntry& entry);
 /// {"request":1,"requested_prefix":64,...} or {"free":true,...} and the network's keys.
 void WritePlanJson(TOutput& out, const TIp6PlanEntry& entry);
 
-/// The input (escaped), then the network's row or the refusal's message (escaped).
+/// The input (escaped), then the network's row or the refusal's message (escaped); a range
+/// gives a row for each of the fewest networks that cover it, each beginning with the input.
 void WriteStreamRow(TOutput& out, const TStreamLine& line);
-/// {"input":"...",...the subnet's keys} or {"input":"...","error":"..."}.
+/// {"input":"...",...the subnet's keys} or {"input":"...","error":"..."}; a range gives an
+/// object for each of its networks.
 void WriteStreamJson(TOutput& out, const TStreamLine& line);
+
+/// "10.0.0.0/8", "2001:db8::/32": one network of an address set or a range, a line.
+void WriteNetworkLine(TOutput& out, std::uint32_t network, std::uint32_t length);
+void WriteNetworkLine(TOutput& out, const TIp6Address& network, std::uint32_t length);

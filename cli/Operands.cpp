@@ -1,9 +1,12 @@
 #include "Operands.h"
 
+#include <cstring>
+
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "AddressBits.h"
+#include "AddressList.h"
 #include "SysUtils.h"
 
 // The messages are formatted by {fmt} with compiled formats: only the code for the fields
@@ -57,8 +60,8 @@ bool ParseDecimal(std::string_view text, std::uint64_t& value) noexcept {
     return true;
 }
 
-// A prefix length of decimal digits in shortest..longest: the rule of every length the
-// command line reads itself (IPv6 networks, --split, the "/N" requests of --plan).
+} // namespace
+
 bool ReadPrefixLength(std::string_view text, std::uint32_t shortest, std::uint32_t longest,
                       std::uint32_t& length) noexcept {
     std::uint64_t value = 0;
@@ -67,6 +70,8 @@ bool ReadPrefixLength(std::string_view text, std::uint32_t shortest, std::uint32
     length = static_cast<std::uint32_t>(value);
     return true;
 }
+
+namespace {
 
 std::uint32_t ReadSplitLengthIn(std::string_view text, std::uint32_t shortest,
                                 std::uint32_t longest) {
@@ -131,6 +136,17 @@ std::string NetworkFormMessage(std::string_view text) {
         FMT_COMPILE("Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „{}“."), text);
 }
 
+std::string Ip6AddressMessage(std::string_view address) {
+    const std::size_t zone = address.find('%');
+    if (zone != std::string_view::npos && zone + 1 < address.size() &&
+        ReadIp6Address(address.substr(0, zone))) {
+        return fmt::format(FMT_COMPILE("Adresa IPv6 nesmí mít zónu: „{}“. Síť se počítá bez "
+                                       "zóny, ta určuje jen rozhraní jednoho počítače."),
+                           address);
+    }
+    return fmt::format(FMT_COMPILE("Neplatná adresa IPv6: „{}“."), address);
+}
+
 bool IsIp6Network(const TNetworkText& text) noexcept {
     return text.Address.find(':') != std::string_view::npos;
 }
@@ -138,15 +154,7 @@ bool IsIp6Network(const TNetworkText& text) noexcept {
 bool ReadIp6Network(const TNetworkText& text, TIp6Network& network, std::string& refusal) {
     const std::optional<TIp6Address> address = ReadIp6Address(text.Address);
     if (!address) {
-        const std::size_t zone = text.Address.find('%');
-        if (zone != std::string_view::npos && zone + 1 < text.Address.size() &&
-            ReadIp6Address(text.Address.substr(0, zone))) {
-            refusal = fmt::format(FMT_COMPILE("Adresa IPv6 nesmí mít zónu: „{}“. Síť se počítá "
-                                              "bez zóny, ta určuje jen rozhraní jednoho počítače."),
-                                  text.Address);
-        } else {
-            refusal = fmt::format(FMT_COMPILE("Neplatná adresa IPv6: „{}“."), text.Address);
-        }
+        refusal = Ip6AddressMessage(text.Address);
         return false;
     }
     // A dotted mask, or one written as an IPv6 address, is no prefix length.
@@ -166,7 +174,19 @@ bool ReadIp6Network(const TNetworkText& text, TIp6Network& network, std::string&
 }
 
 std::uint32_t ReadSplitLength(std::string_view text) {
-    return ReadSplitLengthIn(text, ShortestPrefixLength, LongestPrefixLength);
+    if (text.find('.') == std::string_view::npos)
+        return ReadSplitLengthIn(text, ShortestPrefixLength, LongestPrefixLength);
+    // A dotted mask, read as the window reads masks, then held to the lengths of a split.
+    int length = -1;
+    try {
+        length = ContiguousMaskLength(ParseDottedQuad(text));
+    } catch (const Exception&) {
+    }
+    if (!IsPrefixLengthInRange(length)) {
+        throw Exception(fmt::format(
+            FMT_COMPILE("Neplatná maska pro dělení: „{}“. Možný rozsah je 1-30."), text));
+    }
+    return static_cast<std::uint32_t>(length);
 }
 
 std::uint32_t ReadIp6SplitLength(std::string_view text) {
@@ -174,6 +194,11 @@ std::uint32_t ReadIp6SplitLength(std::string_view text) {
 }
 
 std::string SplitTooShortMessage(const TSubnetValues& network, std::uint32_t subnetLength) {
+    if (network.Length > LongestPrefixLength) {
+        return fmt::format(
+            FMT_COMPILE("Síť {} nelze rozdělit: délka jejího prefixu je mimo rozsah 1-30."),
+            NetworkName(network));
+    }
     return fmt::format(
         FMT_COMPILE("Síť {} nelze rozdělit na sítě /{}: délka prefixu musí být alespoň {}."),
         NetworkName(network), subnetLength, network.Length);
@@ -202,6 +227,11 @@ std::vector<TPlanRequest> ParsePlanRequests(std::string_view text) {
                 FMT_COMPILE("Neplatný počet hostitelů: „{}“. Počet musí být celé číslo od 1."),
                 item));
         }
+        // Saturated: the message could not quote the count as typed, and no network holds it.
+        if (count == UINT64_MAX) {
+            throw Exception(
+                fmt::format(FMT_COMPILE("Počet hostitelů „{}“ je příliš velký."), item));
+        }
         requests.push_back({count, 0});
     });
     return requests;
@@ -221,6 +251,36 @@ std::vector<std::uint32_t> ParseIp6PlanLengths(std::string_view text) {
         lengths.push_back(ReadRequestedLength(item, 0, LongestIp6PrefixLength));
     });
     return lengths;
+}
+
+std::string PlanListOfFile(std::string_view contents, std::string_view name) {
+    std::string list;
+    std::size_t number = 0;
+    while (!contents.empty()) {
+        const std::size_t end = std::min(contents.find('\n'), contents.size());
+        std::string_view line = contents.substr(0, end);
+        contents.remove_prefix(std::min(end + 1, contents.size()));
+        ++number;
+        line = line.substr(0, std::min(line.find('#'), line.size()));
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        line = TrimBlanks(line);
+        if (line.empty())
+            continue;
+        for (std::size_t start = 0; start <= line.size();) {
+            const std::size_t comma = std::min(line.find(',', start), line.size());
+            const std::string_view item = TrimBlanks(line.substr(start, comma - start));
+            if (item.empty()) {
+                throw Exception(fmt::format(
+                    FMT_COMPILE("{}:{}: Prázdný požadavek v seznamu: „{}“."), name, number, line));
+            }
+            if (!list.empty())
+                list += ',';
+            list += item;
+            start = comma + 1;
+        }
+    }
+    return list;
 }
 
 std::string UnplacedRequestMessage(const TSubnetValues& network,
@@ -254,6 +314,19 @@ void ReadStreamLine(std::string_view line, TStreamLine& result) {
     const std::string_view trimmed = TrimBlanks(line);
     if (trimmed.empty() || trimmed.front() == '#') {
         result.Kind = TLineKind::Skipped;
+        return;
+    }
+    // FIRST-LAST: a '-' and no '/' (no network's text holds both).
+    if (std::memchr(trimmed.data(), '-', trimmed.size()) &&
+        !std::memchr(trimmed.data(), '/', trimmed.size())) {
+        try {
+            result.Kind = ReadRange(trimmed, result.Range, result.Ip6Range) == TRangeFamily::Ipv6
+                              ? TLineKind::RangeIp6
+                              : TLineKind::Range;
+        } catch (const Exception& e) {
+            result.Kind = TLineKind::Refused;
+            result.Message = e.Message();
+        }
         return;
     }
     std::optional<TNetworkText> text;

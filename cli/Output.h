@@ -16,6 +16,8 @@ class TOutput {
 public:
     /// Buffers up to Capacity bytes before writing them to fd.
     explicit TOutput(int fd);
+    /// Keeps everything in memory, growing as needed: a scratch text read back by Text().
+    TOutput();
     TOutput(const TOutput&) = delete;
     TOutput& operator=(const TOutput&) = delete;
 
@@ -26,6 +28,13 @@ public:
 
     /// Writes what is buffered. After a failure the rest is dropped.
     void Flush();
+    /// Something is buffered and not yet written.
+    bool Pending() const noexcept { return FUsed != 0; }
+    /// What an in-memory output holds, and emptying it.
+    std::string_view Text() const noexcept { return {FBuffer.get(), FUsed}; }
+    void Clear() noexcept { FUsed = 0; }
+    /// The errno of a failed write, 0 before any.
+    int Error() const noexcept { return FError; }
     /// Writing failed for another reason than a reader that went away (a full disk, ...).
     bool Failed() const noexcept { return FFailed; }
     /// Nothing more is written: the reader closed its end (EPIPE) or writing failed.
@@ -42,6 +51,7 @@ private:
     void Commit(char* end) noexcept { FUsed = static_cast<std::size_t>(end - FBuffer.get()); }
 
     int FFd;
+    int FError = 0;
     std::size_t FSize = Capacity;
     std::size_t FUsed = 0;
     std::unique_ptr<char[]> FBuffer;

@@ -2,7 +2,8 @@
 // reader must never raise; its operands are checked against a slow split into blank-separated
 // fields, an IPv4 line's outcome against one computation as the window makes it (values, or
 // the text it shows), an IPv6 line's against the C library's inet_pton and a slow reading of
-// the prefix length. Every outcome is then written in both output forms.
+// the prefix length; a range line's addresses are checked to be in order. Every outcome is
+// then written in both output forms.
 #include <arpa/inet.h>
 #include <fcntl.h>
 
@@ -95,6 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteLine(result);
     if (fields.empty() || fields[0][0] == '#') {
         Check(result.Kind == TLineKind::Skipped, "a blank or comment line was not skipped", line);
+        return 0;
+    }
+    // A '-' without a '/': a range, its addresses in order, or refused.
+    if (text.find('-') != std::string::npos && text.find('/') == std::string::npos) {
+        Check(result.Kind == TLineKind::Refused ||
+                  (result.Kind == TLineKind::Range && result.Range.First <= result.Range.Last) ||
+                  (result.Kind == TLineKind::RangeIp6 &&
+                   !(result.Ip6Range.Last < result.Ip6Range.First)),
+              "a range line was not read as a range", line, result.Message);
         return 0;
     }
     TSubnetInputs inputs;

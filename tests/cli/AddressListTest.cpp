@@ -59,18 +59,25 @@ TEST(ReadListLine, RefusesWithTheReasonAndTheText) {
         const char* message;
     } cases[] = {
         {"10.0.0.300/8", "The string 10.0.0.300 does not translate into a valid IP."},
-        {"10.0.0.0/33", "Neplatná délka prefixu: „10.0.0.0/33“."},
-        {"10.0.0.0/x", "Neplatná délka prefixu: „10.0.0.0/x“."},
-        {"10.0.0.0/", "Neplatná délka prefixu: „10.0.0.0/“."},
-        {"10.0.0.0 255.0.255.0", "Maska není souvislá: „255.0.255.0“."},
-        {"2001:db8::/129", "Neplatná délka prefixu: „2001:db8::/129“."},
+        {"10.0.0.0/33", "Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32."},
+        {"10.0.0.0/x", "Neplatná délka prefixu IPv4: „x“. Možný rozsah je 0-32."},
+        {"10.0.0.0/", "Neplatná délka prefixu IPv4: „“. Možný rozsah je 0-32."},
+        {"10.0.0.0 255.0.255.0", "Invalid network mask."},
+        {"10.0.0.0 255.0.0", "The string 255.0.0 does not translate into a valid IP."},
+        // IPv6 networks by the command line's rules and messages.
+        {"2001:db8::/129", "Neplatná délka prefixu IPv6: „129“. Možný rozsah je 0-128."},
+        {"2001:db8:: 255.255.0.0",
+         "Síť IPv6 se zadává jen délkou prefixu /N, ne maskou „255.255.0.0“. Možný rozsah je "
+         "0-128."},
         {"2001:db8:::1", "Neplatná adresa IPv6: „2001:db8:::1“."},
-        {"fe80::1%eth0", "Neplatná adresa IPv6: „fe80::1%eth0“."},
+        {"fe80::1%eth0", "Adresa IPv6 nesmí mít zónu: „fe80::1%eth0“. Síť se počítá bez zóny, ta "
+                         "určuje jen rozhraní jednoho počítače."},
         {"10.0.0.9-10.0.0.1", "Rozsah končí před svým začátkem: „10.0.0.9-10.0.0.1“."},
         {"::2-::1", "Rozsah končí před svým začátkem: „::2-::1“."},
         {"10.0.0.1-::1", "Rozsah spojuje adresy IPv4 a IPv6: „10.0.0.1-::1“."},
+        {"10.0.0.1-", "The string  does not translate into a valid IP."},
         {"10.0.0.1 10.0.0.2 10.0.0.3",
-         "The string 10.0.0.2 10.0.0.3 does not translate into a valid IP."},
+         "Očekávána síť, rozsah PRVNÍ-POSLEDNÍ nebo adresa, ne „10.0.0.1 10.0.0.2 10.0.0.3“."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -108,7 +115,7 @@ TEST(ReadList, ReadsEveryLineAndNamesTheFirstRefused) {
 
     TAddressLists refused;
     EXPECT_EQ(ReadThroughPipe("10.0.0.0/8\n\n# x\n10.0.0.0/99\n10.0.0.0/98\n", refused).message,
-              "list.txt:4: Neplatná délka prefixu: „10.0.0.0/99“.");
+              "list.txt:4: Neplatná délka prefixu IPv4: „99“. Možný rozsah je 0-32.");
 
     // Many lines across the reading buffer's refills keep their numbers.
     std::string many;

@@ -1,10 +1,13 @@
 // Runs the real sitomer-cli executable and checks its standard output, standard error
 // and exit status.
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -109,11 +112,16 @@ std::string Describe(const std::vector<std::string>& args) {
     return text;
 }
 
-constexpr std::string_view Usage = "Usage: sitomer-cli [--json] ADDRESS MASK\n"
-                                   "       sitomer-cli [--json] ADDRESS/MASK\n"
-                                   "       sitomer-cli [--json] --split N NETWORK\n"
-                                   "       sitomer-cli [--json] --plan R1,R2,... NETWORK\n"
-                                   "       sitomer-cli [--json] -\n";
+constexpr std::string_view Usage =
+    "Použití: sitomer-cli [VOLBY] ADRESA MASKA\n"
+    "         sitomer-cli [VOLBY] ADRESA/MASKA\n"
+    "         sitomer-cli [VOLBY] PRVNÍ-POSLEDNÍ\n"
+    "         sitomer-cli [VOLBY] --split N SÍŤ\n"
+    "         sitomer-cli [VOLBY] --plan P1,P2,... SÍŤ\n"
+    "         sitomer-cli [VOLBY] --plan-file SOUBOR SÍŤ\n"
+    "         sitomer-cli [VOLBY] --merge [SOUBOR...] [--exclude SOUBOR] [--intersect SOUBOR]\n"
+    "         sitomer-cli [VOLBY] -\n"
+    "VOLBY: --json, --fields KLÍČ,..., --check\n";
 
 struct TOutputCase {
     std::vector<std::string> Args;
@@ -137,6 +145,7 @@ TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
         {{"192.168.0.0", "255.255.255.0"},
          "IP adresa:   192.168.0.0      11000000 . 10101000 . 00000000 . 00000000\n"
          "Maska:       255.255.255.0/24 11111111 . 11111111 . 11111111 . 00000000\n"
+         "Wildcard:    0.0.0.255        00000000 . 00000000 . 00000000 . 11111111\n"
          "Síť:         192.168.0.0      11000000 . 10101000 . 00000000 . 00000000\n"
          "Broadcast:   192.168.0.255    11000000 . 10101000 . 00000000 . 11111111\n"
          "První IP:    192.168.0.1      11000000 . 10101000 . 00000000 . 00000001\n"
@@ -150,6 +159,7 @@ TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
         {{"10.1.2.3", "/8"},
          "IP adresa:   10.1.2.3       00001010 . 00000001 . 00000010 . 00000011\n"
          "Maska:       255.0.0.0/8    11111111 . 00000000 . 00000000 . 00000000\n"
+         "Wildcard:    0.255.255.255  00000000 . 11111111 . 11111111 . 11111111\n"
          "Síť:         10.0.0.0       00001010 . 00000000 . 00000000 . 00000000\n"
          "Broadcast:   10.255.255.255 00001010 . 11111111 . 11111111 . 11111111\n"
          "První IP:    10.0.0.1       00001010 . 00000000 . 00000000 . 00000001\n"
@@ -163,6 +173,7 @@ TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
         {{"255.255.255.255", "255.255.255.255"},
          "IP adresa:   255.255.255.255    11111111 . 11111111 . 11111111 . 11111111\n"
          "Maska:       255.255.255.255/32 11111111 . 11111111 . 11111111 . 11111111\n"
+         "Wildcard:    0.0.0.0            00000000 . 00000000 . 00000000 . 00000000\n"
          "Síť:         255.255.255.255    11111111 . 11111111 . 11111111 . 11111111\n"
          "Broadcast:   255.255.255.255    11111111 . 11111111 . 11111111 . 11111111\n"
          "První IP:    0.0.0.0            00000000 . 00000000 . 00000000 . 00000000\n"
@@ -176,6 +187,7 @@ TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
         {{"192.168.000.010", "/ 30"},
          "IP adresa:   192.168.0.10       11000000 . 10101000 . 00000000 . 00001010\n"
          "Maska:       255.255.255.252/30 11111111 . 11111111 . 11111111 . 11111100\n"
+         "Wildcard:    0.0.0.3            00000000 . 00000000 . 00000000 . 00000011\n"
          "Síť:         192.168.0.8        11000000 . 10101000 . 00000000 . 00001000\n"
          "Broadcast:   192.168.0.11       11000000 . 10101000 . 00000000 . 00001011\n"
          "První IP:    192.168.0.9        11000000 . 10101000 . 00000000 . 00001001\n"
@@ -194,7 +206,7 @@ TEST(SitomerCli, JsonPrintsOneObjectWithNumbersForPrefixAndHosts) {
         {{"192.168.0.0", "255.255.255.0", "--json"},
          R"({"version":4,"address":"192.168.0.0","address_binary":"11000000101010000000000000000000",)"
          R"("mask":"255.255.255.0","mask_binary":"11111111111111111111111100000000",)"
-         R"("prefix":24,)"
+         R"("wildcard":"0.0.0.255","prefix":24,)"
          R"("network":"192.168.0.0","network_binary":"11000000101010000000000000000000",)"
          R"("broadcast":"192.168.0.255","broadcast_binary":"11000000101010000000000011111111",)"
          R"("first":"192.168.0.1","first_binary":"11000000101010000000000000000001",)"
@@ -206,7 +218,7 @@ TEST(SitomerCli, JsonPrintsOneObjectWithNumbersForPrefixAndHosts) {
         {{"--json", "1.1.1.1", "0.0.0.0"},
          R"({"version":4,"address":"1.1.1.1","address_binary":"00000001000000010000000100000001",)"
          R"("mask":"0.0.0.0","mask_binary":"00000000000000000000000000000000",)"
-         R"("prefix":0,)"
+         R"("wildcard":"255.255.255.255","prefix":0,)"
          R"("network":"0.0.0.0","network_binary":"00000000000000000000000000000000",)"
          R"("broadcast":"255.255.255.255","broadcast_binary":"11111111111111111111111111111111",)"
          R"("first":"0.0.0.1","first_binary":"00000000000000000000000000000001",)"
@@ -253,27 +265,40 @@ TEST(SitomerCli, RefusedInputPrintsTheWindowsMessageAndExits1) {
 }
 
 TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
-    const std::string usage =
-        std::string(Usage) + "Try 'sitomer-cli --help' for more information.\n";
+    const std::string usage = std::string(Usage) + "Nápověda: sitomer-cli --help\n";
     const std::string operands =
-        "sitomer-cli: expected NETWORK: ADDRESS/MASK, or ADDRESS and MASK\n" + usage;
+        "sitomer-cli: očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA\n" + usage;
+    const std::string operations =
+        "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file a --merge\n" + usage;
+    const std::string input = "sitomer-cli: standardní vstup lze jako seznam číst jen jednou\n";
     const TOutputCase cases[] = {
         {{}, operands},
         {{"10.0.0.0", "/8", "extra"}, operands},
         {{"--split", "26"}, operands},
-        {{"--split"}, "sitomer-cli: option '--split' needs a value\n" + usage},
-        {{"10.0.0.0/8", "--plan"}, "sitomer-cli: option '--plan' needs a value\n" + usage},
-        {{"--split", "26", "--plan", "1", "10.0.0.0/8"},
-         "sitomer-cli: give only one of --split and --plan\n" + usage},
+        {{"--split"}, "sitomer-cli: volba --split potřebuje hodnotu\n" + usage},
+        {{"10.0.0.0/8", "--plan"}, "sitomer-cli: volba --plan potřebuje hodnotu\n" + usage},
+        {{"--exclude"}, "sitomer-cli: volba --exclude potřebuje hodnotu\n" + usage},
+        {{"--split", "26", "--plan", "1", "10.0.0.0/8"}, operations},
+        {{"--plan", "1", "--plan-file", "p.txt", "10.0.0.0/8"}, operations},
+        {{"--merge", "--split", "26", "a.txt"}, operations},
+        {{"--exclude", "b.txt", "--split", "26", "a.txt"}, operations},
+        {{"--merge", "-", "--exclude", "-"}, input + usage},
+        {{"--intersect", "-"}, input + usage}, // without a list, the union reads standard input
         {{"--split", "26", "-"},
-         "sitomer-cli: '-' reads networks to compute; it takes no --split or --plan\n" + usage},
-        {{"--splitx", "26", "10.0.0.0/8"}, "sitomer-cli: unknown option '--splitx'\n" + usage},
+         "sitomer-cli: '-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan\n" + usage},
+        {{"--splitx", "26", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „--splitx“\n" + usage},
+        {{"--fields", "network,mask,nework", "10.0.0.0/8"},
+         "sitomer-cli: neznámé pole „nework“ ve volbě --fields\n" + usage},
+        {{"--fields=network,", "10.0.0.0/8"},
+         "sitomer-cli: neznámé pole „“ ve volbě --fields\n" + usage},
         // An unknown option is echoed with its control characters escaped.
-        {{"--\x1b]0;TITLE\a"}, "sitomer-cli: unknown option '--\\x1b]0;TITLE\\x07'\n" + usage},
+        {{"--\x1b]0;TITLE\a"}, "sitomer-cli: neznámá volba „--\\x1b]0;TITLE\\x07“\n" + usage},
         {{"--json"}, operands},
-        {{"10.0.0.0", "/8", "--jsn"}, "sitomer-cli: unknown option '--jsn'\n" + usage},
+        {{"10.0.0.0", "/8", "--jsn"}, "sitomer-cli: neznámá volba „--jsn“\n" + usage},
         // Without "--" a leading '-' makes an option.
-        {{"-1.0.0.0", "/8"}, "sitomer-cli: unknown option '-1.0.0.0'\n" + usage},
+        {{"-1.0.0.0", "/8"}, "sitomer-cli: neznámá volba „-1.0.0.0“\n" + usage},
+        // Usage errors are printed under --check too: they are faults of the script.
+        {{"--check", "--jsn", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „--jsn“\n" + usage},
     };
     ExpectRuns(cases, 2, true);
 }
@@ -285,7 +310,9 @@ TEST(SitomerCli, HelpAndVersionGoToStandardOutput) {
         const TRun run = RunCli(args);
         EXPECT_EQ(run.Status, 0);
         EXPECT_TRUE(run.Out.starts_with(Usage)) << run.Out;
-        for (const char* option : {"--json", "--split", "--plan", "--version", "--help"})
+        for (const char* option :
+             {"--json", "--fields", "--check", "--split", "--plan", "--plan-file", "--merge",
+              "--exclude", "--intersect", "--version", "--help", "PRVNÍ-POSLEDNÍ", "Návratový kód"})
             EXPECT_NE(run.Out.find(option), std::string::npos) << option;
         EXPECT_EQ(run.Err, "");
     }
@@ -365,8 +392,15 @@ TEST(SitomerCli, SplitRefusesWhatItCannotSplit) {
          "Neplatná délka prefixu pro dělení: „0“. Možný rozsah je 1-30.\n"},
         {{"--split", "23", "10.0.0.0/24"},
          "Síť 10.0.0.0/24 nelze rozdělit na sítě /23: délka prefixu musí být alespoň 24.\n"},
-        {{"--split", "30", "10.0.0.0", "255.255.255.255"},
-         "Síť 10.0.0.0/32 nelze rozdělit na sítě /30: délka prefixu musí být alespoň 32.\n"},
+        // A dotted /32 or /31 is no network a split takes, whatever the length asked.
+        {{"--split", "24", "10.0.0.0/255.255.255.255"},
+         "Síť 10.0.0.0/32 nelze rozdělit: délka jejího prefixu je mimo rozsah 1-30.\n"},
+        {{"--split", "30", "10.0.0.0", "255.255.255.254"},
+         "Síť 10.0.0.0/31 nelze rozdělit: délka jejího prefixu je mimo rozsah 1-30.\n"},
+        {{"--split", "255.255.255.0", "10.0.0.0/25"},
+         "Síť 10.0.0.0/25 nelze rozdělit na sítě /24: délka prefixu musí být alespoň 25.\n"},
+        {{"--split", "255.255.255.254", "10.0.0.0/24"},
+         "Neplatná maska pro dělení: „255.255.255.254“. Možný rozsah je 1-30.\n"},
         {{"--split", "26", "10.0.0.0/31"}, "Neplatná maska. Možný rozsah je 1-30.\n"},
         {{"--split", "\x1b[2J", "10.0.0.0/8"},
          "Neplatná délka prefixu pro dělení: „\\x1b[2J“. Možný rozsah je 1-30.\n"},
@@ -462,15 +496,29 @@ TEST(SitomerCli, StreamWritesOneRowALineAndGoesOnAfterARefusal) {
     EXPECT_EQ(empty.Out, "");
 }
 
-TEST(SitomerCli, StreamTakesALineOfAMegabyte) {
-    const std::string longLine = "10.0.0.1/" + std::string(1 << 20, '7');
-    const TRun run = RunCli({"-"}, nullptr, "1.2.3.4/30\n" + longLine + "\n5.6.7.8/30\n");
-    EXPECT_EQ(run.Status, 1);
-    const std::vector<std::string> lines = Lines(run.Out);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_TRUE(lines[0].starts_with("1.2.3.4/30          1.2.3.4/30 "));
-    EXPECT_EQ(lines[1], longLine + " '" + longLine.substr(9) + "' is not a valid integer value.");
-    EXPECT_TRUE(lines[2].starts_with("5.6.7.8/30          5.6.7.8/30 "));
+TEST(SitomerCli, StreamRefusesALineTooLongAndGoesOn) {
+    // The longest line taken is read whole: its message quotes it all.
+    const std::string longest = "10.0.0.1/" + std::string(65536 - 9, '7');
+    const std::string tooLong = "\x1b[2J" + std::string(70000, '9');
+    const std::string shown = "\\x1b[2J" + std::string(60, '9') + "…";
+    const std::string message = "Řádek je delší než 65536 bajtů; ukázáno je jen prvních 64 bajtů.";
+    for (const std::string& end : {std::string("\n"), std::string()}) {
+        SCOPED_TRACE(end.empty() ? "the last line without its line break" : "a line");
+        const TRun run =
+            RunCli({"-"}, nullptr,
+                   "1.2.3.4/30\n" + longest + "\n" + tooLong + "\n5.6.7.8/30\n" + tooLong + end);
+        EXPECT_EQ(run.Status, 1);
+        const std::vector<std::string> lines = Lines(run.Out);
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_TRUE(lines[0].starts_with("1.2.3.4/30          1.2.3.4/30 "));
+        EXPECT_EQ(lines[1], longest + " '" + longest.substr(9) + "' is not a valid integer value.");
+        EXPECT_EQ(lines[2], shown + " " + message);
+        EXPECT_TRUE(lines[3].starts_with("5.6.7.8/30          5.6.7.8/30 "));
+        EXPECT_EQ(lines[4], shown + " " + message);
+    }
+    const TRun json = RunCli({"--json", "-"}, nullptr, tooLong);
+    EXPECT_EQ(json.Out, R"({"input":"\u001b[2J)" + std::string(60, '9') + R"(…","error":")" +
+                            message + "\"}\n");
 }
 
 // Runs sitomer-cli with its standard output on a pipe, reads a little of it and closes the
@@ -521,7 +569,7 @@ TEST(SitomerCli, AStreamThatCannotBeReadIsRefused) {
     run.Out = ReadFile(outName);
     unlink(outName);
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "sitomer-cli: cannot read the input\n");
+    EXPECT_EQ(run.Err, "sitomer-cli: Vstup nelze číst: Is a directory.\n");
     EXPECT_EQ(run.Out, "");
 }
 
@@ -531,7 +579,7 @@ TEST(SitomerCli, AFailedWriteOfTheResultsIsNoSuccess) {
         SCOPED_TRACE(Describe(args));
         const TRun run = RunCli(args, "/dev/full");
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "sitomer-cli: cannot write the output\n");
+        EXPECT_EQ(run.Err, "sitomer-cli: Výstup nelze zapsat: No space left on device.\n");
     }
 }
 
@@ -720,6 +768,244 @@ TEST(SitomerCliIp6, AReaderThatClosesEarlyEndsAnEndlessSplitQuietly) {
         EXPECT_EQ(run.Err, "");
         EXPECT_FALSE(run.Out.empty());
     }
+}
+
+// A file holding text, removed when it goes.
+struct TTempFile {
+    std::string Path;
+
+    explicit TTempFile(const std::string& text) {
+        char name[] = "/tmp/sitomer-cli-list-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            ADD_FAILURE() << "cannot write " << name;
+        close(fd);
+        Path = name;
+    }
+    ~TTempFile() { unlink(Path.c_str()); }
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+};
+
+TEST(SitomerCliLists, ARangeGivesTheFewestNetworksInAddressOrder) {
+    // 0.0.0.1 to the end: 0.0.0.1/32, 0.0.0.2/31, then a block at each power of two.
+    std::string fromOne = "0.0.0.1/32\n0.0.0.2/31\n";
+    for (int bits = 2; bits < 32; ++bits) {
+        const std::uint32_t at = std::uint32_t{1} << bits;
+        fromOne += std::to_string(at >> 24) + "." + std::to_string(at >> 16 & 255) + "." +
+                   std::to_string(at >> 8 & 255) + "." + std::to_string(at & 255) + "/" +
+                   std::to_string(32 - bits) + "\n";
+    }
+    const TOutputCase cases[] = {
+        {{"10.0.0.5-10.0.0.11"}, "10.0.0.5/32\n10.0.0.6/31\n10.0.0.8/30\n"},
+        {{"10.0.0.5 - 10.0.0.5"}, "10.0.0.5/32\n"},
+        {{"0.0.0.0-255.255.255.255"}, "0.0.0.0/0\n"},
+        {{"255.255.255.254-255.255.255.255"}, "255.255.255.254/31\n"},
+        {{"0.0.0.1-255.255.255.255"}, fromOne},
+        {{"2001:db8::-2001:db8::2"}, "2001:db8::/127\n2001:db8::2/128\n"},
+        {{"::-ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"}, "::/0\n"},
+        {{"--fields", "network,prefix", "::1-::3"}, "::1\t128\n::2\t127\n"},
+    };
+    ExpectRuns(cases, 0, false);
+
+    // In JSON each network is the object its own computation gives.
+    const TRun json = RunCli({"--json", "10.0.0.4-10.0.0.8"});
+    EXPECT_EQ(json.Out, RunCli({"--json", "10.0.0.4/255.255.255.252"}).Out +
+                            RunCli({"--json", "10.0.0.8/255.255.255.255"}).Out);
+    const TRun json6 = RunCli({"--json", "2001:db8::1-2001:db8::1"});
+    EXPECT_EQ(json6.Out, RunCli({"--json", "2001:db8::1/128"}).Out);
+
+    const TOutputCase refused[] = {
+        {{"10.0.0.9-10.0.0.1"}, "Rozsah končí před svým začátkem: „10.0.0.9-10.0.0.1“.\n"},
+        {{"10.0.0.1-2001:db8::"}, "Rozsah spojuje adresy IPv4 a IPv6: „10.0.0.1-2001:db8::“.\n"},
+        {{"10.0.0.1-10.0.\x1b"}, "The string 10.0.\\x1b does not translate into a valid IP.\n"},
+    };
+    ExpectRuns(refused, 1, true);
+}
+
+TEST(SitomerCliLists, MergeExcludeAndIntersectWriteTheFewestNetworks) {
+    const TTempFile blocked("# blocked\n"
+                            "10.0.0.0/25\n"
+                            "10.0.0.128 - 10.0.0.255\r\n"
+                            "\n"
+                            "  192.168.1.77 255.255.255.0\n"
+                            "2001:db8::1/48\n"
+                            "2001:db8:1::-2001:db8:1::ffff\n"
+                            "10.0.1.0\n");
+    const TTempFile more("10.0.0.0/23\n2001:db8:1:0:0:0:1:0 /112\n");
+    const TTempFile excluded("10.0.0.64/26\n192.168.1.0/25\n2001:db8::/49\n");
+    const TTempFile intersected("0.0.0.0/1\n2001:db8::/32\n");
+    const TOutputCase cases[] = {
+        {{"--merge", blocked.Path},
+         "10.0.0.0/24\n10.0.1.0/32\n192.168.1.0/24\n2001:db8::/48\n2001:db8:1::/112\n"},
+        // Lists overlap: their union.
+        {{"--merge", blocked.Path, more.Path},
+         "10.0.0.0/23\n192.168.1.0/24\n2001:db8::/48\n2001:db8:1::/111\n"},
+        {{"--merge", blocked.Path, "--exclude", excluded.Path},
+         "10.0.0.0/26\n10.0.0.128/25\n10.0.1.0/32\n192.168.1.128/25\n2001:db8:0:8000::/49\n"
+         "2001:db8:1::/112\n"},
+        {{"--merge", blocked.Path, "--intersect", intersected.Path},
+         "10.0.0.0/24\n10.0.1.0/32\n2001:db8::/48\n2001:db8:1::/112\n"},
+        // Both, each repeatable; an empty list covers nothing.
+        {{"--merge", blocked.Path, more.Path, "--exclude", excluded.Path, "--intersect",
+          intersected.Path, "--exclude", blocked.Path},
+         "10.0.1.1/32\n10.0.1.2/31\n10.0.1.4/30\n10.0.1.8/29\n10.0.1.16/28\n10.0.1.32/27\n"
+         "10.0.1.64/26\n10.0.1.128/25\n2001:db8:1::1:0/112\n"},
+        {{"--merge", blocked.Path, "--intersect", "/dev/null"}, ""},
+        {{"--fields", "network,prefix,hosts,addresses", "--merge", more.Path},
+         "10.0.0.0\t23\t510\t\n2001:db8:1::1:0\t112\t\t65536\n"},
+    };
+    ExpectRuns(cases, 0, false);
+
+    // Standard input: with no list, with "-", and for --exclude and --intersect alone.
+    const std::string list = "10.0.0.0/24\n10.0.1.0/24\n";
+    EXPECT_EQ(RunCli({"--merge"}, nullptr, list).Out, "10.0.0.0/23\n");
+    EXPECT_EQ(RunCli({"--merge", "-", more.Path}, nullptr, "10.0.2.0/23\n").Out,
+              "10.0.0.0/22\n2001:db8:1::1:0/112\n");
+    EXPECT_EQ(RunCli({"--exclude", excluded.Path}, nullptr, list).Out,
+              "10.0.0.0/26\n10.0.0.128/25\n10.0.1.0/24\n");
+    // In JSON each network is the object its own computation gives.
+    EXPECT_EQ(RunCli({"--json", "--intersect", intersected.Path}, nullptr, "::/0\n").Out,
+              RunCli({"--json", "2001:db8::/32"}).Out);
+}
+
+TEST(SitomerCliLists, ARefusedOrUnreadableListRefusesTheWholeCommand) {
+    const TTempFile good("10.0.0.0/8\n");
+    const TTempFile bad("10.0.0.0/8\n# x\n10.0.0.0/33\n10.0.0.300\n");
+    const TTempFile hostile("\x1b]0;TITLE\a-10.0.0.1\n");
+    const TOutputCase cases[] = {
+        {{"--merge", good.Path, bad.Path},
+         bad.Path + ":3: Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32.\n"},
+        {{"--merge", good.Path, "--exclude", bad.Path},
+         bad.Path + ":3: Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32.\n"},
+        {{"--merge", hostile.Path},
+         hostile.Path + ":1: The string \\x1b]0;TITLE\\x07 does not translate into a valid IP.\n"},
+        {{"--merge", good.Path, "/nonexistent/list"},
+         "/nonexistent/list: Seznam nelze otevřít: No such file or directory.\n"},
+        {{"--intersect", "/"}, "/: Seznam nelze číst: Is a directory.\n"},
+    };
+    ExpectRuns(cases, 1, true);
+}
+
+TEST(SitomerCliHelpers, FieldsGiveTheNamedValuesBareOneLineAResult) {
+    const TOutputCase cases[] = {
+        {{"--fields", "network,prefix,wildcard,hosts,kind", "192.168.1.5/24"},
+         "192.168.1.0\t24\t0.0.0.255\t254\tprivate-use\n"},
+        // A key the object lacks, and null, give an empty field; --fields replaces --json.
+        {{"--json", "--fields", " prefix , wildcard,ipv4,addresses", "2002:c000:204::1/48"},
+         "48\t\t192.0.2.4\t1208925819614629174706176\n"},
+        {{"--fields", "ipv4", "2001:db8::/32"}, "\n"},
+        {{"--fields=network", "--split", "25", "10.0.0.0/24"}, "10.0.0.0\n10.0.0.128\n"},
+        {{"--fields", "request,requested_hosts,free,network,prefix", "--plan", "100",
+          "10.0.0.0/24"},
+         "1\t100\t\t10.0.0.0\t25\n\t\ttrue\t10.0.0.128\t25\n"},
+    };
+    ExpectRuns(cases, 0, false);
+
+    // A stream: the line as read, escaped as echoed text is; a refused line's error.
+    const TRun stream =
+        RunCli({"--fields", "input,network,prefix,error", "-"}, nullptr,
+               "10.0.0.1/8\n\x1b[2J\xff\t/8\n2001:db8::/32\n10.0.0.1-10.0.0.2\n\xe2\x80\xae/8\n");
+    EXPECT_EQ(stream.Status, 1);
+    EXPECT_EQ(stream.Out,
+              "10.0.0.1/8\t10.0.0.0\t8\t\n"
+              "\\x1b[2J\\xff\\x09/8\t\t\tThe string \\x1b[2J\\xff does not translate into a valid "
+              "IP.\n"
+              "2001:db8::/32\t2001:db8::\t32\t\n"
+              "10.0.0.1-10.0.0.2\t10.0.0.1\t32\t\n"
+              "10.0.0.1-10.0.0.2\t10.0.0.2\t32\t\n"
+              "\\u202e/8\t\t\tThe string \\u202e does not translate into a valid IP.\n");
+}
+
+TEST(SitomerCliHelpers, CheckPrintsNothingAndAnswersByTheExitStatus) {
+    const TTempFile list("10.0.0.0/8\n");
+    const TTempFile bad("10.0.0.0/8\nfoo\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+    } cases[] = {
+        {{"--check", "10.0.0.0/8"}, "", 0},
+        {{"--check", "2001:db8::/32"}, "", 0},
+        {{"--check", "10.0.0.1-10.0.0.9"}, "", 0},
+        {{"--check", "--json", "10.0.0.1"}, "", 1},
+        {{"--check", "10.0.0.0/31"}, "", 1},
+        {{"--check", "2001:db8::/129"}, "", 1},
+        {{"--check", "10.0.0.9-10.0.0.1"}, "", 1},
+        {{"--check", "--split", "26", "10.0.0.0/24"}, "", 0},
+        {{"--check", "--split", "23", "10.0.0.0/24"}, "", 1},
+        {{"--check", "--plan", "100,100", "10.0.0.0/24"}, "", 0},
+        {{"--check", "--plan", "200,100", "10.0.0.0/24"}, "", 1},
+        {{"--check", "-"}, "10.0.0.0/8\n# x\n2001:db8::/32\n", 0},
+        {{"--check", "-"}, "10.0.0.0/8\nfoo\n2001:db8::/32\n", 1},
+        {{"--check", "--merge", list.Path}, "", 0},
+        {{"--check", "--merge", list.Path, bad.Path}, "", 1},
+        {{"--check", "--merge", "/nonexistent"}, "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        const TRun run = RunCli(c.args, nullptr, c.input);
+        EXPECT_EQ(run.Status, c.status);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "");
+    }
+}
+
+TEST(SitomerCliHelpers, PlanFileHoldsRequestsByLineAndComma) {
+    const TTempFile requests("# office\n100\n50, 20 # lab\n\n/30\n");
+    const TRun run = RunCli({"--plan-file", requests.Path, "192.168.1.0/24"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, RunCli({"--plan", "100,50,20,/30", "192.168.1.0/24"}).Out);
+    EXPECT_EQ(RunCli({"--plan-file", "-", "2001:db8::/48"}, nullptr, "/64\n/56\n").Out,
+              RunCli({"--plan", "/64,/56", "2001:db8::/48"}).Out);
+
+    const TTempFile empty("100,,50\n");
+    const TOutputCase refused[] = {
+        {{"--plan-file", empty.Path, "10.0.0.0/8"},
+         empty.Path + ":1: Prázdný požadavek v seznamu: „100,,50“.\n"},
+        {{"--plan-file", "/nonexistent", "10.0.0.0/8"},
+         "/nonexistent: Soubor nelze otevřít: No such file or directory.\n"},
+        {{"--plan", "999999999999999999999999999999", "10.0.0.0/8"},
+         "Počet hostitelů „999999999999999999999999999999“ je příliš velký.\n"},
+    };
+    ExpectRuns(refused, 1, true);
+}
+
+// A pipeline stage: the row of a line is written while the input is still open.
+TEST(SitomerCli, AStreamWritesEachRowBeforeWaitingForMoreInput) {
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char* argv[] = {const_cast<char*>(SITOMER_CLI_PATH), const_cast<char*>("-"), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, SITOMER_CLI_PATH, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+
+    // Each line's row arrives while the next line has not been written.
+    for (const std::string line : {"10.0.0.1/8", "2001:db8::1/64"}) {
+        SCOPED_TRACE(line);
+        const std::string text = line + "\n";
+        ASSERT_EQ(write(in[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        pollfd ready{out[0], POLLIN, 0};
+        ASSERT_EQ(poll(&ready, 1, 10000), 1) << "no row while the input is open";
+        char buffer[256];
+        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        ASSERT_GT(got, 0);
+        EXPECT_TRUE(std::string(buffer, static_cast<std::size_t>(got)).starts_with(line));
+    }
+    close(in[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(out[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace

@@ -87,6 +87,12 @@ std::string Describe(const TStreamLine& line) {
     if (line.Kind == TLineKind::ComputedIp6)
         return std::string(Ip6Text(line.Ip6Network.Address).View()) + " /" +
                std::to_string(line.Ip6Network.Length);
+    if (line.Kind == TLineKind::Range)
+        return std::string(DottedText(line.Range.First).View()) + "-" +
+               std::string(DottedText(line.Range.Last).View());
+    if (line.Kind == TLineKind::RangeIp6)
+        return std::string(Ip6Text(line.Ip6Range.First).View()) + "-" +
+               std::string(Ip6Text(line.Ip6Range.Last).View());
     return std::to_string(line.Values.Address) + " " + std::to_string(line.Values.Mask) + " " +
            std::to_string(line.Values.Length);
 }
@@ -121,6 +127,20 @@ TEST(ReadStreamLine, ReadsOneNetworkALine) {
         {"IPv6 without a length", "2001:db8::1", Refused, "2001:db8::1", form + "„2001:db8::1“."},
         {"IPv6 refused", "2001:db8::g/64", Refused, "2001:db8::g/64",
          "Neplatná adresa IPv6: „2001:db8::g“."},
+        // A '-' without a '/' makes a range; with a '/' the line is a network's text.
+        {"range", " 10.0.0.9 - 10.0.1.2", Range, " 10.0.0.9 - 10.0.1.2", "10.0.0.9-10.0.1.2"},
+        {"IPv6 range", "fe80::1-fe80::ff", RangeIp6, "fe80::1-fe80::ff", "fe80::1-fe80::ff"},
+        {"range backwards", "10.0.0.2-10.0.0.1", Refused, "10.0.0.2-10.0.0.1",
+         "Rozsah končí před svým začátkem: „10.0.0.2-10.0.0.1“."},
+        {"range of two families", "10.0.0.1-::1", Refused, "10.0.0.1-::1",
+         "Rozsah spojuje adresy IPv4 a IPv6: „10.0.0.1-::1“."},
+        {"range's bad address", "10.0.0.1-x", Refused, "10.0.0.1-x",
+         "The string x does not translate into a valid IP."},
+        {"range's zone", "fe80::1%eth0-fe80::2", Refused, "fe80::1%eth0-fe80::2",
+         "Adresa IPv6 nesmí mít zónu: „fe80::1%eth0“. Síť se počítá bez zóny, ta určuje jen "
+         "rozhraní jednoho počítače."},
+        {"dash in a network", "10.0.0.1/-8", Refused, "10.0.0.1/-8",
+         "Neplatná maska. Možný rozsah je 1-30."},
     };
     TStreamLine line;
     for (const LineCase& c : cases) {
@@ -156,6 +176,23 @@ TEST(ReadSplitLength, TakesNOrSlashNFrom1To30) {
         SCOPED_TRACE(text);
         EXPECT_EQ(Capture([&] { ReadSplitLength(text); }), (Raised{Kind::Exception, range(text)}));
     }
+    // A dotted mask as the window reads masks, of a length a split takes.
+    EXPECT_EQ(ReadSplitLength("255.255.255.192"), 26u);
+    EXPECT_EQ(ReadSplitLength("128.0.0.0"), 1u);
+    for (const char* text :
+         {"255.255.255.254", "0.0.0.0", "255.0.255.0", "255.255.255", "a.b.c.d"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Capture([&] { ReadSplitLength(text); }),
+                  (Raised{Kind::Exception, "Neplatná maska pro dělení: „" + std::string(text) +
+                                               "“. Možný rozsah je 1-30."}));
+    }
+}
+
+TEST(PlanListOfFile, JoinsLinesAndSkipsCommentsAndBlankLines) {
+    EXPECT_EQ(PlanListOfFile("# sites\n100, 50\r\n\n  /26 # lab\n20", "p.txt"), "100,50,/26,20");
+    EXPECT_EQ(PlanListOfFile("", "p.txt"), "");
+    EXPECT_EQ(Capture([] { PlanListOfFile("1\n# x\n10,,2\n", "p.txt"); }),
+              (Raised{Kind::Exception, "p.txt:3: Prázdný požadavek v seznamu: „10,,2“."}));
 }
 
 // The IPv6 reading of a network's text: which family, what is taken, and what is refused
@@ -256,8 +293,9 @@ TEST(SplitTooShortMessage, NamesTheNetworkAndItsLength) {
     const TSubnetValues net32{ParseDottedQuad("10.0.0.1"), MaskOfLength(32), 32};
     EXPECT_EQ(SplitTooShortMessage(net24, 23),
               "Síť 10.0.0.0/24 nelze rozdělit na sítě /23: délka prefixu musí být alespoň 24.");
+    // A /32 (a dotted mask) is outside the lengths a split takes at all.
     EXPECT_EQ(SplitTooShortMessage(net32, 30),
-              "Síť 10.0.0.1/32 nelze rozdělit na sítě /30: délka prefixu musí být alespoň 32.");
+              "Síť 10.0.0.1/32 nelze rozdělit: délka jejího prefixu je mimo rozsah 1-30.");
     // An IPv6 network by its network address.
     EXPECT_EQ(SplitTooShortMessage(TIp6Network{*ReadIp6Address("2001:db8::1"), 48}, 47),
               "Síť 2001:db8::/48 nelze rozdělit na sítě /47: délka prefixu musí být alespoň 48.");
@@ -266,8 +304,8 @@ TEST(SplitTooShortMessage, NamesTheNetworkAndItsLength) {
 TEST(ParsePlanRequests, ReadsHostCountsAndPrefixLengthsAndNamesTheBadItem) {
     EXPECT_EQ(ParsePlanRequests("100,50, 20 ,1"),
               (std::vector<TPlanRequest>{{100, 0}, {50, 0}, {20, 0}, {1, 0}}));
-    EXPECT_EQ(ParsePlanRequests("99999999999999999999999"),
-              (std::vector<TPlanRequest>{{UINT64_MAX, 0}}));
+    EXPECT_EQ(ParsePlanRequests("18446744073709551614"),
+              (std::vector<TPlanRequest>{{UINT64_MAX - 1, 0}}));
     EXPECT_EQ(ParsePlanRequests("/26, 100 ,/1,/030"),
               (std::vector<TPlanRequest>{{0, 26}, {100, 0}, {0, 1}, {0, 30}}));
     const auto bad = [](const char* item) {
@@ -283,11 +321,23 @@ TEST(ParsePlanRequests, ReadsHostCountsAndPrefixLengthsAndNamesTheBadItem) {
     const struct {
         const char* text;
         std::string message;
-    } cases[] = {{"0", bad("0")},      {"10,0", bad("0")},       {"10,x", bad("x")},
-                 {"-5", bad("-5")},    {"1.5", bad("1.5")},      {"", list("")},
-                 {"10,", list("10,")}, {"10,,2", list("10,,2")}, {"/31", length("/31")},
-                 {"/0", length("/0")}, {"/", length("/")},       {"/ 24", length("/ 24")},
-                 {"24/", bad("24/")}};
+    } cases[] = {
+        {"0", bad("0")},
+        {"10,0", bad("0")},
+        {"10,x", bad("x")},
+        {"-5", bad("-5")},
+        {"1.5", bad("1.5")},
+        {"", list("")},
+        {"10,", list("10,")},
+        {"10,,2", list("10,,2")},
+        {"/31", length("/31")},
+        {"/0", length("/0")},
+        {"/", length("/")},
+        {"/ 24", length("/ 24")},
+        {"24/", bad("24/")},
+        // A count that would be quoted as another number is refused as too large.
+        {"99999999999999999999999", "Počet hostitelů „99999999999999999999999“ je příliš velký."},
+        {"18446744073709551615", "Počet hostitelů „18446744073709551615“ je příliš velký."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Capture([&] { ParsePlanRequests(c.text); }),
