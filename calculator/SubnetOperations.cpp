@@ -138,10 +138,10 @@ std::optional<TSplit> SplitNetwork(const TSubnetValues& network,
 }
 
 TPlan PlanSubnets(const TSubnetValues& network, std::span<const std::uint64_t> requests) {
-    std::vector<TPlanRequest> asked(requests.size());
-    std::transform(requests.begin(), requests.end(), asked.begin(), [](std::uint64_t hosts) {
-        return TPlanRequest{hosts, 0};
-    });
+    std::vector<TPlanRequest> asked;
+    asked.reserve(requests.size());
+    for (const std::uint64_t hosts : requests)
+        asked.push_back({hosts, 0});
     return PlanSubnets(network, asked);
 }
 

@@ -222,26 +222,24 @@ private:
     std::unique_ptr<TOutput> FScratch;
 };
 
-// The networks of an IPv4 and an IPv6 range, as lines of NETWORK/LENGTH or as objects.
-void WriteNetworks(TResults& results, const TIp4Range& range) {
-    ForEachNetworkOfRange(range, [&](std::uint32_t network, std::uint32_t length) {
-        if (results.Table())
-            WriteNetworkLine(results.Out(), network, length);
-        else
-            results.Objects([&](TOutput& out) {
-                WriteSubnetJson(out, TSubnetValues{network, MaskOfLength(length), length});
-            });
-    });
+// A network of a range, as its computation takes it.
+TSubnetValues NetworkOfRange(std::uint32_t network, std::uint32_t length) noexcept {
+    return SubnetOf(network, length);
+}
+TIp6Network NetworkOfRange(const TIp6Address& network, std::uint32_t length) noexcept {
+    return {network, length};
 }
 
-void WriteNetworks(TResults& results, const TIp6Range& range) {
-    ForEachNetworkOfRange(range, [&](const TIp6Address& network, std::uint32_t length) {
-        if (results.Table())
+// The networks of a range of either family, as lines of NETWORK/LENGTH or as objects.
+template <class TAddress>
+void WriteNetworks(TResults& results, const TAddressRange<TAddress>& range) {
+    ForEachNetworkOfRange(range, [&](const TAddress& network, std::uint32_t length) {
+        if (results.Table()) {
             WriteNetworkLine(results.Out(), network, length);
-        else
-            results.Objects([&](TOutput& out) {
-                WriteSubnetJson(out, TIp6Network{network, length});
-            });
+            return;
+        }
+        const auto subnet = NetworkOfRange(network, length);
+        results.Objects([&](TOutput& out) { WriteSubnetJson(out, subnet); });
     });
 }
 
@@ -495,7 +493,7 @@ int RunStream(const TCommand& command, TResults& results) {
     TStreamLine line;
     TOutput& out = results.Out();
 
-    struct stat input {};
+    struct stat input = {};
     const bool file = fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode);
 
     const auto process = [&](const TStreamLine& result) {
