@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "AddressBits.h"
+#include "AddressSets.h"
 
 namespace {
 
@@ -23,97 +24,61 @@ std::uint32_t LengthOfBlock(std::uint64_t size) noexcept {
     return static_cast<std::uint32_t>(32 - std::countr_zero(size));
 }
 
-// Unsigned 128-bit steps on the two halves of an IPv6 address, for the offsets of a plan.
-constexpr TIp6Address PowerOfTwo(std::uint32_t exponent) noexcept { // exponent < 128
-    return exponent < 64 ? TIp6Address{0, std::uint64_t{1} << exponent}
-                         : TIp6Address{std::uint64_t{1} << (exponent - 64), 0};
-}
-
-constexpr TIp6Address Add(TIp6Address a, TIp6Address b) noexcept {
-    const std::uint64_t low = a.Low + b.Low;
-    return {a.High + b.High + (low < a.Low ? 1 : 0), low};
-}
-
-constexpr TIp6Address Subtract(TIp6Address a, TIp6Address b) noexcept {
-    return {a.High - b.High - (a.Low < b.Low ? 1 : 0), a.Low - b.Low};
-}
-
-// The exponent of the largest power of two not above value (value != 0).
-constexpr std::uint32_t FloorLog2(TIp6Address value) noexcept {
-    return value.High != 0 ? static_cast<std::uint32_t>(127 - std::countl_zero(value.High))
-                           : static_cast<std::uint32_t>(63 - std::countl_zero(value.Low));
-}
-
-// The trailing zero bits of value (value != 0).
-constexpr std::uint32_t TrailingZeros(TIp6Address value) noexcept {
-    return value.Low != 0 ? static_cast<std::uint32_t>(std::countr_zero(value.Low))
-                          : static_cast<std::uint32_t>(64 + std::countr_zero(value.High));
-}
-
-// One placed block of a plan: the request it serves (0 for free space), its prefix length and
-// its offset from the network's start.
-struct TBlock {
+// One placed block of a plan: the request it serves (0 for free space), its network and its
+// prefix length.
+template <class TAddress> struct TBlock {
     std::size_t Request;
+    TAddress Network;
     std::uint32_t Length;
-    TIp6Address Offset;
 };
 
-struct TPlacement {
-    std::vector<TBlock> Blocks; ///< empty when a request found no room
+template <class TAddress> struct TPlacement {
+    std::vector<TBlock<TAddress>> Blocks; ///< empty when a request found no room
     std::optional<TUnplacedRequest> Unplaced;
 };
 
-// The one placing rule of both families. A network of prefix length networkLength in an
-// address space of width bits (32 or 128) receives blocks of the requested prefix lengths
-// (-1: larger than any block), largest first and equal ones in the order asked, each at the
-// lowest free aligned offset; then the free rest as the fewest aligned blocks. Largest first,
-// every block is aligned where the previous one ended, so the lowest free aligned offset is
-// always the end of the space given so far.
-TPlacement PlaceBlocks(std::uint32_t width, std::uint32_t networkLength,
-                       std::span<const int> lengths) {
+// The one placing rule of both families. The network of prefix length networkLength that
+// starts at start receives blocks of the requested prefix lengths (-1: larger than any
+// block), largest first and equal ones in the order asked, each at the lowest free aligned
+// address; then the free rest as the fewest networks. Largest first, every block is aligned
+// where the previous one ended, so the lowest free aligned address is always the end of the
+// space given so far.
+template <class TAddress>
+TPlacement<TAddress> PlaceBlocks(TAddress start, std::uint32_t networkLength,
+                                 std::span<const int> lengths) {
+    using namespace AddressStep;
     std::vector<std::size_t> order(lengths.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return lengths[a] < lengths[b]; });
 
-    // The space left: 2^128 (whole) for ::/0, which 128 bits cannot hold, else Left.
-    bool whole = width - networkLength == 128;
-    TIp6Address left = whole ? TIp6Address{} : PowerOfTwo(width - networkLength);
-    const auto take = [&](std::uint32_t exponent) {
-        if (whole)
-            left = exponent == 128 ? TIp6Address{} : Subtract(TIp6Address{}, PowerOfTwo(exponent));
-        else
-            left = Subtract(left, PowerOfTwo(exponent));
-        whole = false;
-    };
-
-    TPlacement placement;
-    TIp6Address offset;
+    const std::uint32_t width = Width(start);
+    const TAddress last = LastOfBlock(start, width - networkLength);
+    TPlacement<TAddress> placement;
+    TAddress at = start;
+    bool full = false; // given out up to last
     for (const std::size_t i : order) {
         const int length = lengths[i];
-        const bool fits = length >= static_cast<int>(networkLength) &&
-                          (whole || PowerOfTwo(width - static_cast<std::uint32_t>(length)) <= left);
+        const bool fits = !full && length >= static_cast<int>(networkLength) &&
+                          LastOfBlock(at, width - static_cast<std::uint32_t>(length)) <= last;
         if (!fits) {
             placement.Blocks.clear();
             placement.Unplaced =
                 TUnplacedRequest{i + 1, length < 0 ? 0 : static_cast<std::uint32_t>(length)};
             return placement;
         }
-        const std::uint32_t exponent = width - static_cast<std::uint32_t>(length);
-        placement.Blocks.push_back({i + 1, static_cast<std::uint32_t>(length), offset});
-        if (exponent < 128)
-            offset = Add(offset, PowerOfTwo(exponent));
-        take(exponent);
+        const auto blockLength = static_cast<std::uint32_t>(length);
+        placement.Blocks.push_back({i + 1, at, blockLength});
+        const TAddress blockLast = LastOfBlock(at, width - blockLength);
+        full = blockLast == last;
+        if (!full)
+            at = Next(blockLast);
     }
-    // The free rest: at each step the largest block aligned at offset that fits in the rest.
-    while (whole || left != TIp6Address{}) {
-        const std::uint32_t aligned =
-            offset == TIp6Address{} ? width - networkLength : TrailingZeros(offset);
-        const std::uint32_t exponent = std::min(aligned, whole ? 128u : FloorLog2(left));
-        placement.Blocks.push_back({0, width - exponent, offset});
-        if (exponent < 128)
-            offset = Add(offset, PowerOfTwo(exponent));
-        take(exponent);
+    if (!full) {
+        ForEachNetworkOfRange(TAddressRange<TAddress>{at, last},
+                              [&](const TAddress& network, std::uint32_t length) {
+                                  placement.Blocks.push_back({0, network, length});
+                              });
     }
     return placement;
 }
@@ -153,17 +118,14 @@ TPlan PlanSubnets(const TSubnetValues& network, std::span<const TPlanRequest> re
         const std::uint64_t size = BlockSize(r.Hosts);
         return size == 0 ? -1 : static_cast<int>(LengthOfBlock(size));
     });
-    const TPlacement placement = PlaceBlocks(32, network.Length, lengths);
+    const auto placement = PlaceBlocks(network.Network(), network.Length, lengths);
     TPlan plan;
     plan.Unplaced = placement.Unplaced;
-    for (const TBlock& block : placement.Blocks) {
+    for (const auto& block : placement.Blocks) {
         const TPlanRequest asked =
             block.Request == 0 ? TPlanRequest{} : requests[block.Request - 1];
-        plan.Entries.push_back(
-            {block.Request, asked.Hosts,
-             SubnetOf(network.Network() + static_cast<std::uint32_t>(block.Offset.Low),
-                      block.Length),
-             asked.Hosts == 0 ? asked.Length : 0});
+        plan.Entries.push_back({block.Request, asked.Hosts, SubnetOf(block.Network, block.Length),
+                                asked.Hosts == 0 ? asked.Length : 0});
     }
     return plan;
 }
@@ -182,11 +144,11 @@ std::optional<TIp6Split> SplitIp6Network(const TIp6Network& network,
 
 TIp6Plan PlanIp6Subnets(const TIp6Network& network, std::span<const std::uint32_t> lengths) {
     std::vector<int> asked(lengths.begin(), lengths.end());
-    const TPlacement placement = PlaceBlocks(128, network.Length, asked);
+    const auto placement = PlaceBlocks(network.Network(), network.Length, asked);
     TIp6Plan plan;
     plan.Unplaced = placement.Unplaced;
-    for (const TBlock& block : placement.Blocks)
+    for (const auto& block : placement.Blocks)
         plan.Entries.push_back({block.Request, block.Request == 0 ? 0 : lengths[block.Request - 1],
-                                TIp6Network{Add(network.Network(), block.Offset), block.Length}});
+                                TIp6Network{block.Network, block.Length}});
     return plan;
 }

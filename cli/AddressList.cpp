@@ -17,24 +17,8 @@
 
 namespace {
 
-constexpr bool IsBlank(char c) noexcept {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view text) noexcept {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 [[noreturn]] void Refuse(std::string_view reason, std::string_view text) {
     throw Exception(fmt::format(FMT_COMPILE("{}: „{}“."), reason, text));
-}
-
-bool IsIpv6(std::string_view text) noexcept {
-    return text.find(':') != std::string_view::npos;
 }
 
 TIp6Address ReadIp6(std::string_view text) {
@@ -47,7 +31,7 @@ TIp6Address ReadIp6(std::string_view text) {
 // address and mask (a prefix length, or for IPv4 also a dotted mask) as the range of the
 // network they give.
 void AddNetwork(std::string_view address, std::string_view mask, TAddressLists& lists) {
-    if (IsIpv6(address)) {
+    if (IsIp6Text(address)) {
         TIp6Network network;
         std::string refusal;
         if (!ReadIp6Network({address, mask.find('.') != std::string_view::npos, mask}, network,
@@ -80,9 +64,9 @@ TRangeFamily ReadRange(std::string_view text, TIp4Range& range4, TIp6Range& rang
     const std::string_view first = TrimBlanks(text.substr(0, dash));
     const std::string_view last =
         TrimBlanks(dash == std::string_view::npos ? std::string_view() : text.substr(dash + 1));
-    if (IsIpv6(first) != IsIpv6(last))
+    if (IsIp6Text(first) != IsIp6Text(last))
         Refuse("Rozsah spojuje adresy IPv4 a IPv6", text);
-    if (IsIpv6(first)) {
+    if (IsIp6Text(first)) {
         range6 = {ReadIp6(first), ReadIp6(last)};
         if (range6.Last < range6.First)
             Refuse("Rozsah končí před svým začátkem", text);
@@ -110,18 +94,14 @@ void ReadListLine(std::string_view line, TAddressLists& lists) {
             lists.Ipv4.push_back(range4);
         return;
     }
-    std::size_t blank = 0;
-    while (blank < entry.size() && !IsBlank(entry[blank]))
-        ++blank;
+    const std::size_t blank = FindBlank(entry);
     if (blank < entry.size()) { // ADDRESS MASK, or ADDRESS /N
         std::string_view mask = TrimBlanks(entry.substr(blank));
         if (mask.starts_with('/'))
             mask.remove_prefix(1);
-        for (const char c : mask) {
-            if (IsBlank(c))
-                throw Exception(fmt::format(
-                    FMT_COMPILE("Očekávána síť, rozsah PRVNÍ-POSLEDNÍ nebo adresa, ne „{}“."),
-                    entry));
+        if (FindBlank(mask) < mask.size()) {
+            throw Exception(fmt::format(
+                FMT_COMPILE("Očekávána síť, rozsah PRVNÍ-POSLEDNÍ nebo adresa, ne „{}“."), entry));
         }
         AddNetwork(entry.substr(0, blank), mask, lists);
         return;
@@ -131,7 +111,7 @@ void ReadListLine(std::string_view line, TAddressLists& lists) {
         AddNetwork(entry.substr(0, slash), entry.substr(slash + 1), lists);
         return;
     }
-    if (IsIpv6(entry)) {
+    if (IsIp6Text(entry)) {
         const TIp6Address address = ReadIp6(entry);
         lists.Ipv6.push_back({address, address});
     } else {
@@ -146,6 +126,10 @@ void ReadList(int fd, std::string_view name, TAddressLists& lists) {
     const std::unique_ptr<char[]> buffer(new char[Capacity]);
     std::size_t begin = 0, end = 0;
     std::size_t number = 0; // of the line being read
+    const auto tooLong = [&] {
+        return Exception(fmt::format(FMT_COMPILE("{}:{}: Řádek je delší než {} bajtů."), name,
+                                     number + 1, LongestListLine));
+    };
     const auto readLine = [&](std::string_view line) {
         ++number;
         try {
@@ -174,14 +158,12 @@ void ReadList(int fd, std::string_view name, TAddressLists& lists) {
                 break;
             const auto stop = static_cast<std::size_t>(static_cast<const char*>(found) - data);
             if (stop - begin > LongestListLine + 1) // its '\r' not counted
-                throw Exception(fmt::format(FMT_COMPILE("{}:{}: Řádek je delší než {} bajtů."),
-                                            name, number + 1, LongestListLine));
+                throw tooLong();
             readLine({data + begin, stop - begin});
             begin = stop + 1;
         }
         if (end - begin > LongestListLine + 1)
-            throw Exception(fmt::format(FMT_COMPILE("{}:{}: Řádek je delší než {} bajtů."), name,
-                                        number + 1, LongestListLine));
+            throw tooLong();
         std::memmove(buffer.get(), buffer.get() + begin, end - begin);
         end -= begin;
         begin = 0;

@@ -1,6 +1,5 @@
 #include "Command.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 #include "AddressSets.h"
 #include "Fields.h"
 #include "Format.h"
+#include "InputFile.h"
 #include "Operands.h"
 #include "Output.h"
 #include "SetOperation.h"
@@ -353,8 +353,8 @@ int RunSplit(const TCommand& command, TResults& results) {
         return RunIp6Split(command, Ip6NetworkOf(text), results);
     const TSubnetValues network = NetworkValues(text);
     const std::uint32_t length = ReadSplitLength(command.Argument);
-    const std::optional<TSplit> split =
-        network.Length > LongestPrefixLength ? std::nullopt : SplitNetwork(network, length);
+    // A /31 or /32 network holds no subnet of 1..30 either.
+    const std::optional<TSplit> split = SplitNetwork(network, length);
     if (!split)
         return Refuse(SplitTooShortMessage(network, length));
     if (command.Check)
@@ -371,24 +371,32 @@ int RunSplit(const TCommand& command, TResults& results) {
     return Finish(out, 0);
 }
 
-int RunIp6Plan(const TCommand& command, std::string_view list, const TIp6Network& network,
-               TResults& results) {
-    const std::vector<std::uint32_t> lengths = ParseIp6PlanLengths(list);
-    // The whole plan is made before anything is printed: a refusal prints nothing.
-    const TIp6Plan plan = PlanIp6Subnets(network, lengths);
+// A plan is made whole before anything is printed, so a refusal prints nothing: the request
+// that found no room, or the plan's entries (after its header in the table).
+template <class TNetwork, class TRequest, class TPlanOf>
+int ShowPlan(const TCommand& command, TResults& results, const TNetwork& network,
+             const std::vector<TRequest>& requests, const TPlanOf& plan,
+             void (*writeHeader)(TOutput&)) {
     if (plan.Unplaced)
-        return Refuse(UnplacedRequestMessage(network, lengths, *plan.Unplaced));
+        return Refuse(UnplacedRequestMessage(network, requests, *plan.Unplaced));
     if (command.Check)
         return 0;
     if (results.Table())
-        WriteIp6PlanHeader(results.Out());
-    for (const TIp6PlanEntry& entry : plan.Entries) {
+        writeHeader(results.Out());
+    for (const auto& entry : plan.Entries) {
         if (results.Table())
             WritePlanRow(results.Out(), entry);
         else
             results.Objects([&](TOutput& out) { WritePlanJson(out, entry); });
     }
     return Finish(results.Out(), 0);
+}
+
+int RunIp6Plan(const TCommand& command, std::string_view list, const TIp6Network& network,
+               TResults& results) {
+    const std::vector<std::uint32_t> lengths = ParseIp6PlanLengths(list);
+    return ShowPlan(command, results, network, lengths, PlanIp6Subnets(network, lengths),
+                    WriteIp6PlanHeader);
 }
 
 // The whole of what fd holds.
@@ -411,23 +419,8 @@ std::string ReadWhole(int fd, std::string_view name) {
 
 // The requests of --plan-file as one list.
 std::string PlanFileList(std::string_view name) {
-    if (name == "-")
-        return PlanListOfFile(ReadWhole(STDIN_FILENO, name), name);
-    const std::string path(name);
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        throw Exception(
-            fmt::format(FMT_COMPILE("{}: Soubor nelze otevřít: {}."), name, std::strerror(errno)));
-    }
-    std::string contents;
-    try {
-        contents = ReadWhole(fd, name);
-    } catch (...) {
-        close(fd);
-        throw;
-    }
-    close(fd);
-    return PlanListOfFile(contents, name);
+    const TInputFile file(name, "Soubor");
+    return PlanListOfFile(ReadWhole(file.Fd(), name), name);
 }
 
 int RunPlan(const TCommand& command, TResults& results) {
@@ -439,21 +432,8 @@ int RunPlan(const TCommand& command, TResults& results) {
         return RunIp6Plan(command, list, Ip6NetworkOf(text), results);
     const TSubnetValues network = NetworkValues(text);
     const std::vector<TPlanRequest> requests = ParsePlanRequests(list);
-    // The whole plan is made before anything is printed: a refusal prints nothing.
-    const TPlan plan = PlanSubnets(network, requests);
-    if (plan.Unplaced)
-        return Refuse(UnplacedRequestMessage(network, requests, *plan.Unplaced));
-    if (command.Check)
-        return 0;
-    if (results.Table())
-        WritePlanHeader(results.Out());
-    for (const TPlanEntry& entry : plan.Entries) {
-        if (results.Table())
-            WritePlanRow(results.Out(), entry);
-        else
-            results.Objects([&](TOutput& out) { WritePlanJson(out, entry); });
-    }
-    return Finish(results.Out(), 0);
+    return ShowPlan(command, results, network, requests, PlanSubnets(network, requests),
+                    WritePlanHeader);
 }
 
 int RunSets(const TCommand& command, TResults& results) {

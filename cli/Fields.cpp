@@ -1,9 +1,9 @@
 #include "Fields.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <iterator>
 
+#include "Operands.h"
 #include "TextEscape.h"
 
 using namespace std::string_view_literals;
@@ -44,79 +44,11 @@ constexpr std::string_view KnownKeys[] = {
     "ipv4",
 };
 
-std::string_view TrimBlanks(std::string_view text) noexcept {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // The end of the JSON string whose contents begin at i: the index of its closing quote.
 std::size_t StringEnd(std::string_view json, std::size_t i) noexcept {
     while (i < json.size() && json[i] != '"')
         i += json[i] == '\\' ? 2 : 1;
     return std::min(i, json.size());
-}
-
-unsigned HexValue(std::string_view digits) noexcept {
-    unsigned value = 0;
-    for (const char c : digits) {
-        value <<= 4;
-        if (c >= '0' && c <= '9')
-            value |= static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            value |= static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            value |= static_cast<unsigned>(c - 'A' + 10);
-    }
-    return value;
-}
-
-void AppendUtf8(std::string& text, std::uint32_t code) {
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | code >> 6);
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += static_cast<char>(0xE0 | code >> 12);
-        text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | code >> 18);
-        text += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-        text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// The text of the contents of a JSON string as the program writes them.
-std::string Unescaped(std::string_view contents) {
-    std::string text;
-    text.reserve(contents.size());
-    for (std::size_t i = 0; i < contents.size(); ++i) {
-        if (contents[i] != '\\' || i + 1 == contents.size()) {
-            text += contents[i];
-            continue;
-        }
-        const char c = contents[++i];
-        if (c != 'u' || i + 4 >= contents.size()) {
-            text += c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
-            continue;
-        }
-        std::uint32_t code = HexValue(contents.substr(i + 1, 4));
-        i += 4;
-        // A surrogate pair: the low half follows as "\uDCxx".
-        if (code >= 0xD800 && code < 0xDC00 && i + 6 < contents.size() &&
-            contents.substr(i + 1, 2) == "\\u") {
-            const std::uint32_t low = HexValue(contents.substr(i + 3, 4));
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-            i += 6;
-        }
-        AppendUtf8(text, code);
-    }
-    return text;
 }
 
 // The value of key in the flat object json, as written (a string with its quotes); empty when
@@ -148,11 +80,9 @@ void PutValue(TWriter& out, std::string_view value) {
         out.Put(value);
         return;
     }
-    const std::string_view contents = value.substr(1, value.size() - 2);
-    if (contents.find('\\') == std::string_view::npos)
-        PutForTerminal(out, contents);
-    else
-        PutForTerminal(out, Unescaped(contents));
+    // The program's own strings hold no escapes: the user's texts, which may, are written
+    // from their raw text (WriteFields' rawInput and rawError).
+    PutForTerminal(out, value.substr(1, value.size() - 2));
 }
 
 } // namespace

@@ -15,27 +15,6 @@
 
 namespace {
 
-// Blanks separate a stream line's operands. Plain loops: the find_first_of family runs a
-// search of the set for every character, which the stream's lines cannot afford.
-constexpr bool IsBlank(char c) noexcept {
-    return c == ' ' || c == '\t';
-}
-
-std::size_t FindBlank(std::string_view text) noexcept {
-    std::size_t i = 0;
-    while (i < text.size() && !IsBlank(text[i]))
-        ++i;
-    return i;
-}
-
-std::string_view TrimBlanks(std::string_view text) noexcept {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // network/length of a network, "10.0.0.0/24", "2001:db8::/48".
 std::string NetworkName(const TSubnetValues& network) {
     return fmt::format(FMT_COMPILE("{}/{}"), DottedText(network.Network()).View(), network.Length);
@@ -148,7 +127,7 @@ std::string Ip6AddressMessage(std::string_view address) {
 }
 
 bool IsIp6Network(const TNetworkText& text) noexcept {
-    return text.Address.find(':') != std::string_view::npos;
+    return IsIp6Text(text.Address);
 }
 
 bool ReadIp6Network(const TNetworkText& text, TIp6Network& network, std::string& refusal) {
@@ -193,21 +172,28 @@ std::uint32_t ReadIp6SplitLength(std::string_view text) {
     return ReadSplitLengthIn(text, 0, LongestIp6PrefixLength);
 }
 
+namespace {
+
+std::string SplitTooShortMessage(std::string_view networkName, std::uint32_t subnetLength,
+                                 std::uint32_t networkLength) {
+    return fmt::format(
+        FMT_COMPILE("Síť {} nelze rozdělit na sítě /{}: délka prefixu musí být alespoň {}."),
+        networkName, subnetLength, networkLength);
+}
+
+} // namespace
+
 std::string SplitTooShortMessage(const TSubnetValues& network, std::uint32_t subnetLength) {
     if (network.Length > LongestPrefixLength) {
         return fmt::format(
             FMT_COMPILE("Síť {} nelze rozdělit: délka jejího prefixu je mimo rozsah 1-30."),
             NetworkName(network));
     }
-    return fmt::format(
-        FMT_COMPILE("Síť {} nelze rozdělit na sítě /{}: délka prefixu musí být alespoň {}."),
-        NetworkName(network), subnetLength, network.Length);
+    return SplitTooShortMessage(NetworkName(network), subnetLength, network.Length);
 }
 
 std::string SplitTooShortMessage(const TIp6Network& network, std::uint32_t subnetLength) {
-    return fmt::format(
-        FMT_COMPILE("Síť {} nelze rozdělit na sítě /{}: délka prefixu musí být alespoň {}."),
-        NetworkName(network), subnetLength, network.Length);
+    return SplitTooShortMessage(NetworkName(network), subnetLength, network.Length);
 }
 
 std::vector<TPlanRequest> ParsePlanRequests(std::string_view text) {

@@ -8,6 +8,7 @@
 // is the same on every interface and the zone only names one host's interface.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,6 +20,30 @@
 #include "Ip6Address.h"
 #include "SubnetComputation.h"
 #include "SubnetOperations.h"
+
+/// Blanks (a space or a tab) separate and surround operands in a line of text. Plain loops:
+/// the find_first_of family runs a search of the set for every character, which the
+/// stream's lines cannot afford.
+constexpr bool IsBlank(char c) noexcept {
+    return c == ' ' || c == '\t';
+}
+
+/// The index of the first blank in text; text.size() when there is none.
+constexpr std::size_t FindBlank(std::string_view text) noexcept {
+    std::size_t i = 0;
+    while (i < text.size() && !IsBlank(text[i]))
+        ++i;
+    return i;
+}
+
+/// text without the blanks at its start and end.
+constexpr std::string_view TrimBlanks(std::string_view text) noexcept {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 
 /// ADDRESS and MASK as two operands: a MASK beginning with '/' is a prefix length.
 TNetworkText NetworkOperands(std::string_view address, std::string_view mask) noexcept;
@@ -38,6 +63,11 @@ bool ReadPrefixLength(std::string_view text, std::uint32_t shortest, std::uint32
 /// Why address is no IPv6 address: "Adresa IPv6 nesmí mít zónu: „fe80::1%eth0“. ..." for an
 /// address with a zone, else "Neplatná adresa IPv6: „<address>“.".
 std::string Ip6AddressMessage(std::string_view address);
+
+/// True when address is IPv6 text: it holds a ':' (no IPv4 text does).
+constexpr bool IsIp6Text(std::string_view address) noexcept {
+    return address.find(':') != std::string_view::npos;
+}
 
 /// True when text names an IPv6 network: its address holds a ':'.
 bool IsIp6Network(const TNetworkText& text) noexcept;

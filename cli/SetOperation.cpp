@@ -1,41 +1,17 @@
 #include "SetOperation.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <span>
-#include <string>
-
-#include <fmt/compile.h>
-#include <fmt/format.h>
 
 #include "AddressSets.h"
-#include "SysUtils.h"
+#include "InputFile.h"
 
 namespace {
 
 // The lists named, each read whole into lists; standard input for "-".
 void ReadLists(std::span<const std::string_view> names, TAddressLists& lists) {
     for (const std::string_view name : names) {
-        if (name == "-") {
-            ReadList(STDIN_FILENO, "-", lists);
-            continue;
-        }
-        const std::string path(name);
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            throw Exception(fmt::format(FMT_COMPILE("{}: Seznam nelze otevřít: {}."), name,
-                                        std::strerror(errno)));
-        }
-        try {
-            ReadList(fd, name, lists);
-        } catch (...) {
-            close(fd);
-            throw;
-        }
-        close(fd);
+        const TInputFile file(name, "Seznam");
+        ReadList(file.Fd(), name, lists);
     }
 }
 

@@ -1,0 +1,29 @@
+#include "InputFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fmt/compile.h>
+#include <fmt/format.h>
+
+#include "SysUtils.h"
+
+TInputFile::TInputFile(std::string_view name, std::string_view what)
+    : FFd(STDIN_FILENO), FOwned(name != "-") {
+    if (!FOwned)
+        return;
+    FFd = open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (FFd < 0) {
+        throw Exception(fmt::format(FMT_COMPILE("{}: {} nelze otevřít: {}."), name, what,
+                                    std::strerror(errno)));
+    }
+}
+
+TInputFile::~TInputFile() {
+    if (FOwned)
+        close(FFd);
+}
