@@ -18,6 +18,8 @@ DIST_DIR ?= dist
 COMMIT ?= HEAD
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= parsers computation stream escapes ip6 lists
+# Warnings are errors in CI's builds (CI=true, as .ci/run and its fresh roots set it).
+WERROR ?= $(if $(filter true,$(CI)),ON,OFF)
 
 .PHONY: all build run test test-plain test-asan bench fuzz package dist screenshot clean
 
@@ -26,12 +28,14 @@ all: build
 # The programs only: the tests are configured by the targets that run them.
 build:
 	@scripts/install-deps build
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=OFF -DSITOMER_MANPAGES=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=OFF -DSITOMER_MANPAGES=ON \
+	    -DSITOMER_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j$(JOBS)
 
 run:
 	@scripts/install-deps run
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=OFF -DSITOMER_MANPAGES=OFF
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=OFF -DSITOMER_MANPAGES=OFF \
+	    -DSITOMER_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j$(JOBS) --target sitomer
 	$(BUILD)/app/sitomer
 
@@ -39,13 +43,15 @@ test: test-plain test-asan
 
 test-plain:
 	@scripts/install-deps test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=ON -DSITOMER_MANPAGES=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=ON -DSITOMER_MANPAGES=ON \
+	    -DSITOMER_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 test-asan:
 	@scripts/install-deps test
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSITOMER_SANITIZE=ON -DSITOMER_TESTS=ON -DSITOMER_MANPAGES=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSITOMER_SANITIZE=ON -DSITOMER_TESTS=ON -DSITOMER_MANPAGES=ON \
+	    -DSITOMER_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)

@@ -77,6 +77,8 @@ TEST(TextEscape, ShowsControlsAndInvalidUtf8VisiblyAndLeavesOrdinaryTextAlone) {
         {"soft hyphen, word joiner, variation selector", "\xc2\xad\xe2\x81\xa0\xef\xb8\x8f",
          R"(\u00ad\u2060\ufe0f)", R"(\u00ad\u2060\ufe0f)"},
         {"tag above the first plane", "x\xf3\xa0\x80\x81", R"(x\udb40\udc01)", R"(x\udb40\udc01)"},
+        {"variation selectors supplement, first and last", "\xf3\xa0\x84\x80\xf3\xa0\x87\xaf",
+         R"(\udb40\udd00\udb40\uddef)", R"(\udb40\udd00\udb40\uddef)"},
         {"visible neighbours pass", "\xc2\xac\xe2\x80\x8a\xe2\x80\xaf\xef\xbb\xbe",
          "\xc2\xac\xe2\x80\x8a\xe2\x80\xaf\xef\xbb\xbe",
          "\xc2\xac\xe2\x80\x8a\xe2\x80\xaf\xef\xbb\xbe"},

@@ -12,6 +12,9 @@ import random
 import socket
 import subprocess
 import sys
+import tempfile
+
+import bounded
 
 CLI = sys.argv[1]
 rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 17)
@@ -32,7 +35,7 @@ def fail(what, detail):
 
 
 def run(args, stdin=""):
-    return subprocess.run([CLI] + args, input=stdin.encode(), capture_output=True)
+    return bounded.run([CLI] + args, stdin.encode())
 
 
 def groups_of(value):
@@ -277,11 +280,14 @@ for _ in range(40):
     for g, w in zip(got, want):
         compare(f"split {network} /{new}", g, w.network_address, new)
 # 2^128 subnets: the first lines, then the reader goes away.
-process = subprocess.Popen([CLI, "--json", "--split", "128", "::/0"], stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE)
-first = [json.loads(process.stdout.readline()) for _ in range(1000)]
-process.stdout.close()
-status, errors = process.wait(timeout=60), process.stderr.read()
+with tempfile.TemporaryFile() as stderr:
+    process = subprocess.Popen([CLI, "--json", "--split", "128", "::/0"], stdout=subprocess.PIPE,
+                               stderr=stderr, preexec_fn=bounded.limit_files)
+    first = [json.loads(process.stdout.readline(4096)) for _ in range(1000)]
+    process.stdout.close()
+    status = process.wait(timeout=bounded.SECONDS)
+    stderr.seek(0)
+    errors = stderr.read()
 if status != 0 or errors:
     fail("endless split", f"exit {status}, {errors!r}")
 for g, w in zip(first, ipaddress.IPv6Network("::/0").subnets(new_prefix=128)):

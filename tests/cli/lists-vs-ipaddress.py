@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """sitomer-cli's ranges and set operations against independent implementations: Python's
 ipaddress module (summarize_address_range for ranges, collapse_addresses for the union, and
-the difference and intersection worked out here on intervals of integers), and, when it is
-installed, iprange on the IPv4 part. Random lists of both families hold networks written in
-every form a list takes (host bits set, dotted masks, blanks), ranges, lone addresses,
+the difference and intersection worked out here on intervals of integers), and iprange on
+the IPv4 part (missing, it fails the test). Random lists of both families hold networks written
+in every form a list takes (host bits set, dotted masks, blanks), ranges, lone addresses,
 overlaps, comments and blank lines; the networks written must be exactly those expected, in
 order. A list with a refused line must name its file and line and print nothing.
 Usage: tests/cli/lists-vs-ipaddress.py PATH/TO/sitomer-cli [SEED]"""
@@ -11,9 +11,10 @@ import ipaddress
 import os
 import random
 import shutil
-import subprocess
 import sys
 import tempfile
+
+import bounded
 
 CLI = sys.argv[1]
 rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 18)
@@ -28,7 +29,7 @@ def fail(what, detail):
 
 
 def run(args, stdin=""):
-    return subprocess.run([CLI] + args, input=stdin.encode(), capture_output=True)
+    return bounded.run([CLI] + args, stdin.encode())
 
 
 def write_list(name, lines):
@@ -232,7 +233,7 @@ for round in range(40):
 # lone addresses); it writes a lone address without "/32".
 if shutil.which("iprange"):
     def iprange(args):
-        done = subprocess.run(["iprange"] + args, capture_output=True)
+        done = bounded.run(["iprange"] + args)
         return [ipaddress.ip_network(line if "/" in line else line + "/32")
                 for line in done.stdout.decode().split()]
 
@@ -252,7 +253,7 @@ if shutil.which("iprange"):
                 ("intersect", ["--merge", pa, "--intersect", pb], ["--common", pa, pb])):
             compare(f"iprange round {round}: {what}", ours, iprange(theirs))
 else:
-    print("iprange is not installed: the comparison with it is left out")
+    fail("iprange", "not installed (scripts/install-deps test installs it)")
 
 if not failures:
     shutil.rmtree(WORK)
@@ -261,5 +262,4 @@ else:
 if failures:
     print(f"{len(failures)} failures", file=sys.stderr)
     sys.exit(1)
-print("ranges, merge, exclude and intersect agree with ipaddress" +
-      (" and iprange" if shutil.which("iprange") else ""))
+print("ranges, merge, exclude and intersect agree with ipaddress and iprange")

@@ -3,7 +3,7 @@
 # the address space limited to 150 MB. The line must be refused (exit 1) with its echo
 # shortened, the rows around it written, and the program must end normally, not abort.
 # Then a list of 3,000,000 entries merged under a 20 MB limit: refused with a message when
-# memory runs out, never aborted.
+# memory runs out, never aborted. Each run may take 60 s and write 64 MiB to each output.
 # Usage: tests/cli/memory-bound.sh PATH/TO/sitomer-cli
 set -u
 cli=${1:?usage: $0 PATH/TO/sitomer-cli}
@@ -20,7 +20,8 @@ trap 'rm -rf "$work"' EXIT
 for mode in table json; do
   flag=
   [ "$mode" = json ] && flag=--json
-  (ulimit -v 150000 && exec "$cli" $flag - < "$work/input" > "$work/out" 2> "$work/err")
+  (ulimit -v 150000 && ulimit -f 131072 &&
+     exec timeout 60 "$cli" $flag - < "$work/input" > "$work/out" 2> "$work/err")
   status=$?
   if [ "$status" -ne 1 ] || [ -s "$work/err" ] || [ "$(wc -l < "$work/out")" -ne 3 ] ||
      ! grep -q '^10\.0\.0\.1/8 \|"input":"10\.0\.0\.1/8"' "$work/out" ||
@@ -33,7 +34,8 @@ done
 
 awk 'BEGIN { for (i = 0; i < 3000000; i++) printf "10.%d.%d.%d/32\n", i / 65536 % 256, i / 256 % 256, i % 256 }' \
   > "$work/list"
-(ulimit -v 20000 && exec "$cli" --merge "$work/list" > "$work/out" 2> "$work/err")
+(ulimit -v 20000 && ulimit -f 131072 &&
+   exec timeout 60 "$cli" --merge "$work/list" > "$work/out" 2> "$work/err")
 status=$?
 if [ "$status" -ne 1 ] || [ -s "$work/out" ] || [ "$(cat "$work/err")" != "sitomer-cli: Nedostatek paměti." ]; then
   echo "FAIL (merge): status $status (want 1), stderr:" >&2

@@ -1,6 +1,7 @@
 // The main window driven through its real widgets on the offscreen platform. Every modal
 // box is found and closed by the fixture (FormFixture.h), so a test never hangs on one; a box
 // nobody expected fails the test that raised it.
+#include <cmath>
 #include <stdexcept>
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include "Events.h"
 #include "FormFixture.h"
 #include "Forms.h"
+#include "Labels.h"
 #include "Startup.h"
 #include "SubnetComputation.h"
 #include "Unit1.h"
@@ -24,6 +26,16 @@
 namespace {
 
 const QString Title = QStringLiteral("Sitomer 1.2");
+
+// Whether a label's whole text fits the room its geometry leaves inside its margins, by its
+// font's metrics: what would otherwise be cut off on screen.
+bool TextFits(const QLabel& label) {
+    const int m = label.margin();
+    const QRect room = label.contentsRect().adjusted(m, m, -m, -m);
+    const int flags = Qt::TextShowMnemonic | (label.wordWrap() ? Qt::TextWordWrap : 0);
+    const QRectF text = QFontMetricsF(label.font()).boundingRect(room, flags, label.text());
+    return std::ceil(text.width()) <= room.width() && std::ceil(text.height()) <= room.height();
+}
 
 struct SeenBox {
     QString Title;
@@ -598,13 +610,11 @@ private slots:
         const QString dotted = QStringLiteral("255.255.255.255");
         const QString binary = QStringLiteral("11111111 . 11111111 . 11111111 . 11111111");
         for (const char* name : {"Label11", "Label12", "Label13", "Label14", "Label15", "Label16"})
-            Find<QLabel>(name)->setText(dotted);
+            Find<TLabel>(name)->SetCaption(dotted);
         for (const char* name : {"Label20", "Label21", "Label22", "Label23", "Label24", "Label25"})
-            Find<QLabel>(name)->setText(binary);
-        Find<QLabel>("Label17")->setText(QStringLiteral("4294967294"));
-        Find<QLabel>("Label26")->setText(QStringLiteral("30"));
-        for (const char* name : ResultNames)
-            Find<QLabel>(name)->adjustSize();
+            Find<TLabel>(name)->SetCaption(binary);
+        Find<TLabel>("Label17")->SetCaption(QStringLiteral("4294967294"));
+        Find<TLabel>("Label26")->SetCaption(QStringLiteral("30"));
 
         QCOMPARE(QFontInfo(Find("Label1")->font()).family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(QFontInfo(Find("Label11")->font()).family(), QStringLiteral("Liberation Sans"));
@@ -617,6 +627,7 @@ private slots:
         QVERIFY(Find("Label3")->font().bold());
 
         const QRect client(0, 0, 616, 318);
+        QVERIFY2(Form->rect().contains(client), "the window is smaller than its client area");
         QList<QWidget*> controls;
         for (QWidget* w : Form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (!w->isWindow())
@@ -625,11 +636,8 @@ private slots:
         for (QWidget* w : controls) {
             const QString name = w->objectName();
             QVERIFY2(client.contains(w->geometry()), qPrintable(name + " leaves the client area"));
-            if (auto* label = qobject_cast<QLabel*>(w)) {
-                QVERIFY2(label->sizeHint().width() <= label->width() &&
-                             label->sizeHint().height() <= label->height(),
-                         qPrintable(name + " is clipped"));
-            }
+            if (auto* label = qobject_cast<QLabel*>(w))
+                QVERIFY2(TextFits(*label), qPrintable(name + " is clipped"));
         }
         for (int i = 0; i < controls.size(); ++i) {
             for (int j = i + 1; j < controls.size(); ++j) {
