@@ -34,7 +34,13 @@
 
 namespace {
 
-constexpr std::string_view VersionText = "Sitomer " SITOMER_VERSION "\n";
+// As GNU programs give it: the program, its package and version, the copyright and licence.
+constexpr std::string_view VersionText =
+    "sitomer-cli (Sitomer) " SITOMER_VERSION "\n"
+    "Copyright (C) 2026 Sitomer developers\n"
+    "Licence MIT <https://opensource.org/license/mit>.\n"
+    "Toto je svobodný software: smíte ho měnit a šířit.\n"
+    "Není na něj ŽÁDNÁ ZÁRUKA v rozsahu, jaký dovoluje zákon.\n";
 
 constexpr std::string_view UsageText =
     "Použití: sitomer-cli [VOLBY] ADRESA MASKA\n"

@@ -318,7 +318,11 @@ TEST(SitomerCli, HelpAndVersionGoToStandardOutput) {
     }
     const TRun version = RunCli({"--version"});
     EXPECT_EQ(version.Status, 0);
-    EXPECT_EQ(version.Out, "Sitomer 1.2\n");
+    EXPECT_EQ(version.Out, "sitomer-cli (Sitomer) 1.2.0\n"
+                           "Copyright (C) 2026 Sitomer developers\n"
+                           "Licence MIT <https://opensource.org/license/mit>.\n"
+                           "Toto je svobodný software: smíte ho měnit a šířit.\n"
+                           "Není na něj ŽÁDNÁ ZÁRUKA v rozsahu, jaký dovoluje zákon.\n");
     EXPECT_EQ(version.Err, "");
 }
 

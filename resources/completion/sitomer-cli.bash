@@ -1,0 +1,64 @@
+# bash completion of sitomer-cli: its options, the keys of --fields, and files where a file is
+# taken (after --plan-file, --exclude, --intersect, and the lists of --merge).
+
+# Each option with what follows it: nothing, a file, keys of --fields, or a value to type.
+_sitomer_cli_options=(
+    --json:
+    --fields:keys
+    --check:
+    --split:value
+    --plan:value
+    --plan-file:file
+    --merge:
+    --exclude:file
+    --intersect:file
+    -h:
+    --help:
+    --version:
+)
+
+# Every key of the JSON objects the program writes, for --fields.
+_sitomer_cli_keys=(
+    version input error request requested_hosts requested_prefix free
+    address address_binary address_full mask mask_binary wildcard prefix
+    network network_binary broadcast broadcast_binary first first_binary
+    last last_binary last_address hosts addresses kind class hex reverse_dns ipv4
+)
+
+_sitomer_cli() {
+    local cur prev words cword split
+    _init_completion -s || return
+
+    local entry kind=none
+    for entry in "${_sitomer_cli_options[@]}"; do
+        [[ $prev == "${entry%%:*}" ]] && kind=${entry#*:}
+    done
+    case $kind in
+    file)
+        _filedir
+        return
+        ;;
+    keys)
+        # The key after the last comma; the keys before it stay as typed.
+        local done=${cur%"${cur##*,}"}
+        mapfile -t COMPREPLY < <(compgen -P "$done" -W "${_sitomer_cli_keys[*]}" -- "${cur##*,}")
+        compopt -o nospace
+        return
+        ;;
+    value) return ;;
+    esac
+    $split && return
+
+    local i merge=false
+    for ((i = 1; i < cword; i++)); do
+        [[ ${words[i]} == -- ]] && break
+        [[ ${words[i]} == --merge ]] && merge=true
+    done
+    if [[ $cur == -* && $i -eq $cword ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "${_sitomer_cli_options[*]%%:*}" -- "$cur")
+    elif $merge; then
+        # The operands of --merge are the lists to merge.
+        _filedir
+    fi
+} &&
+    complete -F _sitomer_cli sitomer-cli

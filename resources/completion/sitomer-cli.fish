@@ -1,0 +1,31 @@
+# fish completion of sitomer-cli: its options, the keys of --fields, and files where a file is
+# taken (after --plan-file, --exclude, --intersect, and the lists of --merge).
+
+# The keys of --fields: every key of the JSON objects the program writes, each after the
+# keys already typed before the last comma.
+function __sitomer_cli_keys
+    set -l done (string replace -r '[^,]*$' '' -- (commandline -ct | string replace -r '^--fields=' ''))
+    for key in version input error request requested_hosts requested_prefix free \
+            address address_binary address_full mask mask_binary wildcard prefix \
+            network network_binary broadcast broadcast_binary first first_binary \
+            last last_binary last_address hosts addresses kind class hex reverse_dns ipv4
+        printf "%s\tklíč JSON\n" $done$key
+    end
+end
+
+# Operands are addresses and networks, files only as the lists of --merge.
+complete -c sitomer-cli -f
+complete -c sitomer-cli -n '__fish_seen_argument -l merge' -F
+
+# One option a line.
+complete -c sitomer-cli -l json -d 'JSON s anglickými klíči místo tabulky'
+complete -c sitomer-cli -l fields -x -a '(__sitomer_cli_keys)' -d 'jen hodnoty jmenovaných klíčů JSON'
+complete -c sitomer-cli -l check -d 'jen návratový kód: vstup přijat, nebo odmítnut'
+complete -c sitomer-cli -l split -x -d 'každá podsíť /N sítě'
+complete -c sitomer-cli -l plan -x -d 'podsíť každému požadavku'
+complete -c sitomer-cli -l plan-file -r -F -d 'požadavky ze souboru'
+complete -c sitomer-cli -l merge -d 'sloučí seznamy'
+complete -c sitomer-cli -l exclude -r -F -d 'odebere, co pokrývá seznam'
+complete -c sitomer-cli -l intersect -r -F -d 'ponechá jen, co pokrývá seznam'
+complete -c sitomer-cli -s h -l help -d 'vypíše nápovědu'
+complete -c sitomer-cli -l version -d 'vypíše verzi'
