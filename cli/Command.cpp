@@ -23,6 +23,7 @@
 #include "AddressSets.h"
 #include "Fields.h"
 #include "Format.h"
+#include "Grep.h"
 #include "InputFile.h"
 #include "Operands.h"
 #include "Output.h"
@@ -45,6 +46,7 @@ constexpr std::string_view UsageText =
     "         sitomer-cli [VOLBY] --plan-file SOUBOR SÍŤ\n"
     "         sitomer-cli [VOLBY] --merge [SOUBOR...] [--exclude SOUBOR] [--intersect SOUBOR]\n"
     "         sitomer-cli [VOLBY] -\n"
+    "         sitomer-cli [VOLBY] --grep SEZNAM [SOUBOR...]\n"
     "VOLBY: --json, --fields KLÍČ,..., --check\n";
 
 constexpr std::string_view HelpText =
@@ -89,6 +91,20 @@ constexpr std::string_view HelpText =
     "  --intersect SOUBOR\n"
     "               ponechá z výsledku jen to, co pokrývá seznam SOUBOR (opakovatelná);\n"
     "               bez --merge slučují --exclude a --intersect standardní vstup\n"
+    "  --grep SEZNAM [SOUBOR...]\n"
+    "               vypíše řádky SOUBORŮ (bez SOUBORU nebo '-': standardní vstup), které\n"
+    "               nesou aspoň jednu adresu pokrytou SEZNAMEM (seznam jako u --merge), bajt\n"
+    "               po bajtu, jak byly přečteny. Adresa je pole řádku: IPv4 s tečkami, jak ji\n"
+    "               čte inet_pton (čtyři části 0-255 bez úvodních nul), před ní ani za ní\n"
+    "               písmeno, číslice ani tečka; IPv6 v kterémkoli tvaru RFC 4291, před ní ani\n"
+    "               za ní písmeno, číslice, tečka ani dvojtečka (písmena ASCII; 1.2.3.4:80,\n"
+    "               [2001:db8::1]:443, 2001:db8::1/64 a fe80::1%eth0 nesou adresu, host1.2.3.4\n"
+    "               a 1.2.3.4.5 ne). IPv4 na konci zápisu IPv6 (::ffff:192.0.2.1) je část\n"
+    "               adresy IPv6. Více SOUBORŮ: před řádkem jméno souboru a ':'\n"
+    "  --invert     s --grep: řádky, které --grep nevypíše (i řádky bez adresy)\n"
+    "  --count      s --grep: jen počet vybraných řádků, soubor na řádek\n"
+    "  --no-filename, --with-filename\n"
+    "               s --grep: jméno souboru před řádkem nikdy, nebo vždy\n"
     "  -            čte SÍŤ nebo rozsah po řádcích ze standardního vstupu, IPv4 i IPv6\n"
     "               (prázdné řádky a řádky začínající '#' se přeskočí); ke každému vypíše\n"
     "               výsledek na řádek (rozsahu řádek pro každou jeho síť), hned jak je hotov\n"
@@ -120,6 +136,8 @@ constexpr std::string_view HelpText =
     "  sitomer-cli --merge blokovane.txt dalsi.txt\n"
     "  sitomer-cli --merge zakaznici.txt --exclude rezervovane.txt\n"
     "  sitomer-cli --intersect povolene.txt < pozadovane.txt\n"
+    "  sitomer-cli --grep blokovane.txt /var/log/nginx/access.log\n"
+    "  tail -f /var/log/mail.log | sitomer-cli --grep zakaznici.txt\n"
     "  if sitomer-cli --check \"$sit\"; then echo platná; fi\n"
     "  printf '10.0.0.1/8\\n192.168.1.5 255.255.255.0\\n2001:db8::/32\\n' | sitomer-cli --json -\n"
     "\n"
@@ -131,7 +149,9 @@ constexpr std::string_view HelpText =
     "a ukáže se jen jeho začátek.\n"
     "Návratový kód: 0 spočítáno; 1 vstup odmítnut (zpráva jde na standardní chybový\n"
     "výstup; v proudu odmítnut některý řádek) nebo výstup nelze zapsat; 2 chyba použití\n"
-    "(neznámá volba, chybějící hodnota volby, chybějící nebo nadbytečné operandy).\n";
+    "(neznámá volba, chybějící hodnota volby, chybějící nebo nadbytečné operandy).\n"
+    "S --grep jako u grep: 0 vybrán aspoň jeden řádek; 1 žádný; 2 potíž (odmítnutý\n"
+    "řádek seznamu, seznam nebo soubor nelze číst, výstup nelze zapsat, chyba použití).\n";
 
 constexpr int ExitRefused = 1;
 constexpr int ExitUsage = 2;
@@ -180,11 +200,12 @@ struct TCommand {
     bool Json = false;
     bool Check = false; ///< nothing is written: the exit status alone answers
     std::optional<TFieldList> Fields;
-    enum { Compute, Split, Plan, Stream, Sets } Operation = Compute;
+    enum { Compute, Split, Plan, Stream, Sets, LineFilter } Operation = Compute;
     std::string_view Argument; ///< N of --split, the list of --plan
     std::string_view PlanFile; ///< the file of --plan-file, or empty
     std::vector<std::string_view> Operands;
     TListSources Lists; ///< of --merge, --exclude, --intersect
+    TGrepCommand Grep;  ///< of --grep
 };
 
 // Where the results go: the table, JSON objects, or their chosen fields (made from the
@@ -574,6 +595,8 @@ int Run(const TCommand& command) {
             return RunStream(command, results);
         case TCommand::Sets:
             return RunSets(command, results);
+        case TCommand::LineFilter:
+            return RunGrep(command.Grep, [](std::string_view message) { Refuse(message); });
         }
     } catch (const Exception& e) {
         return Refuse(e.Message());
@@ -604,7 +627,9 @@ int ParseAndRun(std::span<const char* const> arguments) {
     TCommand command;
     bool optionsEnded = false;
     bool merge = false;
-    int operations = 0; // --split, --plan, --plan-file, --merge given
+    bool grep = false;
+    std::string_view grepOption; // the first option given that only --grep takes
+    int operations = 0;          // --split, --plan, --plan-file, --merge given
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view arg = arguments[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
@@ -617,6 +642,17 @@ int ParseAndRun(std::span<const char* const> arguments) {
             command.Json = true;
         } else if (arg == "--check") {
             command.Check = true;
+        } else if (arg == "--invert" || arg == "--count" || arg == "--no-filename" ||
+                   arg == "--with-filename") {
+            if (grepOption.empty())
+                grepOption = arg;
+            if (arg == "--invert")
+                command.Grep.Invert = true;
+            else if (arg == "--count")
+                command.Grep.Count = true;
+            else
+                command.Grep.Names =
+                    arg == "--no-filename" ? TGrepCommand::Never : TGrepCommand::Always;
         } else if (arg == "--merge") {
             merge = true;
             ++operations;
@@ -631,7 +667,8 @@ int ParseAndRun(std::span<const char* const> arguments) {
             return Finish(out, 0);
         } else {
             constexpr std::string_view Named[] = {"--split",   "--plan-file", "--plan",
-                                                  "--exclude", "--intersect", "--fields"};
+                                                  "--exclude", "--intersect", "--fields",
+                                                  "--grep"};
             std::string_view name, value;
             for (const std::string_view option : Named) {
                 if (!arg.starts_with(option))
@@ -652,6 +689,10 @@ int ParseAndRun(std::span<const char* const> arguments) {
                 (name == "--plan-file" ? command.PlanFile : command.Argument) = value;
                 if (name == "--plan-file" && value.empty())
                     return UsageError("volba --plan-file potřebuje jméno souboru");
+            } else if (name == "--grep") {
+                grep = true;
+                ++operations;
+                command.Grep.List = value;
             } else if (name == "--exclude") {
                 command.Lists.Excluded.push_back(value);
             } else if (name == "--intersect") {
@@ -667,8 +708,22 @@ int ParseAndRun(std::span<const char* const> arguments) {
     const bool sets =
         merge || !command.Lists.Excluded.empty() || !command.Lists.Intersected.empty();
     if (operations > 1 || (sets && operations == 1 && !merge))
-        return UsageError("zadejte jen jednu z voleb --split, --plan, --plan-file a --merge");
-    if (sets) {
+        return UsageError(
+            "zadejte jen jednu z voleb --split, --plan, --plan-file, --merge a --grep");
+    if (!grep && !grepOption.empty())
+        return UsageError("volba " + std::string(grepOption) + " patří k --grep");
+    if (grep) {
+        if (command.Fields)
+            return UsageError("volbu --fields nelze spojit s --grep");
+        command.Operation = TCommand::LineFilter;
+        command.Grep.Files = command.Operands;
+        command.Grep.Json = command.Json;
+        command.Grep.Check = command.Check;
+        const bool fileIsInput = command.Operands.empty() ||
+                                 std::count(command.Operands.begin(), command.Operands.end(), "-");
+        if (command.Grep.List == "-" && fileIsInput)
+            return UsageError("standardní vstup lze číst jen jednou");
+    } else if (sets) {
         command.Operation = TCommand::Sets;
         command.Lists.Lists = command.Operands;
         // Standard input holds one list: it cannot be read a second time.

@@ -121,6 +121,7 @@ constexpr std::string_view Usage =
     "         sitomer-cli [VOLBY] --plan-file SOUBOR SÍŤ\n"
     "         sitomer-cli [VOLBY] --merge [SOUBOR...] [--exclude SOUBOR] [--intersect SOUBOR]\n"
     "         sitomer-cli [VOLBY] -\n"
+    "         sitomer-cli [VOLBY] --grep SEZNAM [SOUBOR...]\n"
     "VOLBY: --json, --fields KLÍČ,..., --check\n";
 
 struct TOutputCase {
@@ -269,7 +270,8 @@ TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
     const std::string operands =
         "sitomer-cli: očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA\n" + usage;
     const std::string operations =
-        "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file a --merge\n" + usage;
+        "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge a --grep\n" +
+        usage;
     const std::string input = "sitomer-cli: standardní vstup lze jako seznam číst jen jednou\n";
     const TOutputCase cases[] = {
         {{}, operands},
