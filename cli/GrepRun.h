@@ -1,4 +1,4 @@
-// sitomer-cli --grep: the lines of logs that hold an address of a list, as grep writes lines.
+// --grep: the lines of logs that hold an address of a list, as grep writes lines.
 // A line is selected when one of its fields (AddressFields.h) is an address the list covers
 // (--invert: when none is). Selected lines are written byte for byte as read, a final line
 // without its line break too; with file names each is put before its line after ':'.

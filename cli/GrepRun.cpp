@@ -1,6 +1,5 @@
-#include "Grep.h"
+#include "GrepRun.h"
 
-#include <poll.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,12 +83,6 @@ private:
     std::size_t FSize = 0;
     std::unique_ptr<char[]> FPiece; // what is read back, a piece at a time
 };
-
-// True when fd holds something to read now (or its end): a read would not wait.
-bool InputReady(int fd) {
-    pollfd input{fd, POLLIN, 0};
-    return poll(&input, 1, 0) != 0;
-}
 
 class TGrep {
 public:
