@@ -108,6 +108,14 @@ private:
     enum class TLine { Open, Writing, Skipping, Collecting };
 
     const char* Process(const char* begin, const char* end, bool final);
+    /// field, covered, for the line's JSON: each address once, in the order first found.
+    void AddFound(const TAddressField& field) {
+        for (const TAddressField& f : FFound)
+            if (f.Ip6 == field.Ip6 && f.Ip4Address == field.Ip4Address &&
+                f.Ip6Address == field.Ip6Address)
+                return;
+        FFound.push_back(field);
+    }
     bool Covered(const TAddressField& field) const noexcept {
         return field.Ip6 ? FLookup.Covers(field.Ip6Address) : FLookup.Covers(field.Ip4Address);
     }
@@ -268,7 +276,7 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
                 const bool cut = !newline && !final;
                 p = FScanner.Scan(p, newline ? newline : end, cut, [&](const TAddressField& f) {
                     if (Covered(f))
-                        FFound.push_back(f);
+                        AddFound(f);
                     return true;
                 });
                 if (cut) {
@@ -328,7 +336,7 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
         Unselected(FLineBegin, lineBegin);
         FLineBegin = lineBegin;
         if (FCommand.Json && !FCommand.Invert && !FCommand.Count && !FCommand.Check)
-            FFound.push_back(first);
+            AddFound(first);
         Decided(lineBegin, p);
     }
     return end;

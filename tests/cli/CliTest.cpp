@@ -1010,4 +1010,71 @@ TEST(SitomerCli, AStreamWritesEachRowBeforeWaitingForMoreInput) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// --grep as a pipeline stage (tail -f log | sitomer-cli --grep list): a matching line is
+// written while the input is still open, a line without a covered address is not.
+TEST(SitomerCliGrep, WritesEachMatchingLineWhileTheInputIsOpen) {
+    char listName[] = "/tmp/sitomer-cli-list-XXXXXX";
+    const int listFd = mkstemp(listName);
+    ASSERT_GE(listFd, 0);
+    const std::string list = "192.0.2.0/24\n2001:db8::/32\n";
+    ASSERT_EQ(write(listFd, list.data(), list.size()), static_cast<ssize_t>(list.size()));
+    close(listFd);
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char* argv[] = {const_cast<char*>(SITOMER_CLI_PATH), const_cast<char*>("--grep"), listName,
+                    nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, SITOMER_CLI_PATH, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+
+    for (const std::string line :
+         {"Dec 19 sshd: from 198.51.100.1 port 22\n", "Dec 19 sshd: from 192.0.2.7 port 22\n",
+          "[2001:db8::5]:443 GET /\n"}) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        pollfd ready{out[0], POLLIN, 0};
+        const bool matches = line.find("198.51") == std::string::npos;
+        ASSERT_EQ(poll(&ready, 1, matches ? 10000 : 200), matches ? 1 : 0);
+        if (!matches)
+            continue;
+        char buffer[256];
+        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0))), line);
+    }
+    close(in[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(out[0]);
+    unlink(listName);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(SitomerCliGrep, UsageErrorsExit2) {
+    const std::string usage = std::string(Usage) + "Nápověda: sitomer-cli --help\n";
+    const TOutputCase cases[] = {
+        {{"--invert", "10.0.0.0/8"}, "sitomer-cli: volba --invert patří k --grep\n" + usage},
+        {{"--no-filename", "--count", "-"},
+         "sitomer-cli: volba --no-filename patří k --grep\n" + usage},
+        {{"--grep"}, "sitomer-cli: volba --grep potřebuje hodnotu\n" + usage},
+        {{"--grep", "-"}, "sitomer-cli: standardní vstup lze číst jen jednou\n" + usage},
+        {{"--grep", "-", "log", "-"},
+         "sitomer-cli: standardní vstup lze číst jen jednou\n" + usage},
+        {{"--grep", "list", "--merge"},
+         "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge a --grep\n" +
+             usage},
+        {{"--grep", "list", "--fields", "network"},
+         "sitomer-cli: volbu --fields nelze spojit s --grep\n" + usage},
+    };
+    ExpectRuns(cases, 2, true);
+}
+
 } // namespace
