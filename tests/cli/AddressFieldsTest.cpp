@@ -7,37 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "AddressFields.h"
 #include "Reference.h"
+#include "ScannedFields.h"
 
 namespace {
-
-// The fields of [text, text + size) read in pieces that end at each of cuts (then the end),
-// keeping from where the scanner goes on, as a file is read.
-std::vector<TReferenceField> ScannedFields(std::string_view text,
-                                           const std::vector<std::size_t>& cuts = {}) {
-    std::vector<TReferenceField> fields;
-    TFieldScanner scanner;
-    const char* from = text.data();
-    const auto found = [&](const TAddressField& field) {
-        TReferenceField f{static_cast<std::size_t>(field.Begin - text.data()),
-                          static_cast<std::size_t>(field.End - text.data()),
-                          field.Ip6,
-                          {}};
-        for (int i = 0; i < 16 && field.Ip6; ++i)
-            f.Bytes[i] = static_cast<std::uint8_t>(
-                (i < 8 ? field.Ip6Address.High : field.Ip6Address.Low) >> (56 - 8 * (i % 8)));
-        for (int i = 0; i < 4 && !field.Ip6; ++i)
-            f.Bytes[i] = static_cast<std::uint8_t>(field.Ip4Address >> (24 - 8 * i));
-        fields.push_back(f);
-        return true;
-    };
-    for (const std::size_t cut : cuts)
-        if (text.data() + cut >= from)
-            from = scanner.Scan(from, text.data() + cut, true, found);
-    scanner.Scan(from, text.data() + text.size(), false, found);
-    return fields;
-}
 
 std::vector<std::string> Texts(std::string_view text, const std::vector<TReferenceField>& fields) {
     std::vector<std::string> texts;

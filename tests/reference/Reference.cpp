@@ -153,6 +153,22 @@ bool AddressByte(char c, bool colon) {
 
 } // namespace
 
+std::array<std::uint8_t, 16> AddressBytes(const TIp6Address& address) {
+    std::array<std::uint8_t, 16> bytes{};
+    for (int i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(address.High >> (56 - 8 * i));
+        bytes[8 + i] = static_cast<std::uint8_t>(address.Low >> (56 - 8 * i));
+    }
+    return bytes;
+}
+
+std::array<std::uint8_t, 16> AddressBytes(std::uint32_t address) {
+    std::array<std::uint8_t, 16> bytes{};
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<std::uint8_t>(address >> (24 - 8 * i));
+    return bytes;
+}
+
 std::vector<TReferenceField> ReferenceAddressFields(std::string_view text) {
     std::vector<TReferenceField> ip6, ip4;
     for (std::size_t begin = 0; begin < text.size(); ++begin) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Ip6Address.h"
 #include "Raised.h"
 #include "SubnetComputation.h"
 
@@ -54,6 +55,10 @@ struct TReferenceField {
 
     bool operator==(const TReferenceField&) const = default;
 };
+
+/// The bytes of an address as inet_pton writes them, an IPv4 address in the first 4.
+std::array<std::uint8_t, 16> AddressBytes(const TIp6Address& address);
+std::array<std::uint8_t, 16> AddressBytes(std::uint32_t address);
 
 /// Every address field of text, in order of Begin, by trying every piece of text up to 45
 /// bytes with the C library's inet_pton: an IPv6 text with no letter, digit, dot or colon
