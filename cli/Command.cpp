@@ -32,7 +32,7 @@ int Run(const TCommand& command) {
         case TCommand::Sets:
             return RunSets(command, results);
         case TCommand::LineFilter:
-            return RunGrep(command.Grep, [](std::string_view message) { Refuse(message); });
+            return RunGrep(command.Grep);
         }
     } catch (const Exception& e) {
         return Refuse(e.Message());
@@ -53,6 +53,6 @@ int RunCommandLine(std::span<const char* const> arguments) {
         SetQuietRefusals(command.Check);
         return Run(command);
     } catch (const std::bad_alloc&) {
-        return Refuse("sitomer-cli: Nedostatek paměti.");
+        return Refuse(OutOfMemoryMessage);
     }
 }

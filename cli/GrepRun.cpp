@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "AddressLookup.h"
 #include "InputFile.h"
 #include "Output.h"
+#include "Report.h"
 #include "SysUtils.h"
 #include "TextEscape.h"
 
@@ -391,15 +393,14 @@ void TGrep::File(int fd, std::string_view name) {
         PutCount();
 }
 
-} // namespace
-
-int RunGrep(const TGrepCommand& command, const std::function<void(std::string_view)>& refuse) {
+// RunGrep, but for memory running out.
+int Grep(const TGrepCommand& command) {
     TAddressLists lists;
     try {
         const TInputFile list(command.List, "Seznam");
         ReadList(list.Fd(), command.List, lists);
     } catch (const Exception& e) {
-        refuse(e.Message());
+        Refuse(e.Message());
         return GrepTrouble;
     }
     const TAddressLookup lookup(std::move(lists.Ipv4), std::move(lists.Ipv6));
@@ -417,17 +418,27 @@ int RunGrep(const TGrepCommand& command, const std::function<void(std::string_vi
             grep.File(file.Fd(), name == "-" ? StandardInputName : name);
         } catch (const Exception& e) {
             out.Flush();
-            refuse(e.Message());
+            Refuse(e.Message());
             trouble = true;
         }
     }
     out.Flush();
     if (out.Failed()) {
-        refuse(fmt::format(FMT_COMPILE("sitomer-cli: Výstup nelze zapsat: {}."),
-                           std::strerror(out.Error())));
+        Finish(out, 0); // reports the failed write
         return GrepTrouble;
     }
     if (grep.AnySelected() && (command.Check || !trouble))
         return GrepSelected;
     return trouble ? GrepTrouble : GrepNoneSelected;
+}
+
+} // namespace
+
+int RunGrep(const TGrepCommand& command) {
+    try {
+        return Grep(command);
+    } catch (const std::bad_alloc&) {
+        Refuse(OutOfMemoryMessage);
+        return GrepTrouble;
+    }
 }

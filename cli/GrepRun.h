@@ -7,7 +7,6 @@
 // of a line not yet decided is held in a temporary file.
 #pragma once
 
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -30,9 +29,9 @@ inline constexpr int GrepSelected = 0;
 inline constexpr int GrepNoneSelected = 1;
 inline constexpr int GrepTrouble = 2;
 
-/// Runs --grep, writing to standard output; refuse(message) reports a refused list, a file
-/// that cannot be read and a failed write. A refused list refuses before anything is
-/// written; a file that cannot be read is reported and the next one read. Returns
+/// Runs --grep, writing to standard output; a refused list, a file that cannot be read and a
+/// failed write are reported on standard error (Refuse). A refused list refuses before
+/// anything is written; a file that cannot be read is reported and the next one read. Returns
 /// GrepSelected when a line was selected (and no trouble), GrepNoneSelected when none was,
 /// GrepTrouble after any refusal.
-int RunGrep(const TGrepCommand& command, const std::function<void(std::string_view)>& refuse);
+int RunGrep(const TGrepCommand& command);

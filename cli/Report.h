@@ -9,6 +9,9 @@
 inline constexpr int ExitRefused = 1;
 inline constexpr int ExitUsage = 2;
 
+/// The message when memory runs out (a list of many millions of entries, a huge plan file).
+inline constexpr std::string_view OutOfMemoryMessage = "sitomer-cli: Nedostatek paměti.";
+
 /// --check: refusals are not printed either.
 void SetQuietRefusals(bool quiet) noexcept;
 
