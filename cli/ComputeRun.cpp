@@ -1,68 +1,33 @@
 // One computation, as the window makes it, of an IPv4 or IPv6 network, or the networks of
 // a range FIRST-LAST.
-#include <cstdint>
-#include <string>
-#include <string_view>
-
 #include "AddressText.h"
 #include "Format.h"
 #include "Report.h"
 #include "Runs.h"
-#include "SubnetComputation.h"
-
-namespace {
-
-int RunIp6Compute(const TCommand& command, const TIp6Network& network, TResults& results) {
-    if (command.Check)
-        return 0;
-    if (results.Table())
-        WriteTable(results.Out(), network);
-    else
-        results.Objects([&](TOutput& out) { WriteSubnetJson(out, network); });
-    return Finish(results.Out(), 0);
-}
-
-// A single operand FIRST-LAST: the fewest networks that cover it.
-int RunRange(const TCommand& command, TResults& results) {
-    TIp4Range range4;
-    TIp6Range range6;
-    const TRangeFamily family = ReadRange(command.Operands[0], range4, range6);
-    if (command.Check)
-        return 0;
-    if (family == TRangeFamily::Ipv6)
-        WriteNetworks(results, range6);
-    else
-        WriteNetworks(results, range4);
-    return Finish(results.Out(), 0);
-}
-
-} // namespace
 
 int RunCompute(const TCommand& command, TResults& results) {
-    const std::string_view first = command.Operands[0];
-    if (command.Operands.size() == 1 && first.find('-') != std::string_view::npos &&
-        first.find('/') == std::string_view::npos)
-        return RunRange(command, results);
-    const TNetworkText text = NetworkOf(command.Operands);
-    if (IsIp6Network(text))
-        return RunIp6Compute(command, Ip6NetworkOf(text), results);
-    TSubnetForm form;
-    form.Inputs = text.Inputs();
-    TFormCalculators calc;
-    std::string refusal;
-    if (!ComputeAsWindow(form, calc, refusal))
-        return Refuse(refusal);
+    const TAddressEntry entry = EntryOf(command.Operands, OperandsPlace);
     if (command.Check)
         return 0;
-
-    const TIdNetworkCalculator& net = calc.NetCalc;
-    const std::uint32_t address = net.NetworkAddress().AsDoubleWord();
-    const std::uint32_t mask = net.NetworkMask().AsDoubleWord();
-    if (results.Table())
-        WriteTable(results.Out(), form.Results, address, mask);
-    else
-        results.Objects([&](TOutput& out) {
-            WriteSubnetJson(out, TSubnetValues{address, mask, net.NetworkMaskLength()});
-        });
+    switch (entry.Kind) {
+    case TEntryKind::Ip4Network:
+        if (results.Table())
+            WriteTable(results.Out(), entry.Ip4);
+        else
+            results.Objects([&](TOutput& out) { WriteSubnetJson(out, entry.Ip4); });
+        break;
+    case TEntryKind::Ip6Network:
+        if (results.Table())
+            WriteTable(results.Out(), entry.Ip6);
+        else
+            results.Objects([&](TOutput& out) { WriteSubnetJson(out, entry.Ip6); });
+        break;
+    case TEntryKind::Ip4Range: // the fewest networks that cover it
+        WriteNetworks(results, entry.Range4);
+        break;
+    case TEntryKind::Ip6Range:
+        WriteNetworks(results, entry.Range6);
+        break;
+    }
     return Finish(results.Out(), 0);
 }
