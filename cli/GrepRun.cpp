@@ -28,6 +28,9 @@
 
 namespace {
 
+// The name that stands for standard input before its lines, as grep's.
+constexpr std::string_view StandardInputName = "(standardní vstup)";
+
 // The beginning of a line longer than the buffer, while it is not known whether the line is
 // selected: in a temporary file, so that memory does not grow with the line.
 class THeldText {
@@ -94,7 +97,8 @@ public:
                  (command.Names == TGrepCommand::Auto && command.Files.size() > 1)),
           FCountLines(command.Json || (command.Count && command.Invert)) {}
 
-    /// Reads one file (an open descriptor) through, named name in the output and messages.
+    /// Reads one file (an open descriptor) through, named name ("-": standard input) in the
+    /// output and messages.
     void File(int fd, std::string_view name);
 
     /// A line was selected; with Check nothing more is to be read.
@@ -128,7 +132,7 @@ private:
         return newline ? static_cast<const char*>(newline) + 1 : FLineBegin;
     }
     void PutName();
-    void PutLineEnd(bool ended);
+    void EndLastLine();
     void Unselected(const char* begin, const char* end);
     void Decided(const char* lineBegin, const char* at);
     void PutJson(std::uint64_t number);
@@ -143,7 +147,7 @@ private:
     bool FAnySelected = false;
 
     // Of the file being read.
-    std::string_view FName;
+    std::string_view FName; // as given
     TFieldScanner FScanner;
     THeldText FHeld; // the beginning of the open line, when it is long
     TLine FLine = TLine::Open;
@@ -155,20 +159,20 @@ private:
 
 void TGrep::PutName() {
     if (FNames)
-        TWriter(FOut).Put(FName, ':');
+        TWriter(FOut).Put(FName == "-" ? StandardInputName : FName, ':');
 }
 
-// After a line written to its end: with file names, every line ends with a line break, so
-// that the next one's name begins a line.
-void TGrep::PutLineEnd(bool ended) {
-    if (!ended && FNames)
+// After a last line written without its line break: with file names every line ends with one,
+// so that the next one's name begins a line.
+void TGrep::EndLastLine() {
+    if (FNames)
         FOut.Append("\n");
 }
 
 void TGrep::PutJson(std::uint64_t number) {
     TWriter out(FOut);
     out.Put(std::string_view("{\"file\":\""));
-    PutJsonContents(out, FName == StandardInputName ? std::string_view("-") : FName);
+    PutJsonContents(out, FName);
     out.Put(std::string_view("\",\"line\":"));
     out.PutNumber(number);
     out.Put(std::string_view(",\"addresses\":["));
@@ -189,7 +193,7 @@ void TGrep::PutCount() {
     if (FCommand.Json) {
         TWriter out(FOut);
         out.Put(std::string_view("{\"file\":\""));
-        PutJsonContents(out, FName == StandardInputName ? std::string_view("-") : FName);
+        PutJsonContents(out, FName);
         out.Put(std::string_view("\",\"count\":"));
         out.PutNumber(FSelected);
         out.Put(std::string_view("}\n"));
@@ -291,7 +295,7 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
             }
             if (!newline) {
                 if (final && FLine == TLine::Writing)
-                    PutLineEnd(false);
+                    EndLastLine();
                 FLineBegin = end;
                 return end;
             }
@@ -323,7 +327,7 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
                     if (!FHeld.Empty())
                         FHeld.WriteTo(FOut);
                     FOut.Append({FLineBegin, static_cast<std::size_t>(end - FLineBegin)});
-                    PutLineEnd(false);
+                    EndLastLine();
                 } else if (FCommand.Invert) {
                     FSelected += 1;
                     FAnySelected = true;
@@ -367,9 +371,8 @@ void TGrep::File(int fd, std::string_view name) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            throw Exception(fmt::format(FMT_COMPILE("{}: Soubor nelze číst: {}."),
-                                        name == StandardInputName ? "-" : name,
-                                        std::strerror(errno)));
+            throw Exception(
+                fmt::format(FMT_COMPILE("{}: Soubor nelze číst: {}."), name, std::strerror(errno)));
         }
         const char* const end = buffer + KeptLine + n;
         const char* const resume = Process(scan, end, n == 0);
@@ -415,7 +418,7 @@ int Grep(const TGrepCommand& command) {
             break;
         try {
             const TInputFile file(name, "Soubor");
-            grep.File(file.Fd(), name == "-" ? StandardInputName : name);
+            grep.File(file.Fd(), name);
         } catch (const Exception& e) {
             out.Flush();
             Refuse(e.Message());

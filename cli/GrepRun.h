@@ -21,9 +21,6 @@ struct TGrepCommand {
     enum { Auto, Always, Never } Names = Auto; ///< file names before lines; Auto: when several
 };
 
-/// The name that stands for standard input before its lines: "(standardní vstup)".
-inline constexpr std::string_view StandardInputName = "(standardní vstup)";
-
 /// Exit statuses, as grep's.
 inline constexpr int GrepSelected = 0;
 inline constexpr int GrepNoneSelected = 1;
