@@ -135,6 +135,7 @@ private:
     void EndLastLine();
     void Unselected(const char* begin, const char* end);
     void Decided(const char* lineBegin, const char* at);
+    void PutFileKey(TWriter& out, std::string_view key);
     void PutJson(std::uint64_t number);
     void PutCount();
 
@@ -169,11 +170,16 @@ void TGrep::EndLastLine() {
         FOut.Append("\n");
 }
 
-void TGrep::PutJson(std::uint64_t number) {
-    TWriter out(FOut);
+// An object's beginning and its file: {"file":"NAME","KEY":
+void TGrep::PutFileKey(TWriter& out, std::string_view key) {
     out.Put(std::string_view("{\"file\":\""));
     PutJsonContents(out, FName);
-    out.Put(std::string_view("\",\"line\":"));
+    out.Put(std::string_view("\",\""), key, std::string_view("\":"));
+}
+
+void TGrep::PutJson(std::uint64_t number) {
+    TWriter out(FOut);
+    PutFileKey(out, "line");
     out.PutNumber(number);
     out.Put(std::string_view(",\"addresses\":["));
     for (std::size_t i = 0; i < FFound.size(); ++i) {
@@ -192,9 +198,7 @@ void TGrep::PutJson(std::uint64_t number) {
 void TGrep::PutCount() {
     if (FCommand.Json) {
         TWriter out(FOut);
-        out.Put(std::string_view("{\"file\":\""));
-        PutJsonContents(out, FName);
-        out.Put(std::string_view("\",\"count\":"));
+        PutFileKey(out, "count");
         out.PutNumber(FSelected);
         out.Put(std::string_view("}\n"));
         return;

@@ -1001,40 +1001,61 @@ TEST(SitomerCliHelpers, PlanFileHoldsRequestsByLineAndComma) {
     ExpectRuns(refused, 1, true);
 }
 
-// A pipeline stage: the row of a line is written while the input is still open.
-TEST(SitomerCli, AStreamWritesEachRowBeforeWaitingForMoreInput) {
+// A started sitomer-cli whose standard input and output are pipes: In is written to, Out
+// read from, while it runs.
+struct TPipedChild {
+    pid_t Pid = -1;
+    int In = -1, Out = -1;
+};
+
+TPipedChild StartPiped(const std::vector<std::string>& args) {
     int in[2], out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
+    TPipedChild child;
+    if (pipe(in) != 0 || pipe(out) != 0) {
+        ADD_FAILURE() << "cannot make the pipes";
+        return child;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* argv[] = {const_cast<char*>(SITOMER_CLI_PATH), const_cast<char*>("-"), nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, SITOMER_CLI_PATH, &actions, nullptr, argv, environ), 0);
+    std::vector<char*> argv{const_cast<char*>(SITOMER_CLI_PATH)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&child.Pid, SITOMER_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0)
+        ADD_FAILURE() << "cannot start " << SITOMER_CLI_PATH;
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
+    child.In = in[1];
+    child.Out = out[0];
+    return child;
+}
+
+// A pipeline stage: the row of a line is written while the input is still open.
+TEST(SitomerCli, AStreamWritesEachRowBeforeWaitingForMoreInput) {
+    const TPipedChild child = StartPiped({"-"});
+    ASSERT_GT(child.Pid, 0);
 
     // Each line's row arrives while the next line has not been written.
     for (const std::string line : {"10.0.0.1/8", "2001:db8::1/64"}) {
         SCOPED_TRACE(line);
         const std::string text = line + "\n";
-        ASSERT_EQ(write(in[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        pollfd ready{out[0], POLLIN, 0};
+        ASSERT_EQ(write(child.In, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        pollfd ready{child.Out, POLLIN, 0};
         ASSERT_EQ(poll(&ready, 1, 10000), 1) << "no row while the input is open";
         char buffer[256];
-        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        const ssize_t got = read(child.Out, buffer, sizeof buffer);
         ASSERT_GT(got, 0);
         EXPECT_TRUE(std::string(buffer, static_cast<std::size_t>(got)).starts_with(line));
     }
-    close(in[1]);
+    close(child.In);
     int status = 0;
-    waitpid(pid, &status, 0);
-    close(out[0]);
+    waitpid(child.Pid, &status, 0);
+    close(child.Out);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
@@ -1047,41 +1068,27 @@ TEST(SitomerCliGrep, WritesEachMatchingLineWhileTheInputIsOpen) {
     const std::string list = "192.0.2.0/24\n2001:db8::/32\n";
     ASSERT_EQ(write(listFd, list.data(), list.size()), static_cast<ssize_t>(list.size()));
     close(listFd);
-    int in[2], out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* argv[] = {const_cast<char*>(SITOMER_CLI_PATH), const_cast<char*>("--grep"), listName,
-                    nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, SITOMER_CLI_PATH, &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
+    const TPipedChild child = StartPiped({"--grep", listName});
+    ASSERT_GT(child.Pid, 0);
 
     for (const std::string line :
          {"Dec 19 sshd: from 198.51.100.1 port 22\n", "Dec 19 sshd: from 192.0.2.7 port 22\n",
           "[2001:db8::5]:443 GET /\n"}) {
         SCOPED_TRACE(line);
-        ASSERT_EQ(write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
-        pollfd ready{out[0], POLLIN, 0};
+        ASSERT_EQ(write(child.In, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        pollfd ready{child.Out, POLLIN, 0};
         const bool matches = line.find("198.51") == std::string::npos;
         ASSERT_EQ(poll(&ready, 1, matches ? 10000 : 200), matches ? 1 : 0);
         if (!matches)
             continue;
         char buffer[256];
-        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        const ssize_t got = read(child.Out, buffer, sizeof buffer);
         EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0))), line);
     }
-    close(in[1]);
+    close(child.In);
     int status = 0;
-    waitpid(pid, &status, 0);
-    close(out[0]);
+    waitpid(child.Pid, &status, 0);
+    close(child.Out);
     unlink(listName);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
