@@ -1,6 +1,7 @@
 // The address fields of log lines: a table of the cases a log holds, each also against the
 // slow reference, and the same fields whether a text comes whole or in pieces of any size.
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,10 @@ const TFieldCase FieldCases[] = {
      {"0000:0000:0000:0000:0000:ffff:255.255.255.255"}},
     {"nine_groups", "1:2:3:4:5:6:7:8:9", {}},
 };
+
+void PrintTo(const TFieldCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class AddressFields : public testing::TestWithParam<TFieldCase> {};
 
