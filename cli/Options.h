@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Fields.h"
+#include "Record.h"
 #include "SetOperation.h"
 
 /// What the command line asks for.

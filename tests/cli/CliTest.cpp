@@ -314,7 +314,7 @@ TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
         {{"--fields", "network,mask,nework", "10.0.0.0/8"},
          "sitomer-cli: neznámé pole „nework“ ve volbě --fields\n" + usage},
         {{"--fields=network,", "10.0.0.0/8"},
-         "sitomer-cli: neznámé pole „“ ve volbě --fields\n" + usage},
+         "sitomer-cli: prázdné jméno pole ve volbě --fields „network,“\n" + usage},
         // An unknown option is echoed with its control characters escaped.
         {{"--\x1b]0;TITLE\a"}, "sitomer-cli: neznámá volba „--\\x1b]0;TITLE\\x07“\n" + usage},
         {{"--json"}, operands},
