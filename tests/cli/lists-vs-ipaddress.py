@@ -12,11 +12,10 @@ import json
 import os
 import random
 import shutil
-import subprocess
-
-import boundedrun
 import sys
 import tempfile
+
+import boundedrun
 
 CLI = sys.argv[1]
 rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 18)
