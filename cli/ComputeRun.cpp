@@ -14,13 +14,13 @@ int RunCompute(const TCommand& command, TResults& results) {
         if (results.Table())
             WriteTable(results.Out(), entry.Ip4);
         else
-            results.Objects([&](TOutput& out) { WriteSubnetJson(out, entry.Ip4); });
+            WriteSubnetRecord(results.Out(), entry.Ip4, results.Fields());
         break;
     case TEntryKind::Ip6Network:
         if (results.Table())
             WriteTable(results.Out(), entry.Ip6);
         else
-            results.Objects([&](TOutput& out) { WriteSubnetJson(out, entry.Ip6); });
+            WriteSubnetRecord(results.Out(), entry.Ip6, results.Fields());
         break;
     case TEntryKind::Ip4Range: // the fewest networks that cover it
         WriteNetworks(results, entry.Range4);

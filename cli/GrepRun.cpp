@@ -181,7 +181,7 @@ void TGrep::PutJson(std::uint64_t number) {
     TWriter out(FOut);
     PutFileKey(out, "line");
     out.PutNumber(number);
-    out.Put(std::string_view(",\"addresses\":["));
+    out.Put(std::string_view(",\"matched\":["));
     for (std::size_t i = 0; i < FFound.size(); ++i) {
         if (i > 0)
             out.Put(',');

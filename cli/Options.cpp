@@ -109,7 +109,10 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                 command.Lists.Intersected.push_back(value);
             } else {
                 std::string unknown;
-                command.Fields = ReadFieldList(value, unknown);
+                command.Fields = TFieldList::Read(value, unknown);
+                if (!command.Fields && unknown.empty())
+                    return UsageError("prázdné jméno pole ve volbě --fields „" +
+                                      std::string(value) + "“");
                 if (!command.Fields)
                     return UsageError("neznámé pole „" + unknown + "“ ve volbě --fields");
             }

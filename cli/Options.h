@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Fields.h"
 #include "GrepRun.h"
+#include "Record.h"
 #include "SetOperation.h"
 
 /// What the command line asks for.

@@ -2,7 +2,7 @@
 // and exit status.
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,39 @@ std::string ReadFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The most a run may write to a file and the seconds it may run: far above what any test
+// asks of it.
+constexpr rlim_t MostOutput = rlim_t{64} << 20;
+constexpr unsigned MostSeconds = 60;
+
+// Starts sitomer-cli with args on the descriptors given, closing those of closeInChild (-1:
+// none) in it; its pid, or -1. A fault that writes without end, or runs without end, ends the
+// program (SIGXFSZ, SIGXCPU, SIGALRM) and fails its test, never filling a disk or hanging.
+pid_t SpawnCli(const std::vector<std::string>& args, int inFd, int outFd, int errFd,
+               std::initializer_list<int> closeInChild) {
+    std::vector<char*> argv{const_cast<char*>(SITOMER_CLI_PATH)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    // Only what is safe between fork and exec.
+    const rlimit size{MostOutput, MostOutput};
+    const rlimit cpu{MostSeconds, MostSeconds};
+    if (dup2(inFd, STDIN_FILENO) < 0 || dup2(outFd, STDOUT_FILENO) < 0 ||
+        (errFd >= 0 && dup2(errFd, STDERR_FILENO) < 0) || setrlimit(RLIMIT_FSIZE, &size) != 0 ||
+        setrlimit(RLIMIT_CPU, &cpu) != 0)
+        _exit(127);
+    for (const int fd : closeInChild) {
+        if (fd >= 0)
+            close(fd);
+    }
+    alarm(MostSeconds);
+    execve(SITOMER_CLI_PATH, argv.data(), environ);
+    _exit(127);
 }
 
 // A started sitomer-cli: standard input a file holding Input, standard output StdoutFd,
@@ -56,25 +90,9 @@ TChild StartCli(const std::vector<std::string>& args, int stdoutFd, const std::s
         unlink(inName);
     }
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-    if (closeInChild >= 0)
-        posix_spawn_file_actions_addclose(&actions, closeInChild);
-
-    std::vector<char*> argv{const_cast<char*>(SITOMER_CLI_PATH)};
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-
-    TChild child{-1, errName};
-    if (posix_spawn(&child.Pid, SITOMER_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0) {
+    TChild child{SpawnCli(args, inFd, stdoutFd, errFd, {closeInChild}), errName};
+    if (child.Pid < 0)
         ADD_FAILURE() << "cannot start " << SITOMER_CLI_PATH;
-        child.Pid = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
     close(inFd);
     close(errFd);
     return child;
@@ -298,7 +316,7 @@ TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
         {{"--fields", "network,mask,nework", "10.0.0.0/8"},
          "sitomer-cli: neznámé pole „nework“ ve volbě --fields\n" + usage},
         {{"--fields=network,", "10.0.0.0/8"},
-         "sitomer-cli: neznámé pole „“ ve volbě --fields\n" + usage},
+         "sitomer-cli: prázdné jméno pole ve volbě --fields „network,“\n" + usage},
         // An unknown option is echoed with its control characters escaped.
         {{"--\x1b]0;TITLE\a"}, "sitomer-cli: neznámá volba „--\\x1b]0;TITLE\\x07“\n" + usage},
         {{"--json"}, operands},
@@ -1001,61 +1019,32 @@ TEST(SitomerCliHelpers, PlanFileHoldsRequestsByLineAndComma) {
     ExpectRuns(refused, 1, true);
 }
 
-// A started sitomer-cli whose standard input and output are pipes: In is written to, Out
-// read from, while it runs.
-struct TPipedChild {
-    pid_t Pid = -1;
-    int In = -1, Out = -1;
-};
-
-TPipedChild StartPiped(const std::vector<std::string>& args) {
-    int in[2], out[2];
-    TPipedChild child;
-    if (pipe(in) != 0 || pipe(out) != 0) {
-        ADD_FAILURE() << "cannot make the pipes";
-        return child;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv{const_cast<char*>(SITOMER_CLI_PATH)};
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    if (posix_spawn(&child.Pid, SITOMER_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0)
-        ADD_FAILURE() << "cannot start " << SITOMER_CLI_PATH;
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    child.In = in[1];
-    child.Out = out[0];
-    return child;
-}
-
 // A pipeline stage: the row of a line is written while the input is still open.
 TEST(SitomerCli, AStreamWritesEachRowBeforeWaitingForMoreInput) {
-    const TPipedChild child = StartPiped({"-"});
-    ASSERT_GT(child.Pid, 0);
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = SpawnCli({"-"}, in[0], out[1], -1, {in[1], out[0]});
+    ASSERT_GT(pid, 0);
+    close(in[0]);
+    close(out[1]);
 
     // Each line's row arrives while the next line has not been written.
     for (const std::string line : {"10.0.0.1/8", "2001:db8::1/64"}) {
         SCOPED_TRACE(line);
         const std::string text = line + "\n";
-        ASSERT_EQ(write(child.In, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        pollfd ready{child.Out, POLLIN, 0};
+        ASSERT_EQ(write(in[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        pollfd ready{out[0], POLLIN, 0};
         ASSERT_EQ(poll(&ready, 1, 10000), 1) << "no row while the input is open";
         char buffer[256];
-        const ssize_t got = read(child.Out, buffer, sizeof buffer);
+        const ssize_t got = read(out[0], buffer, sizeof buffer);
         ASSERT_GT(got, 0);
         EXPECT_TRUE(std::string(buffer, static_cast<std::size_t>(got)).starts_with(line));
     }
-    close(child.In);
+    close(in[1]);
     int status = 0;
-    waitpid(child.Pid, &status, 0);
-    close(child.Out);
+    waitpid(pid, &status, 0);
+    close(out[0]);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
@@ -1068,27 +1057,32 @@ TEST(SitomerCliGrep, WritesEachMatchingLineWhileTheInputIsOpen) {
     const std::string list = "192.0.2.0/24\n2001:db8::/32\n";
     ASSERT_EQ(write(listFd, list.data(), list.size()), static_cast<ssize_t>(list.size()));
     close(listFd);
-    const TPipedChild child = StartPiped({"--grep", listName});
-    ASSERT_GT(child.Pid, 0);
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = SpawnCli({"--grep", listName}, in[0], out[1], -1, {in[1], out[0]});
+    ASSERT_GT(pid, 0);
+    close(in[0]);
+    close(out[1]);
 
     for (const std::string line :
          {"Dec 19 sshd: from 198.51.100.1 port 22\n", "Dec 19 sshd: from 192.0.2.7 port 22\n",
           "[2001:db8::5]:443 GET /\n"}) {
         SCOPED_TRACE(line);
-        ASSERT_EQ(write(child.In, line.data(), line.size()), static_cast<ssize_t>(line.size()));
-        pollfd ready{child.Out, POLLIN, 0};
+        ASSERT_EQ(write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        pollfd ready{out[0], POLLIN, 0};
         const bool matches = line.find("198.51") == std::string::npos;
         ASSERT_EQ(poll(&ready, 1, matches ? 10000 : 200), matches ? 1 : 0);
         if (!matches)
             continue;
         char buffer[256];
-        const ssize_t got = read(child.Out, buffer, sizeof buffer);
+        const ssize_t got = read(out[0], buffer, sizeof buffer);
         EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0))), line);
     }
-    close(child.In);
+    close(in[1]);
     int status = 0;
-    waitpid(child.Pid, &status, 0);
-    close(child.Out);
+    waitpid(pid, &status, 0);
+    close(out[0]);
     unlink(listName);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }

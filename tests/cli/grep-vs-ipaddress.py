@@ -200,11 +200,11 @@ for round in range(12):
             if covered(networks, a) and str(a) not in found:
                 found.append(str(a))
         if found:
-            want.append({"file": log_path, "line": number, "addresses": found})
+            want.append({"file": log_path, "line": number, "matched": found})
     done = run(["--grep", list_path, "--json", log_path])
     got = [json.loads(line) for line in done.stdout.splitlines()]
     for obj in got:  # the addresses compared as values: texts of the same one may differ
-        obj["addresses"] = [str(ipaddress.ip_address(a)) for a in obj["addresses"]]
+        obj["matched"] = [str(ipaddress.ip_address(a)) for a in obj["matched"]]
     if got != want:
         fail(f"round {round} --json", f"{got[:3]} (want {want[:3]})")
     # Two files: each line after its file's name; a last line without its break gets one.

@@ -13,6 +13,8 @@ import socket
 import subprocess
 import sys
 
+import boundedrun
+
 CLI = sys.argv[1]
 rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 17)
 failures = []
@@ -32,7 +34,7 @@ def fail(what, detail):
 
 
 def run(args, stdin=""):
-    return subprocess.run([CLI] + args, input=stdin.encode(), capture_output=True)
+    return boundedrun.run([CLI] + args, stdin.encode())
 
 
 def groups_of(value):
@@ -278,7 +280,7 @@ for _ in range(40):
         compare(f"split {network} /{new}", g, w.network_address, new)
 # 2^128 subnets: the first lines, then the reader goes away.
 process = subprocess.Popen([CLI, "--json", "--split", "128", "::/0"], stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE)
+                           stderr=subprocess.PIPE, preexec_fn=boundedrun.limit)
 first = [json.loads(process.stdout.readline()) for _ in range(1000)]
 process.stdout.close()
 status, errors = process.wait(timeout=60), process.stderr.read()
