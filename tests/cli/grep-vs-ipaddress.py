@@ -9,6 +9,7 @@ buffer, addresses run together with letters) pass through unchanged or are left 
 rule. Exit statuses: 0 a line selected, 1 none, 2 a refused list line (nothing written) or
 a file that cannot be read.
 Usage: tests/cli/grep-vs-ipaddress.py PATH/TO/sitomer-cli [SEED]"""
+import boundedrun
 import ipaddress
 import json
 import os
@@ -33,8 +34,8 @@ def fail(what, detail):
         print(f"FAIL {what}: {detail}", file=sys.stderr)
 
 
-def run(args, stdin=b"", timeout=120):
-    return subprocess.run([CLI] + args, input=stdin, capture_output=True, timeout=timeout)
+def run(args, stdin=b""):
+    return boundedrun.run([CLI] + args, stdin)
 
 
 def write(name, data):
