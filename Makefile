@@ -17,7 +17,7 @@ DEB_BUILD ?= build-deb
 DIST_DIR ?= dist
 COMMIT ?= HEAD
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= parsers computation stream escapes ip6 lists
+FUZZ_TARGETS ?= parsers computation stream escapes ip6 lists grep
 # Warnings are errors in CI's builds (CI=true, as .ci/run and its fresh roots set it).
 WERROR ?= $(if $(filter true,$(CI)),ON,OFF)
 
@@ -65,6 +65,7 @@ bench:
 	bench/cli-vs-ipcalc.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/cli-stream.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/merge-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli
+	bench/grep-vs-grepcidr.sh $(BENCH_BUILD)/cli/sitomer-cli
 
 fuzz:
 	@scripts/install-deps fuzz

@@ -1,7 +1,7 @@
 // Lists of addresses, as firewall, block and route lists hold them: one entry a line, a
 // network (ADDRESS/MASK, ADDRESS MASK; host bits set stand for the network), a range
-// FIRST-LAST of one family, or a lone address; blank lines and lines starting with '#' are
-// skipped. Read into ranges of each family, to be merged, excluded and intersected.
+// FIRST-LAST of one family, or a lone address; blank lines and comments skipped. Read into
+// ranges of each family, to be merged, excluded and intersected.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AddressSets.h"
+#include "AddressText.h"
 
 /// The entries of lists read so far, as ranges of each family (unmerged).
 struct TAddressLists {
@@ -17,26 +18,13 @@ struct TAddressLists {
     std::vector<TIp6Range> Ipv6;
 };
 
-/// The longest line a list may hold, its line break not counted: far above any entry, and
-/// it bounds the memory a line can take.
-inline constexpr std::size_t LongestListLine = 1024;
-
-/// The family of a range ReadRange read.
-enum class TRangeFamily { Ipv4, Ipv6 };
-
-/// Reads a range FIRST-LAST, split at its first '-' (blanks around either address allowed),
-/// into range4 or range6: both addresses of one family, FIRST not after LAST. Raises
-/// Exception with the reason for anything else.
-TRangeFamily ReadRange(std::string_view text, TIp4Range& range4, TIp6Range& range6);
-
-/// Reads one line of a list (without its line break; a final '\r' and the blanks around it
-/// are ignored) into lists. IPv4 addresses and dotted masks as the window reads them (with
-/// its messages), IPv4 prefix lengths as decimal digits 0..32, IPv6 networks as the command
-/// line reads them (ReadIp6Network, with its messages); an address with ':' is IPv6. Raises
-/// Exception with the reason (the user's text quoted „…“) for a line it cannot take.
+/// Reads one line of a list (without its line break and CR) into lists: its entry
+/// (LineEntry) by ReadAddressText, ListLinePlace; a network as its range. Raises Exception with
+/// the reason for a line it cannot take.
 void ReadListLine(std::string_view line, TAddressLists& lists);
 
-/// Reads every line of the list on fd into lists, name naming it in messages ("-" for
-/// standard input). Raises Exception "NAME:LINE: reason" for the first line refused, and
-/// "NAME: Seznam nelze číst: <the system's reason>." when the list cannot be read.
+/// Reads every line of the list on fd into lists by TLineReader, name naming it in messages
+/// ("-" for standard input). Raises Exception "NAME:LINE: reason" for the first line refused
+/// (one over the bound: LineTooLongMessage), and "NAME: Seznam nelze číst: <the system's
+/// reason>." when the list cannot be read.
 void ReadList(int fd, std::string_view name, TAddressLists& lists);

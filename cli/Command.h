@@ -9,6 +9,7 @@
 //   sitomer-cli [--json] --merge [FILE...] [--exclude FILE] [--intersect FILE]
 //                                                       set operations on lists
 //   sitomer-cli [--json] -                              one NETWORK a line from standard input
+//   sitomer-cli [--json] --grep LIST [FILE...]          the lines of logs with an address of LIST
 //
 // --fields KEY,... writes the named JSON keys' values bare, tab-separated, in place of JSON;
 // --check writes nothing and answers by the exit status alone.
@@ -28,5 +29,6 @@
 /// Runs sitomer-cli with arguments (those after the program's name): reads standard input,
 /// writes standard output and standard error, and returns the exit status: 0 computed (or
 /// --help, --version; also when the reader of the output went away), 1 input refused or
-/// output not written (or memory ran out), 2 usage error.
+/// output not written (or memory ran out), 2 usage error; --grep's statuses are grep's
+/// (RunGrep).
 int RunCommandLine(std::span<const char* const> arguments);

@@ -1,6 +1,7 @@
 #include "InputFile.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,11 @@
 #include <fmt/format.h>
 
 #include "SysUtils.h"
+
+bool InputReady(int fd) {
+    pollfd input{fd, POLLIN, 0};
+    return poll(&input, 1, 0) != 0;
+}
 
 TInputFile::TInputFile(std::string_view name, std::string_view what)
     : FFd(STDIN_FILENO), FOwned(name != "-") {

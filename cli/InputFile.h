@@ -3,6 +3,11 @@
 
 #include <string_view>
 
+/// True when fd holds something to read now (or its end): a read would not wait. A run
+/// writes out what it has buffered before a read that would wait, so that a pipeline's next
+/// stage gets each result as soon as its input has come.
+bool InputReady(int fd);
+
 class TInputFile {
 public:
     /// Opens name for reading ("-": standard input, left open). Raises Exception

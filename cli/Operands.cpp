@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "AddressBits.h"
-#include "AddressList.h"
 #include "SysUtils.h"
 
 // The messages are formatted by {fmt} with compiled formats: only the code for the fields
@@ -23,34 +22,6 @@ std::string NetworkName(const TSubnetValues& network) {
 std::string NetworkName(const TIp6Network& network) {
     return fmt::format(FMT_COMPILE("{}/{}"), Ip6Text(network.Network()).View(), network.Length);
 }
-
-// A decimal number of digits only; saturates at the largest 64-bit value.
-bool ParseDecimal(std::string_view text, std::uint64_t& value) noexcept {
-    if (text.empty())
-        return false;
-    std::uint64_t result = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        result = result > (UINT64_MAX - digit) / 10 ? UINT64_MAX : result * 10 + digit;
-    }
-    value = result;
-    return true;
-}
-
-} // namespace
-
-bool ReadPrefixLength(std::string_view text, std::uint32_t shortest, std::uint32_t longest,
-                      std::uint32_t& length) noexcept {
-    std::uint64_t value = 0;
-    if (!ParseDecimal(text, value) || value < shortest || value > longest)
-        return false;
-    length = static_cast<std::uint32_t>(value);
-    return true;
-}
-
-namespace {
 
 std::uint32_t ReadSplitLengthIn(std::string_view text, std::uint32_t shortest,
                                 std::uint32_t longest) {
@@ -96,76 +67,22 @@ std::uint32_t ReadRequestedLength(std::string_view item, std::uint32_t shortest,
 
 } // namespace
 
-TNetworkText NetworkOperands(std::string_view address, std::string_view mask) noexcept {
-    if (mask.starts_with('/'))
-        return {address, false, mask.substr(1)};
-    return {address, true, mask};
-}
-
-std::optional<TNetworkText> NetworkOperand(std::string_view operand) noexcept {
-    const std::size_t slash = operand.find('/');
-    if (slash == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view mask = operand.substr(slash + 1);
-    return TNetworkText{operand.substr(0, slash), mask.find('.') != std::string_view::npos, mask};
-}
-
-std::string NetworkFormMessage(std::string_view text) {
-    return fmt::format(
-        FMT_COMPILE("Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „{}“."), text);
-}
-
-std::string Ip6AddressMessage(std::string_view address) {
-    const std::size_t zone = address.find('%');
-    if (zone != std::string_view::npos && zone + 1 < address.size() &&
-        ReadIp6Address(address.substr(0, zone))) {
-        return fmt::format(FMT_COMPILE("Adresa IPv6 nesmí mít zónu: „{}“. Síť se počítá bez "
-                                       "zóny, ta určuje jen rozhraní jednoho počítače."),
-                           address);
-    }
-    return fmt::format(FMT_COMPILE("Neplatná adresa IPv6: „{}“."), address);
-}
-
-bool IsIp6Network(const TNetworkText& text) noexcept {
-    return IsIp6Text(text.Address);
-}
-
-bool ReadIp6Network(const TNetworkText& text, TIp6Network& network, std::string& refusal) {
-    const std::optional<TIp6Address> address = ReadIp6Address(text.Address);
-    if (!address) {
-        refusal = Ip6AddressMessage(text.Address);
-        return false;
-    }
-    // A dotted mask, or one written as an IPv6 address, is no prefix length.
-    if (text.DottedMaskMode || text.Mask.find(':') != std::string_view::npos) {
-        refusal = fmt::format(FMT_COMPILE("Síť IPv6 se zadává jen délkou prefixu /N, ne maskou "
-                                          "„{}“. Možný rozsah je 0-128."),
-                              text.Mask);
-        return false;
-    }
-    if (!ReadPrefixLength(text.Mask, 0, LongestIp6PrefixLength, network.Length)) {
-        refusal = fmt::format(
-            FMT_COMPILE("Neplatná délka prefixu IPv6: „{}“. Možný rozsah je 0-128."), text.Mask);
-        return false;
-    }
-    network.Address = *address;
-    return true;
-}
-
 std::uint32_t ReadSplitLength(std::string_view text) {
-    if (text.find('.') == std::string_view::npos)
-        return ReadSplitLengthIn(text, ShortestPrefixLength, LongestPrefixLength);
-    // A dotted mask, read as the window reads masks, then held to the lengths of a split.
-    int length = -1;
-    try {
-        length = ContiguousMaskLength(ParseDottedQuad(text));
-    } catch (const Exception&) {
+    std::uint32_t length = 0;
+    if (text.find('.') == std::string_view::npos) {
+        if (!ReadIp4PrefixLength(text.starts_with('/') ? text.substr(1) : text, length)) {
+            throw Exception(fmt::format(
+                FMT_COMPILE("Neplatná délka prefixu pro dělení: „{}“. Možný rozsah je 0-32."),
+                text));
+        }
+        return length;
     }
-    if (!IsPrefixLengthInRange(length)) {
-        throw Exception(fmt::format(
-            FMT_COMPILE("Neplatná maska pro dělení: „{}“. Možný rozsah je 1-30."), text));
-    }
-    return static_cast<std::uint32_t>(length);
+    // A dotted mask, read as the window reads masks.
+    std::uint32_t mask = 0;
+    const int ones = TryParseDottedQuad(text, mask) ? ContiguousMaskLength(mask) : -1;
+    if (ones < 0)
+        throw Exception(fmt::format(FMT_COMPILE("Neplatná maska pro dělení: „{}“."), text));
+    return static_cast<std::uint32_t>(ones);
 }
 
 std::uint32_t ReadIp6SplitLength(std::string_view text) {
@@ -184,11 +101,6 @@ std::string SplitTooShortMessage(std::string_view networkName, std::uint32_t sub
 } // namespace
 
 std::string SplitTooShortMessage(const TSubnetValues& network, std::uint32_t subnetLength) {
-    if (network.Length > LongestPrefixLength) {
-        return fmt::format(
-            FMT_COMPILE("Síť {} nelze rozdělit: délka jejího prefixu je mimo rozsah 1-30."),
-            NetworkName(network));
-    }
     return SplitTooShortMessage(NetworkName(network), subnetLength, network.Length);
 }
 
@@ -203,8 +115,13 @@ std::vector<TPlanRequest> ParsePlanRequests(std::string_view text) {
     };
     ReadListItems(text, listMessage, [&](std::string_view item) {
         if (item.starts_with('/')) {
-            requests.push_back(
-                {0, ReadRequestedLength(item, ShortestPrefixLength, LongestPrefixLength)});
+            std::uint32_t length = 0;
+            if (!ReadIp4PrefixLength(item.substr(1), length)) {
+                throw Exception(fmt::format(
+                    FMT_COMPILE("Neplatná délka prefixu v plánu: „{}“. Možný rozsah je 0-32."),
+                    item));
+            }
+            requests.push_back({0, length});
             return;
         }
         std::uint64_t count = 0;
@@ -239,26 +156,24 @@ std::vector<std::uint32_t> ParseIp6PlanLengths(std::string_view text) {
     return lengths;
 }
 
-std::string PlanListOfFile(std::string_view contents, std::string_view name) {
+std::string PlanListOfFile(TLineReader& lines, std::string_view name) {
     std::string list;
-    std::size_t number = 0;
-    while (!contents.empty()) {
-        const std::size_t end = std::min(contents.find('\n'), contents.size());
-        std::string_view line = contents.substr(0, end);
-        contents.remove_prefix(std::min(end + 1, contents.size()));
-        ++number;
-        line = line.substr(0, std::min(line.find('#'), line.size()));
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        line = TrimBlanks(line);
+    std::string_view text;
+    for (TLineReader::TRead read; (read = lines.Next(text)) != TLineReader::TRead::End;) {
+        if (read == TLineReader::TRead::TooLong) {
+            throw Exception(
+                fmt::format(FMT_COMPILE("{}:{}: {}"), name, lines.Number(), LineTooLongMessage()));
+        }
+        const std::string_view line = LineEntry(text);
         if (line.empty())
             continue;
         for (std::size_t start = 0; start <= line.size();) {
             const std::size_t comma = std::min(line.find(',', start), line.size());
             const std::string_view item = TrimBlanks(line.substr(start, comma - start));
             if (item.empty()) {
-                throw Exception(fmt::format(
-                    FMT_COMPILE("{}:{}: Prázdný požadavek v seznamu: „{}“."), name, number, line));
+                throw Exception(
+                    fmt::format(FMT_COMPILE("{}:{}: Prázdný požadavek v seznamu: „{}“."), name,
+                                lines.Number(), line));
             }
             if (!list.empty())
                 list += ',';
@@ -294,47 +209,17 @@ std::string UnplacedRequestMessage(const TIp6Network& network,
 }
 
 void ReadStreamLine(std::string_view line, TStreamLine& result) {
-    if (line.ends_with('\r'))
-        line.remove_suffix(1);
     result.Input = line;
-    const std::string_view trimmed = TrimBlanks(line);
-    if (trimmed.empty() || trimmed.front() == '#') {
+    const std::string_view entry = LineEntry(line);
+    if (entry.empty()) {
         result.Kind = TLineKind::Skipped;
         return;
     }
-    // FIRST-LAST: a '-' and no '/' (no network's text holds both).
-    if (std::memchr(trimmed.data(), '-', trimmed.size()) &&
-        !std::memchr(trimmed.data(), '/', trimmed.size())) {
-        try {
-            result.Kind = ReadRange(trimmed, result.Range, result.Ip6Range) == TRangeFamily::Ipv6
-                              ? TLineKind::RangeIp6
-                              : TLineKind::Range;
-        } catch (const Exception& e) {
-            result.Kind = TLineKind::Refused;
-            result.Message = e.Message();
-        }
-        return;
-    }
-    std::optional<TNetworkText> text;
-    const std::size_t blank = FindBlank(trimmed);
-    if (blank == trimmed.size()) {
-        text = NetworkOperand(trimmed);
-    } else {
-        const std::string_view mask = TrimBlanks(trimmed.substr(blank));
-        if (FindBlank(mask) == mask.size())
-            text = NetworkOperands(trimmed.substr(0, blank), mask);
-    }
-    if (!text) {
+    try {
+        ReadAddressText(entry, StreamLinePlace, result.Entry);
+        result.Kind = TLineKind::Read;
+    } catch (const Exception& e) {
         result.Kind = TLineKind::Refused;
-        result.Message = NetworkFormMessage(trimmed);
-        return;
+        result.Message = e.Message();
     }
-    if (IsIp6Network(*text)) {
-        result.Kind = ReadIp6Network(*text, result.Ip6Network, result.Message)
-                          ? TLineKind::ComputedIp6
-                          : TLineKind::Refused;
-        return;
-    }
-    result.Kind = ComputeSubnetValues(*text, result.Values, result.Message) ? TLineKind::Computed
-                                                                            : TLineKind::Refused;
 }

@@ -1,11 +1,7 @@
-// The command line's grammar: NETWORK operands of either family, the subnet length of --split,
-// the requests of --plan and the lines of a stream; and its messages, in Czech, for what it
+// The command line's grammar above its address text: the subnet length of --split, the
+// requests of --plan and the lines of a stream; and its messages, in Czech, for what it
 // refuses (the user's text between the quotation marks „ and “). A refused operand raises
 // Exception with its message.
-//
-// A network whose address holds a ':' is IPv6: ADDRESS/N with N a decimal prefix length 0..128.
-// Its address is read by ReadIp6Address; a zone ("fe80::1%eth0") is refused, since a network
-// is the same on every interface and the zone only names one host's interface.
 #pragma once
 
 #include <cstddef>
@@ -17,98 +13,40 @@
 #include <vector>
 
 #include "AddressSets.h"
+#include "AddressText.h"
 #include "Ip6Address.h"
+#include "LineReader.h"
 #include "SubnetComputation.h"
 #include "SubnetOperations.h"
 
-/// Blanks (a space or a tab) separate and surround operands in a line of text. Plain loops:
-/// the find_first_of family runs a search of the set for every character, which the
-/// stream's lines cannot afford.
-constexpr bool IsBlank(char c) noexcept {
-    return c == ' ' || c == '\t';
-}
-
-/// The index of the first blank in text; text.size() when there is none.
-constexpr std::size_t FindBlank(std::string_view text) noexcept {
-    std::size_t i = 0;
-    while (i < text.size() && !IsBlank(text[i]))
-        ++i;
-    return i;
-}
-
-/// text without the blanks at its start and end.
-constexpr std::string_view TrimBlanks(std::string_view text) noexcept {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-/// ADDRESS and MASK as two operands: a MASK beginning with '/' is a prefix length.
-TNetworkText NetworkOperands(std::string_view address, std::string_view mask) noexcept;
-
-/// ADDRESS/MASK as one operand, split at the first '/': a MASK with a '.' is a dotted mask,
-/// anything else a prefix length. nullopt without a '/'.
-std::optional<TNetworkText> NetworkOperand(std::string_view operand) noexcept;
-
-/// "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „<text>“."
-std::string NetworkFormMessage(std::string_view text);
-
-/// A prefix length of decimal digits only, shortest..longest: the rule of every prefix length
-/// the command line reads itself (IPv6 networks, --split, the "/N" requests of --plan, lists).
-bool ReadPrefixLength(std::string_view text, std::uint32_t shortest, std::uint32_t longest,
-                      std::uint32_t& length) noexcept;
-
-/// Why address is no IPv6 address: "Adresa IPv6 nesmí mít zónu: „fe80::1%eth0“. ..." for an
-/// address with a zone, else "Neplatná adresa IPv6: „<address>“.".
-std::string Ip6AddressMessage(std::string_view address);
-
-/// True when address is IPv6 text: it holds a ':' (no IPv4 text does).
-constexpr bool IsIp6Text(std::string_view address) noexcept {
-    return address.find(':') != std::string_view::npos;
-}
-
-/// True when text names an IPv6 network: its address holds a ':'.
-bool IsIp6Network(const TNetworkText& text) noexcept;
-
-/// The IPv6 network of text (IsIp6Network): the address first, then the prefix length, which
-/// must be given as one ("/N" or "ADDRESS/N"), decimal digits 0..128. Returns false with
-/// refusal the message: "Neplatná adresa IPv6: „<address>“.", the zone's message, a mask's
-/// message, or "Neplatná délka prefixu IPv6: „<N>“. Možný rozsah je 0-128.". Allocates only
-/// for a refusal's message.
-bool ReadIp6Network(const TNetworkText& text, TIp6Network& network, std::string& refusal);
-
-/// The subnet length of --split for an IPv4 network: "N" or "/N", decimal digits, 1..30, or
-/// a contiguous dotted mask of such a length ("255.255.255.192"); anything else raises
-/// Exception "Neplatná délka prefixu pro dělení: „<text>“. Možný rozsah je 1-30." (for a
-/// dotted text: "Neplatná maska pro dělení: „<text>“. ...").
+/// The subnet length of --split for an IPv4 network: "N" or "/N", a prefix length 0..32 by
+/// ReadIp4PrefixLength, or a contiguous dotted mask ("255.255.255.192"); anything else raises
+/// Exception "Neplatná délka prefixu pro dělení: „<text>“. Možný rozsah je 0-32." (for a
+/// dotted text: "Neplatná maska pro dělení: „<text>“.").
 std::uint32_t ReadSplitLength(std::string_view text);
 
 /// The same for an IPv6 network: 0..128, "... Možný rozsah je 0-128.".
 std::uint32_t ReadIp6SplitLength(std::string_view text);
 
 /// Why network cannot be split into subnets of subnetLength, shorter than its own:
-/// "Síť 10.0.0.0/24 nelze rozdělit na sítě /23: délka prefixu musí být alespoň 24."; for an
-/// IPv4 network whose own length is above 30 (a dotted mask of /31 or /32): "Síť
-/// 10.0.0.1/32 nelze rozdělit: délka jejího prefixu je mimo rozsah 1-30."
+/// "Síť 10.0.0.0/24 nelze rozdělit na sítě /23: délka prefixu musí být alespoň 24."
 std::string SplitTooShortMessage(const TSubnetValues& network, std::uint32_t subnetLength);
 std::string SplitTooShortMessage(const TIp6Network& network, std::uint32_t subnetLength);
 
 /// The requests of --plan for an IPv4 network, "R1,R2,...", blanks around each allowed: a
 /// host count (decimal, at least 1, below 2^64 - 1; a larger one is refused as too large)
-/// or a prefix length "/N" (1..30). Anything else raises Exception with a message naming the
-/// offending item.
+/// or a prefix length "/N" (0..32, by ReadIp4PrefixLength). Anything else raises Exception with a
+/// message naming the offending item.
 std::vector<TPlanRequest> ParsePlanRequests(std::string_view text);
 
 /// The requests of --plan for an IPv6 network: prefix lengths "/N" (0..128) alone.
 std::vector<std::uint32_t> ParseIp6PlanLengths(std::string_view text);
 
 /// The requests of a plan file as one list for ParsePlanRequests and ParseIp6PlanLengths:
-/// requests separated by commas or line breaks, blanks and empty lines ignored, '#' starting
-/// a comment to the end of its line. A line with an empty item between commas raises
-/// Exception "NAME:LINE: Prázdný požadavek v seznamu: „<line>“.".
-std::string PlanListOfFile(std::string_view contents, std::string_view name);
+/// requests separated by commas or line breaks, blanks and empty lines ignored, '#' and ';'
+/// beginning a comment (LineReader.h). Raises Exception "NAME:LINE: reason" for a line too
+/// long and for an empty item between commas ("Prázdný požadavek v seznamu: „<line>“.").
+std::string PlanListOfFile(TLineReader& lines, std::string_view name);
 
 /// Why a plan of network failed: "Požadavek č. 2 (hostitelů: 100, síť /25) se do sítě
 /// 192.168.1.0/24 nevejde." (without ", síť /N" when not even a /1 holds the request), and
@@ -122,28 +60,20 @@ std::string UnplacedRequestMessage(const TIp6Network& network,
 
 /// What a line of a stream held.
 enum class TLineKind {
-    Skipped,     ///< blank, or a comment ('#' after optional blanks)
-    Computed,    ///< Values hold the result
-    ComputedIp6, ///< Ip6Network holds the result
-    Range,       ///< Range holds the IPv4 range FIRST-LAST
-    RangeIp6,    ///< Ip6Range holds the IPv6 range FIRST-LAST
-    Refused,     ///< Message holds why
+    Skipped, ///< blank, or a comment
+    Read,    ///< Entry holds what it names
+    Refused, ///< Message holds why
 };
 
 /// The outcome of one line; kept by the caller and reused from line to line.
 struct TStreamLine {
     TLineKind Kind = TLineKind::Skipped;
-    std::string_view Input; ///< the line without its line break and a final '\r'
-    TSubnetValues Values;
-    TIp6Network Ip6Network;
-    TIp4Range Range;
-    TIp6Range Ip6Range;
+    std::string_view Input; ///< the line without its line break and a CR before it
+    TAddressEntry Entry;
     std::string Message;
 };
 
-/// Reads one line of a stream (without its '\n'): the blanks (spaces, tabs) around it are
-/// ignored, and it holds one operand ADDRESS/MASK or two separated by blanks, ADDRESS MASK,
-/// computed as the window computes, or an IPv6 network (ReadIp6Network); or a range
-/// FIRST-LAST (a '-' and no '/': ReadRange). Never raises: a refusal is reported in result,
-/// with the text the window shows for it. Allocates only for a refusal's message.
+/// Reads one line of a stream (without its line break and CR): its entry (LineEntry) by
+/// ReadAddressText, StreamLinePlace. Never raises: a refusal is reported in result. Allocates
+/// only for a refusal's message.
 void ReadStreamLine(std::string_view line, TStreamLine& result);

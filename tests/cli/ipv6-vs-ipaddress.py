@@ -12,9 +12,8 @@ import random
 import socket
 import subprocess
 import sys
-import tempfile
 
-import bounded
+import boundedrun
 
 CLI = sys.argv[1]
 rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 17)
@@ -35,7 +34,7 @@ def fail(what, detail):
 
 
 def run(args, stdin=""):
-    return bounded.run([CLI] + args, stdin.encode())
+    return boundedrun.run([CLI] + args, stdin.encode())
 
 
 def groups_of(value):
@@ -280,14 +279,11 @@ for _ in range(40):
     for g, w in zip(got, want):
         compare(f"split {network} /{new}", g, w.network_address, new)
 # 2^128 subnets: the first lines, then the reader goes away.
-with tempfile.TemporaryFile() as stderr:
-    process = subprocess.Popen([CLI, "--json", "--split", "128", "::/0"], stdout=subprocess.PIPE,
-                               stderr=stderr, preexec_fn=bounded.limit_files)
-    first = [json.loads(process.stdout.readline(4096)) for _ in range(1000)]
-    process.stdout.close()
-    status = process.wait(timeout=bounded.SECONDS)
-    stderr.seek(0)
-    errors = stderr.read()
+process = subprocess.Popen([CLI, "--json", "--split", "128", "::/0"], stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, preexec_fn=boundedrun.limit)
+first = [json.loads(process.stdout.readline(4096)) for _ in range(1000)]
+process.stdout.close()
+status, errors = process.wait(timeout=60), process.stderr.read()
 if status != 0 or errors:
     fail("endless split", f"exit {status}, {errors!r}")
 for g, w in zip(first, ipaddress.IPv6Network("::/0").subnets(new_prefix=128)):

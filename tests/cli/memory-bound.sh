@@ -3,7 +3,10 @@
 # the address space limited to 150 MB. The line must be refused (exit 1) with its echo
 # shortened, the rows around it written, and the program must end normally, not abort.
 # Then a list of 3,000,000 entries merged under a 20 MB limit: refused with a message when
-# memory runs out, never aborted. Each run may take 60 s and write 64 MiB to each output.
+# memory runs out, never aborted. Then --grep through a pipe under a 30 MB limit, over three
+# lines of 40 MB each: one with its address first, one with it last, one without any: the
+# first two written whole, the third left out. Each run may take 60 s and write at most
+# 128 MiB to each output (ulimit -f 131072, in blocks of 1 KiB).
 # Usage: tests/cli/memory-bound.sh PATH/TO/sitomer-cli
 set -u
 cli=${1:?usage: $0 PATH/TO/sitomer-cli}
@@ -25,7 +28,7 @@ for mode in table json; do
   status=$?
   if [ "$status" -ne 1 ] || [ -s "$work/err" ] || [ "$(wc -l < "$work/out")" -ne 3 ] ||
      ! grep -q '^10\.0\.0\.1/8 \|"input":"10\.0\.0\.1/8"' "$work/out" ||
-     ! grep -q '65536' "$work/out" || ! grep -q '2001:db8::1/64' "$work/out"; then
+     ! grep -q '1024 bajtů' "$work/out" || ! grep -q '2001:db8::1/64' "$work/out"; then
     echo "FAIL ($mode): status $status (want 1), $(wc -c < "$work/out") bytes out, stderr:" >&2
     head -c 300 "$work/err" >&2
     exit 1
@@ -42,5 +45,22 @@ if [ "$status" -ne 1 ] || [ -s "$work/out" ] || [ "$(cat "$work/err")" != "sitom
   head -c 300 "$work/err" >&2
   exit 1
 fi
+printf '192.0.2.0/24\n' > "$work/grep-list"
+head -c 40000000 /dev/zero | tr '\0' 'x' > "$work/filler"
+{
+  printf '192.0.2.1 '; cat "$work/filler"; echo
+  cat "$work/filler"; echo ' 192.0.2.2'
+  cat "$work/filler"; echo
+} > "$work/log"
+head -n 2 "$work/log" > "$work/want"
+cat "$work/log" | (ulimit -v 30000 && ulimit -f 131072 && exec timeout 60 "$cli" --grep "$work/grep-list" > "$work/out" 2> "$work/err")
+status=$?
+if [ "$status" -ne 0 ] || [ -s "$work/err" ] || ! cmp -s "$work/out" "$work/want"; then
+  echo "FAIL (grep): status $status (want 0), $(wc -c < "$work/out") bytes out" \
+       "(want $(wc -c < "$work/want")), stderr:" >&2
+  head -c 300 "$work/err" >&2
+  exit 1
+fi
 echo "a 40 MB line under a 150 MB address-space limit is refused, the stream goes on;"
-echo "a list too large for a 20 MB limit is refused with a message"
+echo "a list too large for a 20 MB limit is refused with a message;"
+echo "40 MB lines under a 30 MB limit pass --grep whole"

@@ -1,5 +1,6 @@
 // Sets of addresses as ranges: networks of a range, union, difference and intersection,
 // checked against sets of single addresses on small spaces and at both ends of each family.
+#include <algorithm>
 #include <bitset>
 #include <random>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AddressLookup.h"
 #include "AddressSets.h"
 #include "IdNetworkCalculator.h"
 
@@ -180,6 +182,41 @@ TEST(AddressSets, TheWholeSpace) {
                                 {Ip6("::"), Ip6("7fff:ffff:ffff:ffff:ffff:ffff:ffff:ffff")}};
     MergeRanges(all6);
     EXPECT_EQ(all6, (std::vector<TIp6Range>{{Ip6("::"), top}}));
+}
+
+// The lookup against a plain search of the ranges: at every edge of each range and of the
+// index's 65,536 blocks, for ranges that start and end inside a block, span many and lie at
+// both ends of the space.
+TEST(AddressLookup, CoversExactlyTheAddressesOfTheRanges) {
+    std::mt19937 random(23);
+    std::vector<TIp4Range> ranges{{0, 0}, {UINT32_MAX - 3, UINT32_MAX}, {0x0000FFFF, 0x00010000}};
+    for (int i = 0; i < 300; ++i) {
+        const std::uint32_t first = random();
+        const std::uint32_t size = random() >> (i % 32);
+        ranges.push_back({first, first + std::min(size, UINT32_MAX - first)});
+    }
+    std::vector<TIp6Range> ranges6{{Ip6("2001:db8::"), Ip6("2001:db8::ff")},
+                                   {Ip6("::1"), Ip6("::1")}};
+    const TAddressLookup lookup(ranges, ranges6);
+    const auto covered = [&](std::uint32_t a) {
+        return std::any_of(ranges.begin(), ranges.end(),
+                           [a](const TIp4Range& r) { return r.First <= a && a <= r.Last; });
+    };
+    std::vector<std::uint32_t> probes{1, UINT32_MAX - 4, 0xFFFF0000};
+    for (const TIp4Range& r : ranges)
+        for (const std::uint32_t a :
+             {r.First, r.Last, r.First - 1, r.Last + 1, r.First & 0xFFFF0000, r.Last | 0xFFFF})
+            probes.push_back(a);
+    for (int i = 0; i < 10000; ++i)
+        probes.push_back(random());
+    for (const std::uint32_t a : probes)
+        ASSERT_EQ(lookup.Covers(a), covered(a)) << a;
+
+    EXPECT_TRUE(lookup.Covers(Ip6("2001:db8::80")));
+    EXPECT_TRUE(lookup.Covers(Ip6("::1")));
+    EXPECT_FALSE(lookup.Covers(Ip6("2001:db8::100")));
+    EXPECT_FALSE(lookup.Covers(Ip6("::")));
+    EXPECT_FALSE(TAddressLookup({}, {}).Covers(0u));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "Reference.h"
 
+#include <arpa/inet.h>
+
+#include <algorithm>
 #include <bitset>
 #include <cinttypes>
 #include <cstdio>
@@ -139,4 +142,59 @@ std::string NotAnIp(std::string_view text) {
 
 std::string NotAnInteger(std::string_view text) {
     return "'" + std::string(text) + "' is not a valid integer value";
+}
+
+namespace {
+
+bool AddressByte(char c, bool colon) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+           (colon && c == ':');
+}
+
+} // namespace
+
+std::array<std::uint8_t, 16> AddressBytes(const TIp6Address& address) {
+    std::array<std::uint8_t, 16> bytes{};
+    for (int i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(address.High >> (56 - 8 * i));
+        bytes[8 + i] = static_cast<std::uint8_t>(address.Low >> (56 - 8 * i));
+    }
+    return bytes;
+}
+
+std::array<std::uint8_t, 16> AddressBytes(std::uint32_t address) {
+    std::array<std::uint8_t, 16> bytes{};
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<std::uint8_t>(address >> (24 - 8 * i));
+    return bytes;
+}
+
+std::vector<TReferenceField> ReferenceAddressFields(std::string_view text) {
+    std::vector<TReferenceField> ip6, ip4;
+    for (std::size_t begin = 0; begin < text.size(); ++begin) {
+        for (std::size_t end = begin + 1; end <= text.size() && end - begin <= 45; ++end) {
+            const std::string piece(text.substr(begin, end - begin));
+            if (piece.find('\0') != std::string::npos)
+                break;
+            for (const bool family6 : {true, false}) {
+                const bool apart = (begin == 0 || !AddressByte(text[begin - 1], family6)) &&
+                                   (end == text.size() || !AddressByte(text[end], family6));
+                TReferenceField field{begin, end, family6, {}};
+                if (apart &&
+                    inet_pton(family6 ? AF_INET6 : AF_INET, piece.c_str(), field.Bytes.data()) == 1)
+                    (family6 ? ip6 : ip4).push_back(field);
+            }
+        }
+    }
+    std::vector<TReferenceField> fields = ip6;
+    for (const TReferenceField& field : ip4) {
+        bool within = false;
+        for (const TReferenceField& outer : ip6)
+            within |= outer.Begin <= field.Begin && field.End <= outer.End;
+        if (!within)
+            fields.push_back(field);
+    }
+    std::sort(fields.begin(), fields.end(),
+              [](const TReferenceField& a, const TReferenceField& b) { return a.Begin < b.Begin; });
+    return fields;
 }

@@ -2,11 +2,15 @@
 // the program: the tests and the fuzz targets compare the program with them.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "Ip6Address.h"
 #include "Raised.h"
 #include "SubnetComputation.h"
 
@@ -41,3 +45,23 @@ std::string NotAnIp(std::string_view text);
 
 /// "'<text>' is not a valid integer value"
 std::string NotAnInteger(std::string_view text);
+
+/// An address found in a text by the field rule: [Begin, End) of the text, its family and
+/// its 16 bytes as inet_pton writes them (an IPv4 address in the first 4).
+struct TReferenceField {
+    std::size_t Begin = 0, End = 0;
+    bool Ip6 = false;
+    std::array<std::uint8_t, 16> Bytes{};
+
+    bool operator==(const TReferenceField&) const = default;
+};
+
+/// The bytes of an address as inet_pton writes them, an IPv4 address in the first 4.
+std::array<std::uint8_t, 16> AddressBytes(const TIp6Address& address);
+std::array<std::uint8_t, 16> AddressBytes(std::uint32_t address);
+
+/// Every address field of text, in order of Begin, by trying every piece of text up to 45
+/// bytes with the C library's inet_pton: an IPv6 text with no letter, digit, dot or colon
+/// (ASCII) just before or after it; an IPv4 text with no letter, digit or dot just before or
+/// after it and not within such an IPv6 text.
+std::vector<TReferenceField> ReferenceAddressFields(std::string_view text);

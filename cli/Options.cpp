@@ -1,0 +1,161 @@
+#include "Options.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "Help.h"
+#include "Output.h"
+#include "Report.h"
+
+namespace {
+
+// An option's value: after '=' in the same argument, or the next argument. Returns false
+// when it has none (arg is then an option of another name, or lacks its value).
+enum class TValue { Found, Missing, OtherName };
+
+TValue OptionValue(std::span<const char* const> arguments, std::size_t& i, std::string_view name,
+                   std::string_view& value) {
+    const std::string_view arg = arguments[i];
+    if (arg.size() > name.size() && arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+        return TValue::Found;
+    }
+    if (arg.size() != name.size())
+        return TValue::OtherName;
+    if (i + 1 >= arguments.size())
+        return TValue::Missing;
+    value = arguments[++i];
+    return TValue::Found;
+}
+
+} // namespace
+
+std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand& command) {
+    bool optionsEnded = false;
+    bool merge = false;
+    bool grep = false;
+    std::string_view grepOption; // the first option given that only --grep takes
+    int operations = 0;          // --split, --plan, --plan-file, --merge given
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view arg = arguments[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            command.Operands.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--json") {
+            command.Json = true;
+        } else if (arg == "--check") {
+            command.Check = true;
+        } else if (arg == "--invert" || arg == "--count" || arg == "--no-filename" ||
+                   arg == "--with-filename") {
+            if (grepOption.empty())
+                grepOption = arg;
+            if (arg == "--invert")
+                command.Grep.Invert = true;
+            else if (arg == "--count")
+                command.Grep.Count = true;
+            else
+                command.Grep.Names =
+                    arg == "--no-filename" ? TGrepCommand::Never : TGrepCommand::Always;
+        } else if (arg == "--merge") {
+            merge = true;
+            ++operations;
+        } else if (arg == "-h" || arg == "--help") {
+            TOutput out(STDOUT_FILENO);
+            out.Append(UsageText);
+            out.Append(HelpText);
+            return Finish(out, 0);
+        } else if (arg == "--version") {
+            TOutput out(STDOUT_FILENO);
+            out.Append(VersionText);
+            return Finish(out, 0);
+        } else {
+            // The options with a value; a name before another that begins with it.
+            constexpr std::string_view Named[] = {
+                "--split",     "--plan-file", "--plan", "--exclude",
+                "--intersect", "--fields",    "--grep",
+            };
+            std::string_view name, value;
+            for (const std::string_view option : Named) {
+                if (!arg.starts_with(option))
+                    continue;
+                const TValue found = OptionValue(arguments, i, option, value);
+                if (found == TValue::OtherName)
+                    continue;
+                if (found == TValue::Missing)
+                    return UsageError("volba " + std::string(option) + " potřebuje hodnotu");
+                name = option;
+                break;
+            }
+            if (name.empty())
+                return UsageError("neznámá volba „" + std::string(arg) + "“");
+            if (name == "--split" || name == "--plan" || name == "--plan-file") {
+                ++operations;
+                command.Operation = name == "--split" ? TCommand::Split : TCommand::Plan;
+                (name == "--plan-file" ? command.PlanFile : command.Argument) = value;
+                if (name == "--plan-file" && value.empty())
+                    return UsageError("volba --plan-file potřebuje jméno souboru");
+            } else if (name == "--grep") {
+                grep = true;
+                ++operations;
+                command.Grep.List = value;
+            } else if (name == "--exclude") {
+                command.Lists.Excluded.push_back(value);
+            } else if (name == "--intersect") {
+                command.Lists.Intersected.push_back(value);
+            } else {
+                std::string unknown;
+                command.Fields = TFieldList::Read(value, unknown);
+                if (!command.Fields && unknown.empty())
+                    return UsageError("prázdné jméno pole ve volbě --fields „" +
+                                      std::string(value) + "“");
+                if (!command.Fields)
+                    return UsageError("neznámé pole „" + unknown + "“ ve volbě --fields");
+            }
+        }
+    }
+    const bool sets =
+        merge || !command.Lists.Excluded.empty() || !command.Lists.Intersected.empty();
+    if (operations > 1 || (sets && operations == 1 && !merge))
+        return UsageError(
+            "zadejte jen jednu z voleb --split, --plan, --plan-file, --merge a --grep");
+    if (!grep && !grepOption.empty())
+        return UsageError("volba " + std::string(grepOption) + " patří k --grep");
+    if (grep) {
+        if (command.Fields)
+            return UsageError("volbu --fields nelze spojit s --grep");
+        command.Operation = TCommand::LineFilter;
+        command.Grep.Files = command.Operands;
+        command.Grep.Json = command.Json;
+        command.Grep.Check = command.Check;
+        const bool fileIsInput = command.Operands.empty() ||
+                                 std::count(command.Operands.begin(), command.Operands.end(), "-");
+        if (command.Grep.List == "-" && fileIsInput)
+            return UsageError("standardní vstup lze číst jen jednou");
+    } else if (sets) {
+        command.Operation = TCommand::Sets;
+        command.Lists.Lists = command.Operands;
+        // Standard input holds one list: it cannot be read a second time.
+        std::size_t standardInputs = command.Operands.empty() ? 1 : 0;
+        for (const auto* names :
+             {&command.Operands, &command.Lists.Excluded, &command.Lists.Intersected})
+            standardInputs +=
+                static_cast<std::size_t>(std::count(names->begin(), names->end(), "-"));
+        if (standardInputs > 1)
+            return UsageError("standardní vstup lze jako seznam číst jen jednou");
+    } else if (command.Operands.size() == 1 && command.Operands[0] == "-") {
+        if (operations > 0)
+            return UsageError("'-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan");
+        command.Operation = TCommand::Stream;
+    } else if (command.Operands.empty() || command.Operands.size() > 2) {
+        return UsageError("očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA");
+    } else if (command.PlanFile == "-" && command.Operands.size() == 2 &&
+               command.Operands[1] == "-") {
+        return UsageError("standardní vstup lze číst jen jednou");
+    }
+    return std::nullopt;
+}

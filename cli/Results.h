@@ -1,0 +1,54 @@
+// Where the results of a run go: the table, JSON objects, or their chosen fields.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "AddressSets.h"
+#include "Format.h"
+#include "Operands.h"
+#include "Options.h"
+#include "Output.h"
+#include "Record.h"
+#include "SubnetComputation.h"
+
+// Where the results go: the table, or records (Record.h): JSON objects or chosen fields.
+class TResults {
+public:
+    TResults(const TCommand& command, TOutput& out)
+        : FOut(out), FTable(!command.Json && !command.Fields) {
+        if (command.Fields)
+            FFields = *command.Fields;
+    }
+
+    bool Table() const noexcept { return FTable; }
+    TOutput& Out() noexcept { return FOut; }
+    /// The fields to show, or null for JSON.
+    TFieldList* Fields() noexcept { return FFields ? &*FFields : nullptr; }
+
+private:
+    TOutput& FOut;
+    bool FTable;
+    std::optional<TFieldList> FFields;
+};
+
+// A network of a range, as its computation takes it.
+inline TSubnetValues NetworkOfRange(std::uint32_t network, std::uint32_t length) noexcept {
+    return SubnetOf(network, length);
+}
+inline TIp6Network NetworkOfRange(const TIp6Address& network, std::uint32_t length) noexcept {
+    return {network, length};
+}
+
+// The networks of a range of either family, as lines of NETWORK/LENGTH or as objects.
+template <class TAddress>
+void WriteNetworks(TResults& results, const TAddressRange<TAddress>& range) {
+    ForEachNetworkOfRange(range, [&](const TAddress& network, std::uint32_t length) {
+        if (results.Table()) {
+            WriteNetworkLine(results.Out(), network, length);
+            return;
+        }
+        WriteSubnetRecord(results.Out(), NetworkOfRange(network, length), results.Fields());
+    });
+}

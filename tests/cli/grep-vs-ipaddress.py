@@ -1,0 +1,273 @@
+#!/usr/bin/env python3
+"""sitomer-cli --grep against independent implementations: Python's ipaddress module over the
+same field rule (a run of letters, digits, dots and colons is an IPv6 address when it is one
+whole; otherwise each part between its colons is an IPv4 address when it is one), and Debian's
+grepcidr on logs where the two rules agree. Random logs and lists of both families; the lines
+written by --grep, --invert, --count, --json and with several files must be exactly those
+expected, byte for byte. Hostile lines (invalid UTF-8, NUL, CR, lines longer than the read
+buffer, addresses run together with letters) pass through unchanged or are left out by the
+rule. Exit statuses: 0 a line selected, 1 none, 2 a refused list line (nothing written) or
+a file that cannot be read.
+Usage: tests/cli/grep-vs-ipaddress.py PATH/TO/sitomer-cli [SEED]"""
+import boundedrun
+import ipaddress
+import json
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+CLI = sys.argv[1]
+rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 23)
+failures = []
+WORK = tempfile.mkdtemp()
+RUN = re.compile(rb"[A-Za-z0-9.:]+")
+DOTTED = re.compile(rb"[0-9]{1,3}(\.[0-9]{1,3}){3}")
+
+
+def fail(what, detail):
+    failures.append(what)
+    if len(failures) <= 30:
+        print(f"FAIL {what}: {detail}", file=sys.stderr)
+
+
+def run(args, stdin=b""):
+    return boundedrun.run([CLI] + args, stdin)
+
+
+def write(name, data):
+    path = os.path.join(WORK, name)
+    with open(path, "wb") as out:
+        out.write(data)
+    return path
+
+
+def fields(line):
+    """The addresses of a line by the field rule, in order."""
+    found = []
+    for match in RUN.finditer(line):
+        text = match.group().decode()
+        if ":" in text:
+            try:
+                found.append(ipaddress.IPv6Address(text))
+                continue
+            except ValueError:
+                pass
+        for part in text.split(":"):
+            if DOTTED.fullmatch(part.encode()):
+                try:
+                    found.append(ipaddress.IPv4Address(part))
+                except ValueError:
+                    pass
+    return found
+
+
+def covered(networks, address):
+    return any(address.version == n.version and address in n for n in networks)
+
+
+def lines_of(data):
+    """The lines of data, each with its line break (the last one may have none)."""
+    parts = data.split(b"\n")
+    return [part + b"\n" for part in parts[:-1]] + ([parts[-1]] if parts[-1] else [])
+
+
+# Addresses cluster in a few blocks so that lists cover some of the log and miss the rest.
+BASES = {4: [0x0A000000, 0xC0000200, 0xCB007100, 0xFFFFFF00, 0],
+         6: [0x20010DB8 << 96, (0xFFFF << 32), (1 << 128) - 256, 0, 0xFE80 << 112]}
+
+
+def random_address(family):
+    width = 32 if family == 4 else 128
+    value = rng.getrandbits(width) if rng.random() < 0.2 else \
+        min(rng.choice(BASES[family]) + rng.getrandbits(rng.choice([4, 8, 12])), (1 << width) - 1)
+    return ipaddress.IPv6Address(value) if family == 6 else ipaddress.IPv4Address(value)
+
+
+def random_list(size):
+    """Lines of a list (as --merge reads it; host bits cleared for grepcidr) and its networks."""
+    lines, networks = ["# generated\n"], []
+    for _ in range(size):
+        family = rng.choice([4, 6])
+        width = 32 if family == 4 else 128
+        length = rng.randint(width - 12, width)
+        network = ipaddress.ip_network((random_address(family), length), strict=False)
+        networks.append(network)
+        text = str(network.network_address) if length == width and rng.random() < 0.5 \
+            else str(network)
+        lines.append(text + "\n")
+    return "".join(lines).encode(), networks
+
+
+def spelled(address):
+    if address.version == 4 or rng.random() < 0.6:
+        return str(address)
+    return rng.choice([address.exploded, address.exploded.upper(), str(address).upper()])
+
+
+# Lines of the kinds servers write: on these the field rule and grepcidr's agree.
+def plain_line():
+    a = spelled(random_address(rng.choice([4, 4, 6])))
+    if a == "::":  # an address by RFC 4291, though not for grepcidr
+        a = "::1"
+    kind = rng.randrange(7)
+    if kind == 0:
+        return f'{a} - - [19/Dec/2026:18:01:30 +0000] "GET / HTTP/1.1" 200 512\n'
+    if kind == 1:
+        return f"Dec 19 18:01:30 mx postfix/smtpd[77]: connect from unknown[{a}]\n"
+    if kind == 2:
+        return f"Dec 19 18:01:30 mx postfix/smtpd[77]: 4F2A: client=mail.example.net[{a}]\n"
+    if kind == 3:
+        return f"sshd[9]: Failed password for root from {a} port 2222 ssh2\n"
+    if kind == 4:
+        b = spelled(random_address(rng.choice([4, 6])))
+        return f"proxy {a} -> {b} bytes=77\n"
+    if kind == 5:
+        return f"[{a}]:443 took 7.5 ms\n" if ":" in a else f"{a}:443 took 7.5 ms\n"
+    return "Dec 19 18:01:30 host systemd[1]: Started Session 42 of user alice.\n"
+
+
+# Lines the rule must judge byte by byte: run together, bounded by odd bytes, hostile.
+def hostile_line():
+    a = spelled(random_address(rng.choice([4, 6])))
+    kind = rng.randrange(12)
+    junk = bytes(rng.getrandbits(8) for _ in range(rng.randint(0, 12)))
+    if kind == 0:
+        return b"host" + a.encode() + b" x\n"
+    if kind == 1:
+        return a.encode() + b"x " + a.encode() + b".\n"
+    if kind == 2:
+        return b"\xff\xfe" + a.encode() + b"\x00\xc3\xa9\n"
+    if kind == 3:
+        return junk + b" " + a.encode() + b" " + junk + b"\n"
+    if kind == 4:
+        return b"::ffff:" + str(random_address(4)).encode() + b" x\r\n"
+    if kind == 5:
+        return b"0" + a.encode() + b" 01.2.3.4 1.2.3.4.5\n"
+    if kind == 6:
+        return b"%s/64 %s%%eth0\n" % (a.encode(), a.encode())
+    if kind == 7:
+        return b"\x1b[31m" + a.encode() + b"\x1b[0m\n"
+    if kind == 8:
+        return b"_" + a.encode() + b"_,;=" + a.encode() + b"\n"
+    if kind == 9:
+        return b"x:" + a.encode() + b":y\n"
+    if kind == 10:
+        return b"a" * rng.randint(50, 200) + b":" + a.encode() + b"\n"
+    return junk + b"\n"
+
+
+def expected(data, networks, invert=False):
+    out, count = [], 0
+    for line in lines_of(data):
+        if any(covered(networks, a) for a in fields(line)) != invert:
+            out.append(line)
+            count += 1
+    return b"".join(out), count
+
+
+def check(what, args, want_out, want_status, stdin=b""):
+    done = run(args, stdin)
+    if done.stdout != want_out or done.returncode != want_status:
+        fail(what, f"status {done.returncode} (want {want_status}); "
+                   f"{len(done.stdout)} bytes out (want {len(want_out)}); {done.stderr[:200]!r}")
+    return done
+
+
+for round in range(12):
+    list_text, networks = random_list(rng.choice([1, 5, 40, 200]))
+    list_path = write(f"list{round}", list_text)
+    log = b"".join(plain_line().encode() if rng.random() < 0.6 else hostile_line()
+                   for _ in range(rng.choice([1, 30, 400])))
+    if rng.random() < 0.5:
+        log = log.rstrip(b"\n")  # the last line without its line break
+    log_path = write(f"log{round}", log)
+    for invert in (False, True):
+        want, count = expected(log, networks, invert)
+        flags = ["--invert"] if invert else []
+        status = 0 if count else 1
+        check(f"round {round} {flags}", ["--grep", list_path] + flags + [log_path], want, status)
+        check(f"round {round} {flags} stdin", ["--grep", list_path] + flags, want, status, log)
+        check(f"round {round} {flags} --count", ["--grep", list_path, "--count"] + flags +
+              [log_path], b"%d\n" % count, status)
+    # --json: each line's number and the addresses covered, as RFC 5952 and dotted text.
+    want = []
+    for number, line in enumerate(lines_of(log), 1):
+        found = []
+        for a in fields(line):
+            if covered(networks, a) and str(a) not in found:
+                found.append(str(a))
+        if found:
+            want.append({"file": log_path, "line": number, "matched": found})
+    done = run(["--grep", list_path, "--json", log_path])
+    got = [json.loads(line) for line in done.stdout.splitlines()]
+    for obj in got:  # the addresses compared as values: texts of the same one may differ
+        obj["matched"] = [str(ipaddress.ip_address(a)) for a in obj["matched"]]
+    if got != want:
+        fail(f"round {round} --json", f"{got[:3]} (want {want[:3]})")
+    # Two files: each line after its file's name; a last line without its break gets one.
+    want_a, _ = expected(log, networks)
+    named = b"".join(log_path.encode() + b":" + line + (b"" if line.endswith(b"\n") else b"\n")
+                     for line in lines_of(want_a))
+    check(f"round {round} two files", ["--grep", list_path, log_path, log_path],
+          named + named, 0 if want_a else 1)
+    check(f"round {round} --no-filename", ["--grep", list_path, "--no-filename", log_path,
+                                            log_path], want_a + want_a, 0 if want_a else 1)
+
+# Lines longer than the read buffer: matched by an address at the start, the middle or the
+# end, or not at all, through a file and through a pipe, whole and unchanged.
+list_path = write("long-list", b"192.0.2.0/24\n2001:db8::/32\n")
+filler = bytes(rng.choice(b"abc .:-\xff") for _ in range(3_000_000))
+long_lines = [b"192.0.2.9 " + filler + b"\n",
+              filler + b" 2001:db8::7\n",
+              filler[:1_500_000] + b" 192.0.2.1 " + filler[1_500_000:] + b"\n",
+              filler + b"\n",
+              b"short 192.0.2.200\n",
+              filler + b" 192.0.2.77"]
+long_log = b"".join(long_lines)
+long_path = write("long-log", long_log)
+keep = [0, 1, 2, 4, 5]
+for what, args, stdin in (("file", [long_path], b""), ("pipe", [], long_log)):
+    check(f"long lines through a {what}", ["--grep", list_path] + args,
+          b"".join(long_lines[i] for i in keep), 0, stdin)
+    check(f"long lines through a {what}, inverted", ["--grep", list_path, "--invert"] + args,
+          long_lines[3], 0, stdin)
+    check(f"long lines through a {what}, counted", ["--grep", list_path, "--count"] + args,
+          b"5\n", 0, stdin)
+
+# grepcidr, on logs where its rule and the field rule agree.
+for round in range(6):
+    list_text, networks = random_list(rng.choice([3, 50, 300]))
+    list_path = write(f"grepcidr-list{round}", list_text)
+    log_path = write(f"grepcidr-log{round}",
+                     "".join(plain_line() for _ in range(rng.choice([20, 500]))).encode())
+    theirs = subprocess.run(["grepcidr", "-f", list_path, log_path], capture_output=True)
+    done = check(f"grepcidr round {round}", ["--grep", list_path, log_path], theirs.stdout,
+          0 if theirs.stdout else 1)
+    theirs = subprocess.run(["grepcidr", "-c", "-f", list_path, log_path], capture_output=True)
+    check(f"grepcidr round {round} --count", ["--grep", list_path, "--count", log_path],
+          theirs.stdout, 0 if theirs.stdout != b"0\n" else 1)
+
+# Exit statuses and refusals: a refused list line refuses before any output.
+log_path = write("status-log", b"192.0.2.1 a\n")
+check("a refused list line", ["--grep", write("bad-list", b"192.0.2.0/24\nnonsense\n"),
+                              log_path], b"", 2)
+check("a list that cannot be read", ["--grep", os.path.join(WORK, "none"), log_path], b"", 2)
+done = check("a file that cannot be read among others",
+             ["--grep", write("ok-list", b"192.0.2.0/24\n"), os.path.join(WORK, "none"),
+              log_path], log_path.encode() + b":192.0.2.1 a\n", 2)
+if b"none: Soubor nelze otev" not in done.stderr:
+    fail("the unreadable file's message", done.stderr)
+check("--check: a line selected", ["--grep", os.path.join(WORK, "ok-list"), "--check",
+                                   log_path], b"", 0)
+check("--check: none selected", ["--grep", os.path.join(WORK, "ok-list"), "--check", "--invert",
+                                 log_path], b"", 1)
+
+shutil.rmtree(WORK)
+if failures:
+    print(f"{len(failures)} failures", file=sys.stderr)
+    sys.exit(1)
+print("--grep, --invert, --count, --json and several files agree with ipaddress and grepcidr")

@@ -1,0 +1,32 @@
+// The address fields the scanner of the command line finds, in the reference's form, for the
+// tests and the fuzz target that compare it with ReferenceAddressFields (header only: the
+// reference library itself does not use the command line's).
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "AddressFields.h"
+#include "Reference.h"
+
+/// The fields of text read in pieces that end at each of cuts (in increasing order), then at
+/// its end, each piece given from where the scanner goes on, as a file is read.
+inline std::vector<TReferenceField> ScannedFields(std::string_view text,
+                                                  const std::vector<std::size_t>& cuts = {}) {
+    std::vector<TReferenceField> fields;
+    TFieldScanner scanner;
+    const char* from = text.data();
+    const auto found = [&](const TAddressField& field) {
+        fields.push_back(
+            {static_cast<std::size_t>(field.Begin - text.data()),
+             static_cast<std::size_t>(field.End - text.data()), field.Ip6,
+             field.Ip6 ? AddressBytes(field.Ip6Address) : AddressBytes(field.Ip4Address)});
+        return true;
+    };
+    for (const std::size_t cut : cuts)
+        if (text.data() + cut >= from)
+            from = scanner.Scan(from, text.data() + cut, true, found);
+    scanner.Scan(from, text.data() + text.size(), false, found);
+    return fields;
+}
