@@ -1,5 +1,6 @@
 # bash completion of sitomer-cli: its options, the keys of --fields, and files where a file is
-# taken (after --plan-file, --exclude, --intersect, and the lists of --merge).
+# taken (after --plan-file, --exclude, --intersect, --grep, and the lists of --merge and the
+# files of --grep).
 
 # Each option with what follows it: nothing, a file, keys of --fields, or a value to type.
 _sitomer_cli_options=(
@@ -12,6 +13,11 @@ _sitomer_cli_options=(
     --merge:
     --exclude:file
     --intersect:file
+    --grep:file
+    --invert:
+    --count:
+    --no-filename:
+    --with-filename:
     -h:
     --help:
     --version:
@@ -49,15 +55,15 @@ _sitomer_cli() {
     esac
     $split && return
 
-    local i merge=false
+    local i files=false
     for ((i = 1; i < cword; i++)); do
         [[ ${words[i]} == -- ]] && break
-        [[ ${words[i]} == --merge ]] && merge=true
+        [[ ${words[i]} == --merge || ${words[i]} == --grep ]] && files=true
     done
     if [[ $cur == -* && $i -eq $cword ]]; then
         mapfile -t COMPREPLY < <(compgen -W "${_sitomer_cli_options[*]%%:*}" -- "$cur")
-    elif $merge; then
-        # The operands of --merge are the lists to merge.
+    elif $files; then
+        # The operands of --merge are the lists to merge; those of --grep, the files to search.
         _filedir
     fi
 } &&

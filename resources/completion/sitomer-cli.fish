@@ -1,5 +1,6 @@
 # fish completion of sitomer-cli: its options, the keys of --fields, and files where a file is
-# taken (after --plan-file, --exclude, --intersect, and the lists of --merge).
+# taken (after --plan-file, --exclude, --intersect, --grep, and the lists of --merge and the
+# files of --grep).
 
 # The keys of --fields: every key of the JSON objects the program writes, each after the
 # keys already typed before the last comma.
@@ -13,9 +14,10 @@ function __sitomer_cli_keys
     end
 end
 
-# Operands are addresses and networks, files only as the lists of --merge.
+# Operands are addresses and networks, files only as the lists of --merge and the files of
+# --grep.
 complete -c sitomer-cli -f
-complete -c sitomer-cli -n '__fish_seen_argument -l merge' -F
+complete -c sitomer-cli -n '__fish_seen_argument -l merge -l grep' -F
 
 # One option a line.
 complete -c sitomer-cli -l json -d 'JSON s anglickými klíči místo tabulky'
@@ -27,5 +29,10 @@ complete -c sitomer-cli -l plan-file -r -F -d 'požadavky ze souboru'
 complete -c sitomer-cli -l merge -d 'sloučí seznamy'
 complete -c sitomer-cli -l exclude -r -F -d 'odebere, co pokrývá seznam'
 complete -c sitomer-cli -l intersect -r -F -d 'ponechá jen, co pokrývá seznam'
+complete -c sitomer-cli -l grep -r -F -d 'řádky s adresou pokrytou seznamem'
+complete -c sitomer-cli -l invert -d 's --grep: řádky, které --grep nevypíše'
+complete -c sitomer-cli -l count -d 's --grep: jen počet vybraných řádků'
+complete -c sitomer-cli -l no-filename -d 's --grep: jméno souboru před řádkem nikdy'
+complete -c sitomer-cli -l with-filename -d 's --grep: jméno souboru před řádkem vždy'
 complete -c sitomer-cli -s h -l help -d 'vypíše nápovědu'
 complete -c sitomer-cli -l version -d 'vypíše verzi'
