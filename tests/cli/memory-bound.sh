@@ -5,8 +5,8 @@
 # Then a list of 3,000,000 entries merged under a 20 MB limit: refused with a message when
 # memory runs out, never aborted. Then --grep through a pipe under a 30 MB limit, over three
 # lines of 40 MB each: one with its address first, one with it last, one without any: the
-# first two written whole, the third left out. Each run may take 60 s and write at most
-# 128 MiB to each output (ulimit -f 131072, in blocks of 1 KiB).
+# first two written whole, the third left out. Each run may take 60 s and write 64 MiB to
+# each output (ulimit -f counts blocks of 512 bytes), the --grep run 128 MiB: it passes 80 MB on.
 # Usage: tests/cli/memory-bound.sh PATH/TO/sitomer-cli
 set -u
 cli=${1:?usage: $0 PATH/TO/sitomer-cli}
@@ -53,7 +53,7 @@ head -c 40000000 /dev/zero | tr '\0' 'x' > "$work/filler"
   cat "$work/filler"; echo
 } > "$work/log"
 head -n 2 "$work/log" > "$work/want"
-cat "$work/log" | (ulimit -v 30000 && ulimit -f 131072 && exec timeout 60 "$cli" --grep "$work/grep-list" > "$work/out" 2> "$work/err")
+cat "$work/log" | (ulimit -v 30000 && ulimit -f 262144 && exec timeout 60 "$cli" --grep "$work/grep-list" > "$work/out" 2> "$work/err")
 status=$?
 if [ "$status" -ne 0 ] || [ -s "$work/err" ] || ! cmp -s "$work/out" "$work/want"; then
   echo "FAIL (grep): status $status (want 0), $(wc -c < "$work/out") bytes out" \
