@@ -31,21 +31,20 @@ public:
     std::string Text() const {
         std::array<std::uint32_t, 5> digits = {FTop, FDigits[3], FDigits[2], FDigits[1],
                                                FDigits[0]};
-        std::string text;
-        // Long division by 10, most significant digit first, until nothing is left.
-        while (std::any_of(digits.begin(), digits.end(), [](std::uint32_t d) { return d; })) {
+        // Long division by 10, the least significant decimal digit first, until nothing is
+        // left; 2^128 has 39 digits.
+        char text[40];
+        std::size_t begin = sizeof text;
+        do {
             std::uint64_t rest = 0;
             for (std::uint32_t& digit : digits) {
                 const std::uint64_t value = rest << 32 | digit;
                 digit = static_cast<std::uint32_t>(value / 10);
                 rest = value % 10;
             }
-            text.push_back(static_cast<char>('0' + rest));
-        }
-        if (text.empty())
-            text = "0";
-        std::reverse(text.begin(), text.end());
-        return text;
+            text[--begin] = static_cast<char>('0' + rest);
+        } while (std::any_of(digits.begin(), digits.end(), [](std::uint32_t d) { return d; }));
+        return std::string(text + begin, sizeof text - begin);
     }
 
     bool operator==(const TAddressCount&) const = default;

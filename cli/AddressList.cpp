@@ -120,7 +120,26 @@ void ReadListLine(std::string_view line, TAddressLists& lists) {
     }
 }
 
-void ReadList(int fd, std::string_view name, TAddressLists& lists) {
+namespace {
+
+// Notes where the entry that line added to lists came from, if it added one.
+void NoteOrigin(std::string_view line, std::uint32_t number, std::uint32_t list,
+                const TAddressLists& lists, std::size_t ipv4Before, TListOrigins& origins) {
+    std::vector<TEntryOrigin>& family =
+        lists.Ipv4.size() != ipv4Before ? origins.Ipv4 : origins.Ipv6;
+    if (origins.Ipv4.size() + origins.Ipv6.size() == lists.Ipv4.size() + lists.Ipv6.size())
+        return; // a blank or comment line
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    const std::string_view text = TrimBlanks(line);
+    family.push_back({origins.Texts.size(), static_cast<std::uint32_t>(text.size()), number, list});
+    origins.Texts.append(text);
+}
+
+} // namespace
+
+void ReadList(int fd, std::string_view name, TAddressLists& lists, TListOrigins* origins,
+              std::uint32_t list) {
     constexpr std::size_t Capacity = std::size_t{1} << 16;
     static_assert(Capacity > 2 * LongestListLine);
     const std::unique_ptr<char[]> buffer(new char[Capacity]);
@@ -132,8 +151,12 @@ void ReadList(int fd, std::string_view name, TAddressLists& lists) {
     };
     const auto readLine = [&](std::string_view line) {
         ++number;
+        const std::size_t ipv4Before = lists.Ipv4.size();
         try {
             ReadListLine(line, lists);
+            if (origins)
+                NoteOrigin(line, static_cast<std::uint32_t>(number), list, lists, ipv4Before,
+                           *origins);
         } catch (const Exception& e) {
             throw Exception(fmt::format(FMT_COMPILE("{}:{}: {}"), name, number, e.Message()));
         }

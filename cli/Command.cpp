@@ -26,6 +26,7 @@
 #include "InputFile.h"
 #include "Operands.h"
 #include "Output.h"
+#include "Questions.h"
 #include "SetOperation.h"
 #include "SubnetComputation.h"
 #include "SubnetOperations.h"
@@ -41,11 +42,13 @@ constexpr std::string_view UsageText =
     "         sitomer-cli [VOLBY] ADRESA/MASKA\n"
     "         sitomer-cli [VOLBY] PRVNÍ-POSLEDNÍ\n"
     "         sitomer-cli [VOLBY] --split N SÍŤ\n"
-    "         sitomer-cli [VOLBY] --plan P1,P2,... SÍŤ\n"
-    "         sitomer-cli [VOLBY] --plan-file SOUBOR SÍŤ\n"
+    "         sitomer-cli [VOLBY] --plan P1,P2,... SÍŤ [--exclude SOUBOR]\n"
+    "         sitomer-cli [VOLBY] --plan-file SOUBOR SÍŤ [--exclude SOUBOR]\n"
     "         sitomer-cli [VOLBY] --merge [SOUBOR...] [--exclude SOUBOR] [--intersect SOUBOR]\n"
+    "         sitomer-cli [VOLBY] --diff STARÝ NOVÝ\n"
+    "         sitomer-cli [VOLBY] --overlaps [SOUBOR...]\n"
     "         sitomer-cli [VOLBY] -\n"
-    "VOLBY: --json, --fields KLÍČ,..., --check\n";
+    "VOLBY: --json, --fields KLÍČ,..., --check, --count, --ranges, --addresses\n";
 
 constexpr std::string_view HelpText =
     "\n"
@@ -180,7 +183,8 @@ struct TCommand {
     bool Json = false;
     bool Check = false; ///< nothing is written: the exit status alone answers
     std::optional<TFieldList> Fields;
-    enum { Compute, Split, Plan, Stream, Sets } Operation = Compute;
+    enum { Compute, Split, Plan, Stream, Sets, Diff, Overlaps } Operation = Compute;
+    TAnswerForm Answer;        ///< --count, --ranges, --addresses, and the form of the result
     std::string_view Argument; ///< N of --split, the list of --plan
     std::string_view PlanFile; ///< the file of --plan-file, or empty
     std::vector<std::string_view> Operands;
@@ -222,27 +226,6 @@ private:
     std::unique_ptr<TOutput> FScratch;
 };
 
-// A network of a range, as its computation takes it.
-TSubnetValues NetworkOfRange(std::uint32_t network, std::uint32_t length) noexcept {
-    return SubnetOf(network, length);
-}
-TIp6Network NetworkOfRange(const TIp6Address& network, std::uint32_t length) noexcept {
-    return {network, length};
-}
-
-// The networks of a range of either family, as lines of NETWORK/LENGTH or as objects.
-template <class TAddress>
-void WriteNetworks(TResults& results, const TAddressRange<TAddress>& range) {
-    ForEachNetworkOfRange(range, [&](const TAddress& network, std::uint32_t length) {
-        if (results.Table()) {
-            WriteNetworkLine(results.Out(), network, length);
-            return;
-        }
-        const auto subnet = NetworkOfRange(network, length);
-        results.Objects([&](TOutput& out) { WriteSubnetJson(out, subnet); });
-    });
-}
-
 // NETWORK as one operand or two; a single operand without a '/' raises its message.
 TNetworkText NetworkOf(const std::vector<std::string_view>& operands) {
     if (operands.size() == 2)
@@ -282,24 +265,29 @@ int RunIp6Compute(const TCommand& command, const TIp6Network& network, TResults&
     return Finish(results.Out(), 0);
 }
 
-// A single operand FIRST-LAST: the fewest networks that cover it.
+// A single operand FIRST-LAST: the fewest networks that cover it, or their sizes.
 int RunRange(const TCommand& command, TResults& results) {
+    TAddressSets range;
     TIp4Range range4;
     TIp6Range range6;
-    const TRangeFamily family = ReadRange(command.Operands[0], range4, range6);
+    if (ReadRange(command.Operands[0], range4, range6) == TRangeFamily::Ipv6)
+        range.Ipv6.push_back(range6);
+    else
+        range.Ipv4.push_back(range4);
     if (command.Check)
         return 0;
-    if (family == TRangeFamily::Ipv6)
-        WriteNetworks(results, range6);
-    else
-        WriteNetworks(results, range4);
+    WriteSetResult(results.Out(), command.Answer, range);
     return Finish(results.Out(), 0);
 }
 
+// A single operand with a '-' and no '/' is a range FIRST-LAST.
+bool IsRangeOperand(const std::vector<std::string_view>& operands) noexcept {
+    return operands.size() == 1 && operands[0].find('-') != std::string_view::npos &&
+           operands[0].find('/') == std::string_view::npos;
+}
+
 int RunCompute(const TCommand& command, TResults& results) {
-    const std::string_view first = command.Operands[0];
-    if (command.Operands.size() == 1 && first.find('-') != std::string_view::npos &&
-        first.find('/') == std::string_view::npos)
+    if (IsRangeOperand(command.Operands))
         return RunRange(command, results);
     const TNetworkText text = NetworkOf(command.Operands);
     if (IsIp6Network(text))
@@ -392,10 +380,20 @@ int ShowPlan(const TCommand& command, TResults& results, const TNetwork& network
     return Finish(results.Out(), 0);
 }
 
+// The addresses a plan leaves out: the lists of --exclude, merged.
+TAddressSets UsedAddresses(const TCommand& command) {
+    if (command.Lists.Excluded.empty())
+        return {};
+    TListSources used;
+    used.Lists = command.Lists.Excluded;
+    return CombineLists(used);
+}
+
 int RunIp6Plan(const TCommand& command, std::string_view list, const TIp6Network& network,
                TResults& results) {
     const std::vector<std::uint32_t> lengths = ParseIp6PlanLengths(list);
-    return ShowPlan(command, results, network, lengths, PlanIp6Subnets(network, lengths),
+    const TAddressSets used = UsedAddresses(command);
+    return ShowPlan(command, results, network, lengths, PlanIp6Subnets(network, lengths, used.Ipv6),
                     WriteIp6PlanHeader);
 }
 
@@ -432,7 +430,8 @@ int RunPlan(const TCommand& command, TResults& results) {
         return RunIp6Plan(command, list, Ip6NetworkOf(text), results);
     const TSubnetValues network = NetworkValues(text);
     const std::vector<TPlanRequest> requests = ParsePlanRequests(list);
-    return ShowPlan(command, results, network, requests, PlanSubnets(network, requests),
+    const TAddressSets used = UsedAddresses(command);
+    return ShowPlan(command, results, network, requests, PlanSubnets(network, requests, used.Ipv4),
                     WritePlanHeader);
 }
 
@@ -440,16 +439,7 @@ int RunSets(const TCommand& command, TResults& results) {
     const TAddressSets sets = CombineLists(command.Lists);
     if (command.Check)
         return 0;
-    for (const TIp4Range& range : sets.Ipv4) {
-        if (results.Out().Stopped())
-            break;
-        WriteNetworks(results, range);
-    }
-    for (const TIp6Range& range : sets.Ipv6) {
-        if (results.Out().Stopped())
-            break;
-        WriteNetworks(results, range);
-    }
+    WriteSetResult(results.Out(), command.Answer, sets);
     return Finish(results.Out(), 0);
 }
 
@@ -559,9 +549,21 @@ int RunStream(const TCommand& command, TResults& results) {
     return Finish(out, anyRefused ? ExitRefused : 0);
 }
 
+// --diff and --overlaps answer by their exit status: trouble is ExitTrouble, never the
+// status of an answer.
+int RunQuestion(const TCommand& command, TOutput& out) {
+    const int status = command.Operation == TCommand::Diff
+                           ? WriteChange(out, command.Answer, command.Operands[0],
+                                         command.Operands[1], command.Check)
+                           : WriteOverlaps(out, command.Json, command.Operands, command.Check);
+    return Finish(out, status) == status ? status : ExitTrouble;
+}
+
 int Run(const TCommand& command) {
     TOutput out(STDOUT_FILENO);
     TResults results(command, out);
+    const bool question =
+        command.Operation == TCommand::Diff || command.Operation == TCommand::Overlaps;
     try {
         switch (command.Operation) {
         case TCommand::Compute:
@@ -574,9 +576,13 @@ int Run(const TCommand& command) {
             return RunStream(command, results);
         case TCommand::Sets:
             return RunSets(command, results);
+        case TCommand::Diff:
+        case TCommand::Overlaps:
+            return RunQuestion(command, out);
         }
     } catch (const Exception& e) {
-        return Refuse(e.Message());
+        Refuse(e.Message());
+        return question ? ExitTrouble : ExitRefused;
     }
     return ExitRefused;
 }
@@ -600,11 +606,37 @@ TValue OptionValue(std::span<const char* const> arguments, std::size_t& i, std::
     return TValue::Found;
 }
 
+// The forms of an answer that fit the operation: --count of a set result, a range or a
+// --diff; --ranges or --addresses of a set result or a --diff, alone; no --fields of
+// --overlaps, whose objects nest. Returns the usage error's status, or 0.
+int CheckAnswerForm(TCommand& command, bool sets, bool ranges, bool addresses) {
+    const bool diff = command.Operation == TCommand::Diff;
+    if (command.Answer.Count && !sets && !diff &&
+        !(command.Operation == TCommand::Compute && IsRangeOperand(command.Operands)))
+        return UsageError("volba --count počítá výsledek --merge, --exclude, --intersect, "
+                          "--diff nebo rozsahu");
+    if (ranges || addresses) {
+        if (!sets && !diff)
+            return UsageError("volby --ranges a --addresses mění jen výsledek --merge, "
+                              "--exclude, --intersect a --diff");
+        if ((ranges && addresses) || command.Json || command.Fields || command.Answer.Count)
+            return UsageError("volby --ranges a --addresses nelze spojit spolu ani s --json, "
+                              "--fields a --count");
+        command.Answer.Shape = ranges ? TSetShape::Ranges : TSetShape::Addresses;
+    }
+    if (command.Fields && command.Operation == TCommand::Overlaps)
+        return UsageError("volbu --fields nelze spojit s --overlaps");
+    command.Answer.Json = command.Json;
+    command.Answer.Fields = command.Fields ? &*command.Fields : nullptr;
+    return 0;
+}
+
 int ParseAndRun(std::span<const char* const> arguments) {
     TCommand command;
     bool optionsEnded = false;
     bool merge = false;
-    int operations = 0; // --split, --plan, --plan-file, --merge given
+    bool ranges = false, addresses = false;
+    int operations = 0; // --split, --plan, --plan-file, --merge, --diff, --overlaps given
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view arg = arguments[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
@@ -620,6 +652,15 @@ int ParseAndRun(std::span<const char* const> arguments) {
         } else if (arg == "--merge") {
             merge = true;
             ++operations;
+        } else if (arg == "--diff" || arg == "--overlaps") {
+            command.Operation = arg == "--diff" ? TCommand::Diff : TCommand::Overlaps;
+            ++operations;
+        } else if (arg == "--count") {
+            command.Answer.Count = true;
+        } else if (arg == "--ranges") {
+            ranges = true;
+        } else if (arg == "--addresses") {
+            addresses = true;
         } else if (arg == "-h" || arg == "--help") {
             TOutput out(STDOUT_FILENO);
             out.Append(UsageText);
@@ -664,11 +705,22 @@ int ParseAndRun(std::span<const char* const> arguments) {
             }
         }
     }
-    const bool sets =
-        merge || !command.Lists.Excluded.empty() || !command.Lists.Intersected.empty();
+    const bool plan = command.Operation == TCommand::Plan;
+    const bool lists = !command.Lists.Excluded.empty() || !command.Lists.Intersected.empty();
+    const bool sets = merge || (lists && !plan);
     if (operations > 1 || (sets && operations == 1 && !merge))
-        return UsageError("zadejte jen jednu z voleb --split, --plan, --plan-file a --merge");
-    if (sets) {
+        return UsageError("zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, "
+                          "--diff a --overlaps");
+    if (plan && !command.Lists.Intersected.empty())
+        return UsageError("volbu --intersect nelze spojit s --plan");
+    if (const int status = CheckAnswerForm(command, sets, ranges, addresses))
+        return status;
+    if (command.Operation == TCommand::Diff || command.Operation == TCommand::Overlaps) {
+        if (command.Operation == TCommand::Diff && command.Operands.size() != 2)
+            return UsageError("volba --diff potřebuje dva seznamy: STARÝ a NOVÝ");
+        if (std::count(command.Operands.begin(), command.Operands.end(), "-") > 1)
+            return UsageError("standardní vstup lze jako seznam číst jen jednou");
+    } else if (sets) {
         command.Operation = TCommand::Sets;
         command.Lists.Lists = command.Operands;
         // Standard input holds one list: it cannot be read a second time.
@@ -685,8 +737,11 @@ int ParseAndRun(std::span<const char* const> arguments) {
         command.Operation = TCommand::Stream;
     } else if (command.Operands.empty() || command.Operands.size() > 2) {
         return UsageError("očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA");
-    } else if (command.PlanFile == "-" && command.Operands.size() == 2 &&
-               command.Operands[1] == "-") {
+    } else if ((command.PlanFile == "-") +
+                   std::count(command.Lists.Excluded.begin(), command.Lists.Excluded.end(), "-") +
+                   (command.PlanFile == "-" && command.Operands.size() == 2 &&
+                    command.Operands[1] == "-") >
+               1) {
         return UsageError("standardní vstup lze číst jen jednou");
     }
     QuietRefusals = command.Check;

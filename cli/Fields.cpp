@@ -19,6 +19,8 @@ constexpr std::string_view KnownKeys[] = {
     "requested_hosts",
     "requested_prefix",
     "free",
+    "change",
+    "networks",
     "address",
     "address_binary",
     "address_full",
