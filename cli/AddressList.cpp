@@ -10,23 +10,12 @@
 #include <fmt/format.h>
 
 #include "AddressBits.h"
+#include "AddressText.h"
 #include "IdNetworkCalculator.h"
 #include "Ip6Address.h"
-#include "Operands.h"
 #include "SysUtils.h"
 
 namespace {
-
-[[noreturn]] void Refuse(std::string_view reason, std::string_view text) {
-    throw Exception(fmt::format(FMT_COMPILE("{}: „{}“."), reason, text));
-}
-
-TIp6Address ReadIp6(std::string_view text) {
-    const std::optional<TIp6Address> address = ReadIp6Address(text);
-    if (!address)
-        throw Exception(Ip6AddressMessage(text));
-    return *address;
-}
 
 // address and mask (a prefix length, or for IPv4 also a dotted mask) as the range of the
 // network they give.
@@ -58,25 +47,6 @@ void AddNetwork(std::string_view address, std::string_view mask, TAddressLists& 
 }
 
 } // namespace
-
-TRangeFamily ReadRange(std::string_view text, TIp4Range& range4, TIp6Range& range6) {
-    const std::size_t dash = text.find('-');
-    const std::string_view first = TrimBlanks(text.substr(0, dash));
-    const std::string_view last =
-        TrimBlanks(dash == std::string_view::npos ? std::string_view() : text.substr(dash + 1));
-    if (IsIp6Text(first) != IsIp6Text(last))
-        Refuse("Rozsah spojuje adresy IPv4 a IPv6", text);
-    if (IsIp6Text(first)) {
-        range6 = {ReadIp6(first), ReadIp6(last)};
-        if (range6.Last < range6.First)
-            Refuse("Rozsah končí před svým začátkem", text);
-        return TRangeFamily::Ipv6;
-    }
-    range4 = {ParseDottedQuad(first), ParseDottedQuad(last)};
-    if (range4.Last < range4.First)
-        Refuse("Rozsah končí před svým začátkem", text);
-    return TRangeFamily::Ipv4;
-}
 
 void ReadListLine(std::string_view line, TAddressLists& lists) {
     if (line.ends_with('\r'))
@@ -112,7 +82,7 @@ void ReadListLine(std::string_view line, TAddressLists& lists) {
         return;
     }
     if (IsIp6Text(entry)) {
-        const TIp6Address address = ReadIp6(entry);
+        const TIp6Address address = Ip6AddressOf(entry);
         lists.Ipv6.push_back({address, address});
     } else {
         const std::uint32_t address = ParseDottedQuad(entry);

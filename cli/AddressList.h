@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AddressSets.h"
+#include "AddressText.h"
 
 /// The entries of lists read so far, as ranges of each family (unmerged).
 struct TAddressLists {
@@ -21,14 +22,6 @@ struct TAddressLists {
 /// The longest line a list may hold, its line break not counted: far above any entry, and
 /// it bounds the memory a line can take.
 inline constexpr std::size_t LongestListLine = 1024;
-
-/// The family of a range ReadRange read.
-enum class TRangeFamily { Ipv4, Ipv6 };
-
-/// Reads a range FIRST-LAST, split at its first '-' (blanks around either address allowed),
-/// into range4 or range6: both addresses of one family, FIRST not after LAST. Raises
-/// Exception with the reason for anything else.
-TRangeFamily ReadRange(std::string_view text, TIp4Range& range4, TIp6Range& range6);
 
 /// Reads one line of a list (without its line break; a final '\r' and the blanks around it
 /// are ignored) into lists. IPv4 addresses and dotted masks as the window reads them (with

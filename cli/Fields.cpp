@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "Operands.h"
+#include "AddressText.h"
 #include "TextEscape.h"
 
 using namespace std::string_view_literals;

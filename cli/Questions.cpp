@@ -10,6 +10,7 @@
 #include "Format.h"
 #include "InputFile.h"
 #include "Ip6Address.h"
+#include "Results.h"
 #include "SubnetOperations.h"
 #include "TextEscape.h"
 
@@ -57,14 +58,6 @@ auto AddressText(std::uint32_t address) noexcept {
 }
 auto AddressText(const TIp6Address& address) noexcept {
     return Ip6Text(address);
-}
-
-// One network of a set result, as its own computation takes it.
-void WriteNetworkJson(TOutput& out, std::uint32_t network, std::uint32_t length) {
-    WriteSubnetJson(out, SubnetOf(network, length));
-}
-void WriteNetworkJson(TOutput& out, const TIp6Address& network, std::uint32_t length) {
-    WriteSubnetJson(out, TIp6Network{network, length});
 }
 
 // The sign of a change in the table ('\0': none) and its value in JSON.
@@ -119,12 +112,12 @@ void WriteRanges(TOutput& out, TObjects& objects, const TAnswerForm& form,
                 }
                 objects.Write([&](TOutput& o) {
                     if (change.Sign == '\0') {
-                        WriteNetworkJson(o, network, length);
+                        WriteSubnetJson(o, NetworkOfRange(network, length));
                         return;
                     }
                     // The network's own object, "change" first.
                     TOutput& object = objects.Object();
-                    WriteNetworkJson(object, network, length);
+                    WriteSubnetJson(object, NetworkOfRange(network, length));
                     TWriter(o).Put(R"({"change":")"sv, change.Key, R"(",)"sv,
                                    object.Text().substr(1));
                 });

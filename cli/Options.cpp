@@ -1,0 +1,180 @@
+#include "Options.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "Help.h"
+#include "Output.h"
+#include "Report.h"
+
+namespace {
+
+// An option's value: after '=' in the same argument, or the next argument. Returns false
+// when it has none (arg is then an option of another name, or lacks its value).
+enum class TValue { Found, Missing, OtherName };
+
+TValue OptionValue(std::span<const char* const> arguments, std::size_t& i, std::string_view name,
+                   std::string_view& value) {
+    const std::string_view arg = arguments[i];
+    if (arg.size() > name.size() && arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+        return TValue::Found;
+    }
+    if (arg.size() != name.size())
+        return TValue::OtherName;
+    if (i + 1 >= arguments.size())
+        return TValue::Missing;
+    value = arguments[++i];
+    return TValue::Found;
+}
+
+// The forms of an answer that fit the operation: --count of a set result, a range or a
+// --diff; --ranges or --addresses of a set result or a --diff, alone; no --fields of
+// --overlaps, whose objects nest. Returns the usage error's status, or 0.
+int CheckAnswerForm(TCommand& command, bool sets, bool ranges, bool addresses) {
+    const bool diff = command.Operation == TCommand::Diff;
+    if (command.Answer.Count && !sets && !diff &&
+        !(command.Operation == TCommand::Compute && IsRangeOperand(command.Operands)))
+        return UsageError("volba --count počítá výsledek --merge, --exclude, --intersect, "
+                          "--diff nebo rozsahu");
+    if (ranges || addresses) {
+        if (!sets && !diff)
+            return UsageError("volby --ranges a --addresses mění jen výsledek --merge, "
+                              "--exclude, --intersect a --diff");
+        if ((ranges && addresses) || command.Json || command.Fields || command.Answer.Count)
+            return UsageError("volby --ranges a --addresses nelze spojit spolu ani s --json, "
+                              "--fields a --count");
+        command.Answer.Shape = ranges ? TSetShape::Ranges : TSetShape::Addresses;
+    }
+    if (command.Fields && command.Operation == TCommand::Overlaps)
+        return UsageError("volbu --fields nelze spojit s --overlaps");
+    command.Answer.Json = command.Json;
+    command.Answer.Fields = command.Fields ? &*command.Fields : nullptr;
+    return 0;
+}
+
+} // namespace
+
+bool IsRangeOperand(const std::vector<std::string_view>& operands) noexcept {
+    return operands.size() == 1 && operands[0].find('-') != std::string_view::npos &&
+           operands[0].find('/') == std::string_view::npos;
+}
+
+std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand& command) {
+    bool optionsEnded = false;
+    bool merge = false;
+    bool ranges = false, addresses = false;
+    int operations = 0; // --split, --plan, --plan-file, --merge, --diff, --overlaps given
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view arg = arguments[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            command.Operands.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--json") {
+            command.Json = true;
+        } else if (arg == "--check") {
+            command.Check = true;
+        } else if (arg == "--merge") {
+            merge = true;
+            ++operations;
+        } else if (arg == "--diff" || arg == "--overlaps") {
+            command.Operation = arg == "--diff" ? TCommand::Diff : TCommand::Overlaps;
+            ++operations;
+        } else if (arg == "--count") {
+            command.Answer.Count = true;
+        } else if (arg == "--ranges") {
+            ranges = true;
+        } else if (arg == "--addresses") {
+            addresses = true;
+        } else if (arg == "-h" || arg == "--help") {
+            TOutput out(STDOUT_FILENO);
+            out.Append(UsageText);
+            out.Append(HelpText);
+            return Finish(out, 0);
+        } else if (arg == "--version") {
+            TOutput out(STDOUT_FILENO);
+            out.Append(VersionText);
+            return Finish(out, 0);
+        } else {
+            // The options with a value; a name before another that begins with it.
+            constexpr std::string_view Named[] = {
+                "--split", "--plan-file", "--plan", "--exclude", "--intersect", "--fields",
+            };
+            std::string_view name, value;
+            for (const std::string_view option : Named) {
+                if (!arg.starts_with(option))
+                    continue;
+                const TValue found = OptionValue(arguments, i, option, value);
+                if (found == TValue::OtherName)
+                    continue;
+                if (found == TValue::Missing)
+                    return UsageError("volba " + std::string(option) + " potřebuje hodnotu");
+                name = option;
+                break;
+            }
+            if (name.empty())
+                return UsageError("neznámá volba „" + std::string(arg) + "“");
+            if (name == "--split" || name == "--plan" || name == "--plan-file") {
+                ++operations;
+                command.Operation = name == "--split" ? TCommand::Split : TCommand::Plan;
+                (name == "--plan-file" ? command.PlanFile : command.Argument) = value;
+                if (name == "--plan-file" && value.empty())
+                    return UsageError("volba --plan-file potřebuje jméno souboru");
+            } else if (name == "--exclude") {
+                command.Lists.Excluded.push_back(value);
+            } else if (name == "--intersect") {
+                command.Lists.Intersected.push_back(value);
+            } else {
+                std::string unknown;
+                command.Fields = ReadFieldList(value, unknown);
+                if (!command.Fields)
+                    return UsageError("neznámé pole „" + unknown + "“ ve volbě --fields");
+            }
+        }
+    }
+    const bool plan = command.Operation == TCommand::Plan;
+    const bool lists = !command.Lists.Excluded.empty() || !command.Lists.Intersected.empty();
+    const bool sets = merge || (lists && !plan);
+    if (operations > 1 || (sets && operations == 1 && !merge))
+        return UsageError("zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, "
+                          "--diff a --overlaps");
+    if (plan && !command.Lists.Intersected.empty())
+        return UsageError("volbu --intersect nelze spojit s --plan");
+    if (const int status = CheckAnswerForm(command, sets, ranges, addresses))
+        return status;
+    if (command.Operation == TCommand::Diff || command.Operation == TCommand::Overlaps) {
+        if (command.Operation == TCommand::Diff && command.Operands.size() != 2)
+            return UsageError("volba --diff potřebuje dva seznamy: STARÝ a NOVÝ");
+        if (std::count(command.Operands.begin(), command.Operands.end(), "-") > 1)
+            return UsageError("standardní vstup lze jako seznam číst jen jednou");
+    } else if (sets) {
+        command.Operation = TCommand::Sets;
+        command.Lists.Lists = command.Operands;
+        // Standard input holds one list: it cannot be read a second time.
+        std::size_t standardInputs = command.Operands.empty() ? 1 : 0;
+        for (const auto* names :
+             {&command.Operands, &command.Lists.Excluded, &command.Lists.Intersected})
+            standardInputs +=
+                static_cast<std::size_t>(std::count(names->begin(), names->end(), "-"));
+        if (standardInputs > 1)
+            return UsageError("standardní vstup lze jako seznam číst jen jednou");
+    } else if (command.Operands.size() == 1 && command.Operands[0] == "-") {
+        if (operations > 0)
+            return UsageError("'-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan");
+        command.Operation = TCommand::Stream;
+    } else if (command.Operands.empty() || command.Operands.size() > 2) {
+        return UsageError("očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA");
+    } else if ((command.PlanFile == "-") +
+                   std::count(command.Lists.Excluded.begin(), command.Lists.Excluded.end(), "-") +
+                   (command.PlanFile == "-" && command.Operands.size() == 2 &&
+                    command.Operands[1] == "-") >
+               1) {
+        return UsageError("standardní vstup lze číst jen jednou");
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,101 @@
+// --plan and --plan-file: a subnet for each request, largest first, then the free rest;
+// around the networks of --exclude lists.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/compile.h>
+#include <fmt/format.h>
+
+#include "Format.h"
+#include "InputFile.h"
+#include "Operands.h"
+#include "Report.h"
+#include "Runs.h"
+#include "SetOperation.h"
+#include "SubnetOperations.h"
+#include "SysUtils.h"
+
+namespace {
+
+// A plan is made whole before anything is printed, so a refusal prints nothing: the request
+// that found no room, or the plan's entries (after its header in the table).
+template <class TNetwork, class TRequest, class TPlanOf>
+int ShowPlan(const TCommand& command, TResults& results, const TNetwork& network,
+             const std::vector<TRequest>& requests, const TPlanOf& plan,
+             void (*writeHeader)(TOutput&)) {
+    if (plan.Unplaced)
+        return Refuse(UnplacedRequestMessage(network, requests, *plan.Unplaced));
+    if (command.Check)
+        return 0;
+    if (results.Table())
+        writeHeader(results.Out());
+    for (const auto& entry : plan.Entries) {
+        if (results.Table())
+            WritePlanRow(results.Out(), entry);
+        else
+            results.Objects([&](TOutput& out) { WritePlanJson(out, entry); });
+    }
+    return Finish(results.Out(), 0);
+}
+
+// The addresses a plan leaves out: the lists of --exclude, merged.
+TAddressSets UsedAddresses(const TCommand& command) {
+    if (command.Lists.Excluded.empty())
+        return {};
+    TListSources used;
+    used.Lists = command.Lists.Excluded;
+    return CombineLists(used);
+}
+
+int RunIp6Plan(const TCommand& command, std::string_view list, const TIp6Network& network,
+               TResults& results) {
+    const std::vector<std::uint32_t> lengths = ParseIp6PlanLengths(list);
+    const TAddressSets used = UsedAddresses(command);
+    return ShowPlan(command, results, network, lengths, PlanIp6Subnets(network, lengths, used.Ipv6),
+                    WriteIp6PlanHeader);
+}
+
+// The whole of what fd holds.
+std::string ReadWhole(int fd, std::string_view name) {
+    std::string text;
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            throw Exception(
+                fmt::format(FMT_COMPILE("{}: Soubor nelze číst: {}."), name, std::strerror(errno)));
+        }
+        if (n == 0)
+            return text;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// The requests of --plan-file as one list.
+std::string PlanFileList(std::string_view name) {
+    const TInputFile file(name, "Soubor");
+    return PlanListOfFile(ReadWhole(file.Fd(), name), name);
+}
+
+} // namespace
+
+int RunPlan(const TCommand& command, TResults& results) {
+    const TNetworkText text = NetworkOf(command.Operands);
+    const std::string fileList =
+        command.PlanFile.empty() ? std::string() : PlanFileList(command.PlanFile);
+    const std::string_view list = command.PlanFile.empty() ? command.Argument : fileList;
+    if (IsIp6Network(text))
+        return RunIp6Plan(command, list, Ip6NetworkOf(text), results);
+    const TSubnetValues network = NetworkValues(text);
+    const std::vector<TPlanRequest> requests = ParsePlanRequests(list);
+    const TAddressSets used = UsedAddresses(command);
+    return ShowPlan(command, results, network, requests, PlanSubnets(network, requests, used.Ipv4),
+                    WritePlanHeader);
+}

@@ -1,0 +1,49 @@
+#include "Report.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <fmt/compile.h>
+#include <fmt/format.h>
+
+#include "Help.h"
+#include "TextEscape.h"
+
+namespace {
+
+bool QuietRefusals = false;
+
+void Write(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+} // namespace
+
+void SetQuietRefusals(bool quiet) noexcept {
+    QuietRefusals = quiet;
+}
+
+int Refuse(std::string_view message) {
+    if (!QuietRefusals)
+        Write(stderr, TerminalText(message) + "\n");
+    return ExitRefused;
+}
+
+int UsageError(std::string_view reason) {
+    std::string text = "sitomer-cli: ";
+    text.append(TerminalText(reason)).append("\n");
+    text.append(UsageText);
+    text.append("Nápověda: sitomer-cli --help\n");
+    Write(stderr, text);
+    return ExitUsage;
+}
+
+int Finish(TOutput& out, int status) {
+    out.Flush();
+    if (out.Failed()) {
+        return Refuse(fmt::format(FMT_COMPILE("sitomer-cli: Výstup nelze zapsat: {}."),
+                                  std::strerror(out.Error())));
+    }
+    return status;
+}

@@ -1,0 +1,26 @@
+// How sitomer-cli ends: a refusal's message on standard error (exit 1), a usage error with
+// the usage (exit 2), and the output written out, whose failure is a refusal too.
+#pragma once
+
+#include <string_view>
+
+#include "Output.h"
+
+inline constexpr int ExitRefused = 1;
+inline constexpr int ExitUsage = 2;
+
+/// --check: refusals are not printed either.
+void SetQuietRefusals(bool quiet) noexcept;
+
+/// Writes message on standard error, its user text made harmless (unless quiet), and
+/// returns ExitRefused.
+int Refuse(std::string_view message);
+
+/// Writes "sitomer-cli: <reason>", the usage and where help is on standard error, and
+/// returns ExitUsage.
+int UsageError(std::string_view reason);
+
+/// Writes out what is buffered and returns status. The output is the result: a failed write
+/// must not look like success, so it is refused. A reader that went away asked for no more,
+/// so that ends the run quietly with the status it had.
+int Finish(TOutput& out, int status);

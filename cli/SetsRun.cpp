@@ -1,0 +1,14 @@
+// --merge, --exclude and --intersect: the fewest networks of a set operation on lists, or
+// the result's sizes, ranges or addresses.
+#include "Questions.h"
+#include "Report.h"
+#include "Runs.h"
+#include "SetOperation.h"
+
+int RunSets(const TCommand& command, TResults& results) {
+    const TAddressSets sets = CombineLists(command.Lists);
+    if (command.Check)
+        return 0;
+    WriteSetResult(results.Out(), command.Answer, sets);
+    return Finish(results.Out(), 0);
+}

@@ -1,0 +1,59 @@
+// --split: every subnet of a length of a network, in address order.
+#include <cstdint>
+#include <optional>
+
+#include "Format.h"
+#include "Operands.h"
+#include "Report.h"
+#include "Runs.h"
+#include "SubnetOperations.h"
+
+namespace {
+
+// Every subnet from First to Last, one at a time: 2^128 of them take no more memory than one.
+int RunIp6Split(const TCommand& command, const TIp6Network& network, TResults& results) {
+    const std::uint32_t length = ReadIp6SplitLength(command.Argument);
+    const std::optional<TIp6Split> split = SplitIp6Network(network, length);
+    if (!split)
+        return Refuse(SplitTooShortMessage(network, length));
+    if (command.Check)
+        return 0;
+    TOutput& out = results.Out();
+    if (results.Table())
+        WriteIp6SplitHeader(out);
+    for (TIp6Address subnet = split->First; !out.Stopped(); subnet = split->Next(subnet)) {
+        if (results.Table())
+            WriteSplitRow(out, TIp6Network{subnet, length});
+        else
+            results.Objects([&](TOutput& o) { WriteSubnetJson(o, TIp6Network{subnet, length}); });
+        if (subnet == split->Last)
+            break;
+    }
+    return Finish(out, 0);
+}
+
+} // namespace
+
+int RunSplit(const TCommand& command, TResults& results) {
+    const TNetworkText text = NetworkOf(command.Operands);
+    if (IsIp6Network(text))
+        return RunIp6Split(command, Ip6NetworkOf(text), results);
+    const TSubnetValues network = NetworkValues(text);
+    const std::uint32_t length = ReadSplitLength(command.Argument);
+    // A /31 or /32 network holds no subnet of 1..30 either.
+    const std::optional<TSplit> split = SplitNetwork(network, length);
+    if (!split)
+        return Refuse(SplitTooShortMessage(network, length));
+    if (command.Check)
+        return 0;
+    TOutput& out = results.Out();
+    if (results.Table())
+        WriteSplitHeader(out);
+    for (std::uint64_t i = 0; i < split->Count && !out.Stopped(); ++i) {
+        if (results.Table())
+            WriteSplitRow(out, split->At(i));
+        else
+            results.Objects([&](TOutput& o) { WriteSubnetJson(o, split->At(i)); });
+    }
+    return Finish(out, 0);
+}
