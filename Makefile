@@ -59,6 +59,7 @@ bench:
 	bench/cli-vs-ipcalc.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/cli-stream.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/merge-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli
+	bench/questions-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli
 
 fuzz:
 	@scripts/install-deps fuzz
