@@ -17,7 +17,11 @@ namespace {
 
 } // namespace
 
-std::uint32_t ParseDottedQuad(std::string_view text) {
+namespace {
+
+enum class TDottedQuad { Read, NotInteger, OutOfRange };
+
+TDottedQuad ReadDottedQuad(std::string_view text, std::uint32_t& result) noexcept {
     // One pass: each part is read as an integer where the previous one ended. The first three
     // parts must end at their '.', the fourth at the end of the text: a part that holds more
     // than an integer, or a '.' that is missing (which leaves the later parts empty), is no
@@ -31,7 +35,7 @@ std::uint32_t ParseDottedQuad(std::string_view text) {
         const TIntegerText integer =
             ReadInteger(std::string_view(p, static_cast<std::size_t>(end - p)));
         if (integer.Length == 0)
-            ThrowNotAnIp(text, false);
+            return TDottedQuad::NotInteger;
         p += integer.Length;
         // Negative parts fail as large unsigned numbers, so "-0" is accepted as 0.
         const auto number = static_cast<std::uint32_t>(integer.Value);
@@ -40,14 +44,29 @@ std::uint32_t ParseDottedQuad(std::string_view text) {
         if (part == 3)
             break;
         if (p == end || *p != '.')
-            ThrowNotAnIp(text, false);
+            return TDottedQuad::NotInteger;
         ++p;
     }
     if (p != end)
-        ThrowNotAnIp(text, false);
+        return TDottedQuad::NotInteger;
     if (aboveOctet != 0)
-        ThrowNotAnIp(text, true);
+        return TDottedQuad::OutOfRange;
+    result = value;
+    return TDottedQuad::Read;
+}
+
+} // namespace
+
+std::uint32_t ParseDottedQuad(std::string_view text) {
+    std::uint32_t value = 0;
+    const TDottedQuad read = ReadDottedQuad(text, value);
+    if (read != TDottedQuad::Read)
+        ThrowNotAnIp(text, read == TDottedQuad::OutOfRange);
     return value;
+}
+
+bool TryParseDottedQuad(std::string_view text, std::uint32_t& value) noexcept {
+    return ReadDottedQuad(text, value) == TDottedQuad::Read;
 }
 
 void RaiseInvalidNetworkMask() {

@@ -22,6 +22,9 @@
 /// allocation on success.
 std::uint32_t ParseDottedQuad(std::string_view text);
 
+/// ParseDottedQuad without raising: false (value untouched) for a text it refuses.
+[[nodiscard]] bool TryParseDottedQuad(std::string_view text, std::uint32_t& value) noexcept;
+
 /// Raises EIdException "Invalid network mask.": the calculator's refusal of a mask with a one
 /// bit after a zero bit, and the computation's (SubnetComputation.h) of the same mask.
 [[noreturn]] void RaiseInvalidNetworkMask();

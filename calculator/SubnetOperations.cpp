@@ -126,6 +126,12 @@ TPlacement<TAddress> PlaceBlocks(TAddress start, std::uint32_t networkLength,
 
 } // namespace
 
+TNetworkHosts HostsOf(const TSubnetValues& network) noexcept {
+    if (network.Length < 31)
+        return {network.First(), network.Last(), network.HostCount()};
+    return {network.Network(), network.Broadcast(), network.Length == 31 ? 2u : 1u};
+}
+
 TSubnetValues SubnetOf(std::uint32_t network, std::uint32_t length) noexcept {
     return {network, MaskOfLength(length), length};
 }

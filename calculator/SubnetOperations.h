@@ -12,6 +12,18 @@
 #include "Ip6Address.h"
 #include "SubnetComputation.h"
 
+/// The hosts of a network as RFC 3021 counts them, for every prefix length 0..32: below 31
+/// the window's (network + 1 to broadcast - 1); a /31's two addresses are both hosts, a /32's
+/// one address is its only host.
+struct TNetworkHosts {
+    std::uint32_t First = 0;
+    std::uint32_t Last = 0;
+    std::uint32_t Count = 0;
+
+    bool operator==(const TNetworkHosts&) const = default;
+};
+TNetworkHosts HostsOf(const TSubnetValues& network) noexcept;
+
 /// The subnet network/length (network must be aligned).
 TSubnetValues SubnetOf(std::uint32_t network, std::uint32_t length) noexcept;
 

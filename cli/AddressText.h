@@ -42,16 +42,6 @@ constexpr std::string_view TrimBlanks(std::string_view text) noexcept {
     return text;
 }
 
-/// ADDRESS and MASK as two operands: a MASK beginning with '/' is a prefix length.
-TNetworkText NetworkOperands(std::string_view address, std::string_view mask) noexcept;
-
-/// ADDRESS/MASK as one operand, split at the first '/': a MASK with a '.' is a dotted mask,
-/// anything else a prefix length. nullopt without a '/'.
-std::optional<TNetworkText> NetworkOperand(std::string_view operand) noexcept;
-
-/// "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „<text>“."
-std::string NetworkFormMessage(std::string_view text);
-
 /// A decimal number of digits only; saturates at the largest 64-bit value.
 bool ParseDecimal(std::string_view text, std::uint64_t& value) noexcept;
 
@@ -64,6 +54,10 @@ bool ReadPrefixLength(std::string_view text, std::uint32_t shortest, std::uint32
 /// address with a zone, else "Neplatná adresa IPv6: „<address>“.".
 std::string Ip6AddressMessage(std::string_view address);
 
+/// An IPv4 prefix length by the window's integer rule (StrToInt: "24", "024", "$18",
+/// "0x18", "+24"), 0..32: the rule of every IPv4 prefix length on the command line.
+bool ReadIp4PrefixLength(std::string_view text, std::uint32_t& length) noexcept;
+
 /// The IPv6 address of text; raises Exception with Ip6AddressMessage for anything else.
 TIp6Address Ip6AddressOf(std::string_view text);
 
@@ -72,20 +66,53 @@ constexpr bool IsIp6Text(std::string_view address) noexcept {
     return address.find(':') != std::string_view::npos;
 }
 
-/// True when text names an IPv6 network: its address holds a ':'.
-bool IsIp6Network(const TNetworkText& text) noexcept;
+/// Where address text is read. The text means the same in every place; the places differ
+/// only as this table says, each for its reason:
+///
+///   place        ranges  blank and comment lines   a refusal
+///   Operands     yes     (no lines)                ends the command
+///   Network      no      (no lines)                ends the command: NETWORK of --split and
+///                                                  --plan is one network to divide
+///   StreamLine   yes     skipped                   is the line's row; the stream goes on, as
+///                                                  a log's next line is still worth reading
+///   ListLine     yes     skipped                   ends the command, "NAME:LINE: ...": a set
+///                                                  operation on a list half read is wrong
+///
+/// A stream line is echoed before its result; the line readers (LineReader.h) strip a final
+/// CR and comments before the text comes here.
+struct TTextPlace {
+    bool Ranges = true; ///< FIRST-LAST is read; else it is refused as no network
+};
+inline constexpr TTextPlace OperandsPlace{true};
+inline constexpr TTextPlace NetworkPlace{false};
+inline constexpr TTextPlace StreamLinePlace{true};
+inline constexpr TTextPlace ListLinePlace{true};
 
-/// The IPv6 network of text (IsIp6Network): the address first, then the prefix length, which
-/// must be given as one ("/N" or "ADDRESS/N"), decimal digits 0..128. Returns false with
-/// refusal the message: "Neplatná adresa IPv6: „<address>“.", the zone's message, a mask's
-/// message, or "Neplatná délka prefixu IPv6: „<N>“. Možný rozsah je 0-128.". Allocates only
-/// for a refusal's message.
-bool ReadIp6Network(const TNetworkText& text, TIp6Network& network, std::string& refusal);
+/// What one address text names.
+enum class TEntryKind { Ip4Network, Ip6Network, Ip4Range, Ip6Range };
 
-/// The family of a range ReadRange read.
-enum class TRangeFamily { Ipv4, Ipv6 };
+struct TAddressEntry {
+    TEntryKind Kind = TEntryKind::Ip4Network;
+    TSubnetValues Ip4; ///< Ip4Network: the address as given, its mask and prefix length
+    TIp6Network Ip6;   ///< Ip6Network: the address as given and its prefix length
+    TIp4Range Range4;  ///< Ip4Range
+    TIp6Range Range6;  ///< Ip6Range
+};
 
-/// Reads a range FIRST-LAST, split at its first '-' (blanks around either address allowed),
-/// into range4 or range6: both addresses of one family, FIRST not after LAST. Raises
-/// Exception with the reason for anything else.
-TRangeFamily ReadRange(std::string_view text, TIp4Range& range4, TIp6Range& range6);
+/// The one reader of address text, in every place (the blanks around it and a final CR
+/// ignored):
+///   ADDRESS/MASK or ADDRESS MASK, blanks allowed around the '/': a MASK with a '.' is a
+///     dotted mask, any other a prefix length;
+///   ADDRESS alone: its /32 (IPv6: /128);
+///   FIRST-LAST, blanks allowed around the '-', only where the text is no network: a '-'
+///     right after a '.' (a "-0" octet) or at the start never separates a range.
+/// IPv4 by the window's rules: addresses and dotted masks as ParseDottedQuad reads them, a
+/// prefix length as StrToInt reads it ("$18" is 24), 0..32; the window's messages for what
+/// its rules refuse, the mask checked before the address. IPv6 (an ADDRESS with a ':'):
+/// RFC 4291 text, the prefix length in decimal digits 0..128. Raises Exception with a
+/// message that quotes what was read, never an empty text.
+void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEntry& entry);
+
+/// The same for ADDRESS and MASK given as two operands: read as "ADDRESS MASK".
+void ReadAddressText(std::string_view address, std::string_view mask, const TTextPlace& place,
+                     TAddressEntry& entry);

@@ -99,12 +99,13 @@ void PutSubnetRow(TWriter& out, const TSubnetValues& s) {
     const TShortText<15> network = DottedText(s.Network());
     out.Put(network, '/');
     SeparateAfter(out, network.Size + 1 + out.PutNumber(s.Length), NetworkColumn);
-    for (const std::uint32_t address : {s.Broadcast(), s.First(), s.Last()}) {
+    const TNetworkHosts hosts = HostsOf(s);
+    for (const std::uint32_t address : {s.Broadcast(), hosts.First, hosts.Last}) {
         const TShortText<15> dotted = DottedText(address);
         out.Put(dotted);
         SeparateAfter(out, dotted.Size, AddressColumn);
     }
-    out.PutNumber(s.HostCount());
+    out.PutNumber(hosts.Count);
     out.Put('\n');
 }
 
@@ -119,6 +120,7 @@ void PutSubnetHeader(TWriter& out) {
 // The keys of one computation, without the braces: each address under two keys, its dotted
 // text and its binary digits.
 void PutSubnetKeys(TWriter& out, const TSubnetValues& s) {
+    const TNetworkHosts hosts = HostsOf(s);
     out.Put(R"("version":4,"address":")"sv, DottedText(s.Address), R"(","address_binary":")"sv,
             BinaryText(s.Address), R"(","mask":")"sv, DottedText(s.Mask), R"(","mask_binary":")"sv,
             BinaryText(s.Mask), R"(","wildcard":")"sv, DottedText(~s.Mask), R"(","prefix":)"sv);
@@ -126,10 +128,10 @@ void PutSubnetKeys(TWriter& out, const TSubnetValues& s) {
     out.Put(R"(,"network":")"sv, DottedText(s.Network()), R"(","network_binary":")"sv,
             BinaryText(s.Network()), R"(","broadcast":")"sv, DottedText(s.Broadcast()),
             R"(","broadcast_binary":")"sv, BinaryText(s.Broadcast()), R"(","first":")"sv,
-            DottedText(s.First()), R"(","first_binary":")"sv, BinaryText(s.First()),
-            R"(","last":")"sv, DottedText(s.Last()), R"(","last_binary":")"sv, BinaryText(s.Last()),
-            R"(","hosts":)"sv);
-    out.PutNumber(s.HostCount());
+            DottedText(hosts.First), R"(","first_binary":")"sv, BinaryText(hosts.First),
+            R"(","last":")"sv, DottedText(hosts.Last), R"(","last_binary":")"sv,
+            BinaryText(hosts.Last), R"(","hosts":)"sv);
+    out.PutNumber(hosts.Count);
     out.Put(R"(,"kind":")"sv, KindKey(AddressKind(s.Address)), R"(","class":")"sv,
             AddressClass(s.Address), R"(","hex":")"sv, HexText(s.Address), R"(","reverse_dns":")"sv,
             ReverseName(s.Address), '"');
@@ -252,23 +254,25 @@ std::string_view KindCaption(TAddressKind kind) noexcept {
     return KindWords[static_cast<std::size_t>(kind)].Caption;
 }
 
-void WriteTable(TOutput& output, const TSubnetResults& r, std::uint32_t address,
-                std::uint32_t mask) {
-    const std::string wildcardBinary = GroupBinary(BinaryText(~mask).View());
+void WriteTable(TOutput& output, const TSubnetValues& s) {
+    const TNetworkHosts hosts = HostsOf(s);
+    const auto dotted = [](std::uint32_t a) { return std::string(DottedText(a).View()); };
+    const auto binary = [](std::uint32_t a) { return GroupBinary(BinaryText(a).View()); };
     struct TRow {
         std::string_view Caption;
         std::string Value;
-        std::string_view Binary; ///< empty for the rows without a binary form
+        std::string Binary; ///< empty for the rows without a binary form
     };
+    const std::uint32_t address = s.Address;
     const TRow rows[] = {
-        {"IP adresa:", r.Address, r.AddressBinary},
-        {"Maska:", r.Mask + "/" + r.MaskLength, r.MaskBinary},
-        {"Wildcard:", std::string(DottedText(~mask).View()), wildcardBinary},
-        {"Síť:", r.Network, r.NetworkBinary},
-        {"Broadcast:", r.Broadcast, r.BroadcastBinary},
-        {"První IP:", r.First, r.FirstBinary},
-        {"Poslední IP:", r.Last, r.LastBinary},
-        {"Počet IP:", r.HostCount, {}},
+        {"IP adresa:", dotted(address), binary(address)},
+        {"Maska:", dotted(s.Mask) + "/" + std::to_string(s.Length), binary(s.Mask)},
+        {"Wildcard:", dotted(~s.Mask), binary(~s.Mask)},
+        {"Síť:", dotted(s.Network()), binary(s.Network())},
+        {"Broadcast:", dotted(s.Broadcast()), binary(s.Broadcast())},
+        {"První IP:", dotted(hosts.First), binary(hosts.First)},
+        {"Poslední IP:", dotted(hosts.Last), binary(hosts.Last)},
+        {"Počet IP:", std::to_string(hosts.Count), {}},
         {"Druh:", std::string(KindCaption(AddressKind(address))), {}},
         {"Třída:", std::string(1, AddressClass(address)), {}},
         {"Hex:", std::string(HexText(address).View()), {}},
@@ -448,17 +452,19 @@ void PutInput(TWriter& out, const TStreamLine& line) {
 }
 
 void WriteStreamRow(TOutput& output, const TStreamLine& line) {
+    const TAddressEntry& entry = line.Entry;
+    const bool read = line.Kind == TLineKind::Read;
     // A range gives a row for each of its networks, each beginning with the line.
-    if (line.Kind == TLineKind::Range) {
-        ForEachNetworkOfRange(line.Range, [&](std::uint32_t network, std::uint32_t length) {
+    if (read && entry.Kind == TEntryKind::Ip4Range) {
+        ForEachNetworkOfRange(entry.Range4, [&](std::uint32_t network, std::uint32_t length) {
             TWriter out(output);
             PutInput(out, line);
             PutSubnetRow(out, TSubnetValues{network, MaskOfLength(length), length});
         });
         return;
     }
-    if (line.Kind == TLineKind::RangeIp6) {
-        ForEachNetworkOfRange(line.Ip6Range, [&](const TIp6Address& network, std::uint32_t length) {
+    if (read && entry.Kind == TEntryKind::Ip6Range) {
+        ForEachNetworkOfRange(entry.Range6, [&](const TIp6Address& network, std::uint32_t length) {
             TWriter out(output);
             PutInput(out, line);
             PutIp6SubnetRow(out, TIp6Network{network, length});
@@ -470,10 +476,10 @@ void WriteStreamRow(TOutput& output, const TStreamLine& line) {
     if (line.Kind == TLineKind::Refused) {
         PutForTerminal(out, line.Message);
         out.Put("\n"sv);
-    } else if (line.Kind == TLineKind::ComputedIp6) {
-        PutIp6SubnetRow(out, line.Ip6Network);
+    } else if (entry.Kind == TEntryKind::Ip6Network) {
+        PutIp6SubnetRow(out, entry.Ip6);
     } else {
-        PutSubnetRow(out, line.Values);
+        PutSubnetRow(out, entry.Ip4);
     }
 }
 
@@ -483,8 +489,10 @@ void WriteStreamJson(TOutput& output, const TStreamLine& line) {
         PutJsonString(out, line.Input);
         out.Put(","sv);
     };
-    if (line.Kind == TLineKind::Range) {
-        ForEachNetworkOfRange(line.Range, [&](std::uint32_t network, std::uint32_t length) {
+    const TAddressEntry& entry = line.Entry;
+    const bool read = line.Kind == TLineKind::Read;
+    if (read && entry.Kind == TEntryKind::Ip4Range) {
+        ForEachNetworkOfRange(entry.Range4, [&](std::uint32_t network, std::uint32_t length) {
             TWriter out(output);
             begin(out);
             PutSubnetKeys(out, TSubnetValues{network, MaskOfLength(length), length});
@@ -492,8 +500,8 @@ void WriteStreamJson(TOutput& output, const TStreamLine& line) {
         });
         return;
     }
-    if (line.Kind == TLineKind::RangeIp6) {
-        ForEachNetworkOfRange(line.Ip6Range, [&](const TIp6Address& network, std::uint32_t length) {
+    if (read && entry.Kind == TEntryKind::Ip6Range) {
+        ForEachNetworkOfRange(entry.Range6, [&](const TIp6Address& network, std::uint32_t length) {
             TWriter out(output);
             begin(out);
             PutIp6SubnetKeys(out, TIp6Network{network, length});
@@ -506,10 +514,10 @@ void WriteStreamJson(TOutput& output, const TStreamLine& line) {
     if (line.Kind == TLineKind::Refused) {
         out.Put(R"("error":)"sv);
         PutJsonString(out, line.Message);
-    } else if (line.Kind == TLineKind::ComputedIp6) {
-        PutIp6SubnetKeys(out, line.Ip6Network);
+    } else if (entry.Kind == TEntryKind::Ip6Network) {
+        PutIp6SubnetKeys(out, entry.Ip6);
     } else {
-        PutSubnetKeys(out, line.Values);
+        PutSubnetKeys(out, entry.Ip4);
     }
     out.Put("}\n"sv);
 }

@@ -40,9 +40,10 @@ std::string_view KindKey(TIp6AddressKind kind) noexcept;
 /// "unikátní lokální (RFC 4193)", ...
 std::string_view KindCaption(TIp6AddressKind kind) noexcept;
 
-/// The window's rows in its order and with its captions, the wildcard (inverse) mask of mask
-/// after the mask's row, then the address facts of address.
-void WriteTable(TOutput& out, const TSubnetResults& r, std::uint32_t address, std::uint32_t mask);
+/// The window's rows of a network in its order and with its captions, the wildcard (inverse)
+/// mask after the mask's row, then the facts of its address. The hosts of a /31 and a /32
+/// as RFC 3021 counts them (HostsOf), every other value the window's.
+void WriteTable(TOutput& out, const TSubnetValues& subnet);
 
 /// An IPv6 network's rows: the address in both forms, the prefix length, the network, its
 /// last address and exact count of addresses, then the facts of the address (the IPv4 address

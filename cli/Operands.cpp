@@ -68,19 +68,21 @@ std::uint32_t ReadRequestedLength(std::string_view item, std::uint32_t shortest,
 } // namespace
 
 std::uint32_t ReadSplitLength(std::string_view text) {
-    if (text.find('.') == std::string_view::npos)
-        return ReadSplitLengthIn(text, ShortestPrefixLength, LongestPrefixLength);
-    // A dotted mask, read as the window reads masks, then held to the lengths of a split.
-    int length = -1;
-    try {
-        length = ContiguousMaskLength(ParseDottedQuad(text));
-    } catch (const Exception&) {
+    std::uint32_t length = 0;
+    if (text.find('.') == std::string_view::npos) {
+        if (!ReadIp4PrefixLength(text.starts_with('/') ? text.substr(1) : text, length)) {
+            throw Exception(fmt::format(
+                FMT_COMPILE("Neplatná délka prefixu pro dělení: „{}“. Možný rozsah je 0-32."),
+                text));
+        }
+        return length;
     }
-    if (!IsPrefixLengthInRange(length)) {
-        throw Exception(fmt::format(
-            FMT_COMPILE("Neplatná maska pro dělení: „{}“. Možný rozsah je 1-30."), text));
-    }
-    return static_cast<std::uint32_t>(length);
+    // A dotted mask, read as the window reads masks.
+    std::uint32_t mask = 0;
+    const int ones = TryParseDottedQuad(text, mask) ? ContiguousMaskLength(mask) : -1;
+    if (ones < 0)
+        throw Exception(fmt::format(FMT_COMPILE("Neplatná maska pro dělení: „{}“."), text));
+    return static_cast<std::uint32_t>(ones);
 }
 
 std::uint32_t ReadIp6SplitLength(std::string_view text) {
@@ -99,11 +101,6 @@ std::string SplitTooShortMessage(std::string_view networkName, std::uint32_t sub
 } // namespace
 
 std::string SplitTooShortMessage(const TSubnetValues& network, std::uint32_t subnetLength) {
-    if (network.Length > LongestPrefixLength) {
-        return fmt::format(
-            FMT_COMPILE("Síť {} nelze rozdělit: délka jejího prefixu je mimo rozsah 1-30."),
-            NetworkName(network));
-    }
     return SplitTooShortMessage(NetworkName(network), subnetLength, network.Length);
 }
 
@@ -118,8 +115,13 @@ std::vector<TPlanRequest> ParsePlanRequests(std::string_view text) {
     };
     ReadListItems(text, listMessage, [&](std::string_view item) {
         if (item.starts_with('/')) {
-            requests.push_back(
-                {0, ReadRequestedLength(item, ShortestPrefixLength, LongestPrefixLength)});
+            std::uint32_t length = 0;
+            if (!ReadIp4PrefixLength(item.substr(1), length)) {
+                throw Exception(fmt::format(
+                    FMT_COMPILE("Neplatná délka prefixu v plánu: „{}“. Možný rozsah je 0-32."),
+                    item));
+            }
+            requests.push_back({0, length});
             return;
         }
         std::uint64_t count = 0;
@@ -154,26 +156,24 @@ std::vector<std::uint32_t> ParseIp6PlanLengths(std::string_view text) {
     return lengths;
 }
 
-std::string PlanListOfFile(std::string_view contents, std::string_view name) {
+std::string PlanListOfFile(TLineReader& lines, std::string_view name) {
     std::string list;
-    std::size_t number = 0;
-    while (!contents.empty()) {
-        const std::size_t end = std::min(contents.find('\n'), contents.size());
-        std::string_view line = contents.substr(0, end);
-        contents.remove_prefix(std::min(end + 1, contents.size()));
-        ++number;
-        line = line.substr(0, std::min(line.find('#'), line.size()));
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        line = TrimBlanks(line);
+    std::string_view text;
+    for (TLineReader::TRead read; (read = lines.Next(text)) != TLineReader::TRead::End;) {
+        if (read == TLineReader::TRead::TooLong) {
+            throw Exception(
+                fmt::format(FMT_COMPILE("{}:{}: {}"), name, lines.Number(), LineTooLongMessage()));
+        }
+        const std::string_view line = LineEntry(text);
         if (line.empty())
             continue;
         for (std::size_t start = 0; start <= line.size();) {
             const std::size_t comma = std::min(line.find(',', start), line.size());
             const std::string_view item = TrimBlanks(line.substr(start, comma - start));
             if (item.empty()) {
-                throw Exception(fmt::format(
-                    FMT_COMPILE("{}:{}: Prázdný požadavek v seznamu: „{}“."), name, number, line));
+                throw Exception(
+                    fmt::format(FMT_COMPILE("{}:{}: Prázdný požadavek v seznamu: „{}“."), name,
+                                lines.Number(), line));
             }
             if (!list.empty())
                 list += ',';
@@ -209,47 +209,17 @@ std::string UnplacedRequestMessage(const TIp6Network& network,
 }
 
 void ReadStreamLine(std::string_view line, TStreamLine& result) {
-    if (line.ends_with('\r'))
-        line.remove_suffix(1);
     result.Input = line;
-    const std::string_view trimmed = TrimBlanks(line);
-    if (trimmed.empty() || trimmed.front() == '#') {
+    const std::string_view entry = LineEntry(line);
+    if (entry.empty()) {
         result.Kind = TLineKind::Skipped;
         return;
     }
-    // FIRST-LAST: a '-' and no '/' (no network's text holds both).
-    if (std::memchr(trimmed.data(), '-', trimmed.size()) &&
-        !std::memchr(trimmed.data(), '/', trimmed.size())) {
-        try {
-            result.Kind = ReadRange(trimmed, result.Range, result.Ip6Range) == TRangeFamily::Ipv6
-                              ? TLineKind::RangeIp6
-                              : TLineKind::Range;
-        } catch (const Exception& e) {
-            result.Kind = TLineKind::Refused;
-            result.Message = e.Message();
-        }
-        return;
-    }
-    std::optional<TNetworkText> text;
-    const std::size_t blank = FindBlank(trimmed);
-    if (blank == trimmed.size()) {
-        text = NetworkOperand(trimmed);
-    } else {
-        const std::string_view mask = TrimBlanks(trimmed.substr(blank));
-        if (FindBlank(mask) == mask.size())
-            text = NetworkOperands(trimmed.substr(0, blank), mask);
-    }
-    if (!text) {
+    try {
+        ReadAddressText(entry, StreamLinePlace, result.Entry);
+        result.Kind = TLineKind::Read;
+    } catch (const Exception& e) {
         result.Kind = TLineKind::Refused;
-        result.Message = NetworkFormMessage(trimmed);
-        return;
+        result.Message = e.Message();
     }
-    if (IsIp6Network(*text)) {
-        result.Kind = ReadIp6Network(*text, result.Ip6Network, result.Message)
-                          ? TLineKind::ComputedIp6
-                          : TLineKind::Refused;
-        return;
-    }
-    result.Kind = ComputeSubnetValues(*text, result.Values, result.Message) ? TLineKind::Computed
-                                                                            : TLineKind::Refused;
 }

@@ -30,15 +30,14 @@ TValue OptionValue(std::span<const char* const> arguments, std::size_t& i, std::
     return TValue::Found;
 }
 
-// The forms of an answer that fit the operation: --count of a set result, a range or a
-// --diff; --ranges or --addresses of a set result or a --diff, alone; no --fields of
+// The forms of an answer that fit the operation: --count of a set result, a network, a range
+// or a --diff; --ranges or --addresses of a set result or a --diff, alone; no --fields of
 // --overlaps, whose objects nest. Returns the usage error's status, or 0.
 int CheckAnswerForm(TCommand& command, bool sets, bool ranges, bool addresses) {
     const bool diff = command.Operation == TCommand::Diff;
-    if (command.Answer.Count && !sets && !diff &&
-        !(command.Operation == TCommand::Compute && IsRangeOperand(command.Operands)))
+    if (command.Answer.Count && !sets && !diff && command.Operation != TCommand::Compute)
         return UsageError("volba --count počítá výsledek --merge, --exclude, --intersect, "
-                          "--diff nebo rozsahu");
+                          "--diff, rozsahu nebo sítě");
     if (ranges || addresses) {
         if (!sets && !diff)
             return UsageError("volby --ranges a --addresses mění jen výsledek --merge, "
@@ -56,11 +55,6 @@ int CheckAnswerForm(TCommand& command, bool sets, bool ranges, bool addresses) {
 }
 
 } // namespace
-
-bool IsRangeOperand(const std::vector<std::string_view>& operands) noexcept {
-    return operands.size() == 1 && operands[0].find('-') != std::string_view::npos &&
-           operands[0].find('/') == std::string_view::npos;
-}
 
 std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand& command) {
     bool optionsEnded = false;

@@ -32,9 +32,6 @@ struct TCommand {
     TListSources Lists; ///< of --merge, --exclude, --intersect
 };
 
-/// A single operand with a '-' and no '/' is a range FIRST-LAST.
-bool IsRangeOperand(const std::vector<std::string_view>& operands) noexcept;
-
 /// Reads arguments (those after the program's name) into command. Returns the exit status
 /// when the command line ends here: --help and --version written (0), or a usage error
 /// written (2); nullopt when command is to be run.

@@ -1,24 +1,17 @@
 // --plan and --plan-file: a subnet for each request, largest first, then the free rest;
 // around the networks of --exclude lists.
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <fmt/compile.h>
-#include <fmt/format.h>
-
 #include "Format.h"
 #include "InputFile.h"
+#include "LineReader.h"
 #include "Operands.h"
 #include "Report.h"
 #include "Runs.h"
 #include "SetOperation.h"
 #include "SubnetOperations.h"
-#include "SysUtils.h"
 
 namespace {
 
@@ -60,40 +53,23 @@ int RunIp6Plan(const TCommand& command, std::string_view list, const TIp6Network
                     WriteIp6PlanHeader);
 }
 
-// The whole of what fd holds.
-std::string ReadWhole(int fd, std::string_view name) {
-    std::string text;
-    char buffer[1 << 16];
-    while (true) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            throw Exception(
-                fmt::format(FMT_COMPILE("{}: Soubor nelze číst: {}."), name, std::strerror(errno)));
-        }
-        if (n == 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
 // The requests of --plan-file as one list.
 std::string PlanFileList(std::string_view name) {
     const TInputFile file(name, "Soubor");
-    return PlanListOfFile(ReadWhole(file.Fd(), name), name);
+    TLineReader lines(file.Fd(), name, "Soubor");
+    return PlanListOfFile(lines, name);
 }
 
 } // namespace
 
 int RunPlan(const TCommand& command, TResults& results) {
-    const TNetworkText text = NetworkOf(command.Operands);
+    const TAddressEntry entry = EntryOf(command.Operands, NetworkPlace);
     const std::string fileList =
         command.PlanFile.empty() ? std::string() : PlanFileList(command.PlanFile);
     const std::string_view list = command.PlanFile.empty() ? command.Argument : fileList;
-    if (IsIp6Network(text))
-        return RunIp6Plan(command, list, Ip6NetworkOf(text), results);
-    const TSubnetValues network = NetworkValues(text);
+    if (entry.Kind == TEntryKind::Ip6Network)
+        return RunIp6Plan(command, list, entry.Ip6, results);
+    const TSubnetValues& network = entry.Ip4;
     const std::vector<TPlanRequest> requests = ParsePlanRequests(list);
     const TAddressSets used = UsedAddresses(command);
     return ShowPlan(command, results, network, requests, PlanSubnets(network, requests, used.Ipv4),

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "AddressText.h"
 #include "Options.h"
 #include "Results.h"
-#include "SubnetComputation.h"
 
 int RunCompute(const TCommand& command, TResults& results);
 int RunSplit(const TCommand& command, TResults& results);
@@ -15,12 +15,6 @@ int RunPlan(const TCommand& command, TResults& results);
 int RunSets(const TCommand& command, TResults& results);
 int RunStream(const TCommand& command, TResults& results);
 
-/// NETWORK as one operand or two; a single operand without a '/' raises its message.
-TNetworkText NetworkOf(const std::vector<std::string_view>& operands);
-
-/// The IPv4 network of text as the window computes it; a refusal raises the text the window
-/// shows for it.
-TSubnetValues NetworkValues(const TNetworkText& text);
-
-/// The IPv6 network of text; a refusal raises its message.
-TIp6Network Ip6NetworkOf(const TNetworkText& text);
+/// What the operands name (one operand, or ADDRESS and MASK as two), read in place by
+/// ReadAddressText; a refusal raises its message.
+TAddressEntry EntryOf(const std::vector<std::string_view>& operands, const TTextPlace& place);

@@ -35,12 +35,11 @@ int RunIp6Split(const TCommand& command, const TIp6Network& network, TResults& r
 } // namespace
 
 int RunSplit(const TCommand& command, TResults& results) {
-    const TNetworkText text = NetworkOf(command.Operands);
-    if (IsIp6Network(text))
-        return RunIp6Split(command, Ip6NetworkOf(text), results);
-    const TSubnetValues network = NetworkValues(text);
+    const TAddressEntry entry = EntryOf(command.Operands, NetworkPlace);
+    if (entry.Kind == TEntryKind::Ip6Network)
+        return RunIp6Split(command, entry.Ip6, results);
+    const TSubnetValues& network = entry.Ip4;
     const std::uint32_t length = ReadSplitLength(command.Argument);
-    // A /31 or /32 network holds no subnet of 1..30 either.
     const std::optional<TSplit> split = SplitNetwork(network, length);
     if (!split)
         return Refuse(SplitTooShortMessage(network, length));

@@ -1,66 +1,68 @@
 // Fuzz target of the stream reader: each input is one line of a stream, IPv4 or IPv6. The
-// reader must never raise; its operands are checked against a slow split into blank-separated
-// fields, an IPv4 line's outcome against one computation as the window makes it (values, or
-// the text it shows), an IPv6 line's against the C library's inet_pton and a slow reading of
-// the prefix length; a range line's addresses are checked to be in order. Every outcome is
-// then written in both output forms.
+// reader must never raise, and must mean what the list reader means by the same line (the
+// same entry or the same message). An IPv4 network ADDRESS/MASK is checked against one
+// computation as the window makes it (the window takes the prefix lengths 1..30 only), an
+// IPv6 network's address against the C library's inet_pton; a range's addresses are in
+// order. Every outcome is then written in both output forms.
 #include <arpa/inet.h>
 #include <fcntl.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "AddressList.h"
 #include "Format.h"
 #include "FuzzCheck.h"
+#include "LineReader.h"
 #include "Operands.h"
 #include "Output.h"
-#include "Reference.h"
 #include "SubnetComputation.h"
+#include "SysUtils.h"
 
 namespace {
 
-// The outcome of an IPv6 line: its address by inet_pton, its length read digit by digit.
-void CheckIp6Line(std::string_view line, const TSubnetInputs& inputs, const TStreamLine& result) {
-    const std::string& address = inputs.Address;
-    const std::string& mask = inputs.DottedMaskMode ? inputs.Mask : inputs.MaskLength;
+// An IPv6 network's address as inet_pton reads the address's text.
+void CheckIp6Network(std::string_view line, std::string_view entry, const TIp6Network& got) {
+    std::string address(entry.substr(0, std::min(entry.find('/'), entry.size())));
+    address = std::string(TrimBlanks(address.substr(0, FindBlank(TrimBlanks(address)))));
     in6_addr bytes{};
     const bool valid = address.find('\0') == std::string::npos &&
                        inet_pton(AF_INET6, address.c_str(), &bytes) == 1;
-    const std::string_view message = result.Message;
-    if (!valid) {
-        Check(result.Kind == TLineKind::Refused &&
-                  (message.starts_with("Neplatná adresa IPv6: „") ||
-                   (address.find('%') != std::string::npos &&
-                    message.starts_with("Adresa IPv6 nesmí mít zónu: „"))),
-              "an address inet_pton refuses was not refused as an address", line, message);
+    std::uint8_t read[16];
+    for (int i = 0; i < 8; ++i) {
+        read[i] = static_cast<std::uint8_t>(got.Address.High >> (56 - 8 * i));
+        read[8 + i] = static_cast<std::uint8_t>(got.Address.Low >> (56 - 8 * i));
+    }
+    Check(valid && std::memcmp(read, bytes.s6_addr, 16) == 0,
+          "an IPv6 network was not read as inet_pton reads it", line);
+}
+
+// An IPv4 ADDRESS/MASK against the window's computation of its two parts.
+void CheckIp4Network(std::string_view line, std::string_view entry, const TSubnetValues& got) {
+    const std::size_t slash = entry.find('/');
+    if (slash == std::string_view::npos)
+        return;
+    TSubnetInputs inputs;
+    inputs.Address = TrimBlanks(entry.substr(0, slash));
+    const std::string mask(TrimBlanks(entry.substr(slash + 1)));
+    inputs.DottedMaskMode = mask.find('.') != std::string::npos;
+    (inputs.DottedMaskMode ? inputs.Mask : inputs.MaskLength) = mask;
+    TSubnetForm form{inputs, {}};
+    TFormCalculators calc;
+    std::string refusal;
+    bool computed = false;
+    Run([&] { computed = ComputeAsWindow(form, calc, refusal); }, line);
+    if (!computed) {
+        Check(got.Length == 0 || got.Length > LongestPrefixLength,
+              "the window refused a network of a length it takes", line, refusal);
         return;
     }
-    // Decimal digits only, leading zeros allowed, 0..128.
-    const bool digits = !mask.empty() && mask.find_first_not_of("0123456789") == std::string::npos;
-    const std::string significant =
-        digits ? mask.substr(std::min(mask.find_first_not_of('0'), mask.size() - 1)) : "";
-    const bool inRange = digits && significant.size() <= 3 && std::stoul(significant) <= 128;
-    if (inputs.DottedMaskMode || mask.find(':') != std::string::npos) {
-        Check(result.Kind == TLineKind::Refused && message.starts_with("Síť IPv6 se zadává jen"),
-              "an IPv6 mask was not refused", line, message);
-    } else if (!inRange) {
-        Check(result.Kind == TLineKind::Refused &&
-                  message.starts_with("Neplatná délka prefixu IPv6: „"),
-              "a bad IPv6 prefix length was not refused", line, message);
-    } else {
-        std::uint8_t got[16];
-        for (int i = 0; i < 8; ++i) {
-            got[i] = static_cast<std::uint8_t>(result.Ip6Network.Address.High >> (56 - 8 * i));
-            got[8 + i] = static_cast<std::uint8_t>(result.Ip6Network.Address.Low >> (56 - 8 * i));
-        }
-        Check(result.Kind == TLineKind::ComputedIp6 && std::memcmp(got, bytes.s6_addr, 16) == 0 &&
-                  result.Ip6Network.Length == std::stoul(significant),
-              "an IPv6 network was not read as inet_pton reads it", line, message);
-    }
+    Check(got.Address == calc.NetCalc.NetworkAddress().AsDoubleWord() &&
+              got.Mask == calc.NetCalc.NetworkMask().AsDoubleWord() &&
+              got.Length == calc.NetCalc.NetworkMaskLength(),
+          "stream line values", line);
 }
 
 // Both output forms of the line, into /dev/null: the writers must stay in their buffers.
@@ -78,79 +80,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view line(reinterpret_cast<const char*>(data), size);
     TStreamLine result;
     Run([&] { ReadStreamLine(line, result); }, line);
-    std::string text(line);
-    if (!text.empty() && text.back() == '\r')
-        text.pop_back();
-    Check(result.Input == text, "stream line input", line, result.Input);
-    std::vector<std::string> fields;
-    std::string field;
-    for (const char c : text + " ") {
-        if (c == ' ' || c == '\t') {
-            if (!field.empty())
-                fields.push_back(field);
-            field.clear();
-        } else {
-            field.push_back(c);
-        }
-    }
+    Check(result.Input == line, "stream line input", line, result.Input);
     WriteLine(result);
-    if (fields.empty() || fields[0][0] == '#') {
-        Check(result.Kind == TLineKind::Skipped, "a blank or comment line was not skipped", line);
+    const std::string_view entry = LineEntry(line);
+    Check((result.Kind == TLineKind::Skipped) == entry.empty(),
+          "a blank or comment line was not skipped, or an entry was", line);
+
+    // The list reader's meaning of the same line.
+    TAddressLists lists;
+    std::string listRefusal;
+    try {
+        ReadListLine(line, lists);
+    } catch (const Exception& e) {
+        listRefusal = e.Message();
+    }
+    if (result.Kind == TLineKind::Refused) {
+        Check(!result.Message.empty() && result.Message == listRefusal,
+              "a stream line and a list line refused differently", line, result.Message);
         return 0;
     }
-    // A '-' without a '/': a range, its addresses in order, or refused.
-    if (text.find('-') != std::string::npos && text.find('/') == std::string::npos) {
-        Check(result.Kind == TLineKind::Refused ||
-                  (result.Kind == TLineKind::Range && result.Range.First <= result.Range.Last) ||
-                  (result.Kind == TLineKind::RangeIp6 &&
-                   !(result.Ip6Range.Last < result.Ip6Range.First)),
-              "a range line was not read as a range", line, result.Message);
+    if (result.Kind == TLineKind::Skipped)
         return 0;
-    }
-    TSubnetInputs inputs;
-    if (fields.size() == 2) {
-        inputs.Address = fields[0];
-        inputs.DottedMaskMode = fields[1][0] != '/';
-        (inputs.DottedMaskMode ? inputs.Mask : inputs.MaskLength) =
-            inputs.DottedMaskMode ? fields[1] : fields[1].substr(1);
-    } else if (fields.size() == 1 && fields[0].find('/') != std::string::npos) {
-        const std::size_t slash = fields[0].find('/');
-        inputs.Address = fields[0].substr(0, slash);
-        const std::string mask = fields[0].substr(slash + 1);
-        inputs.DottedMaskMode = mask.find('.') != std::string::npos;
-        (inputs.DottedMaskMode ? inputs.Mask : inputs.MaskLength) = mask;
-    } else {
-        Check(result.Kind == TLineKind::Refused &&
-                  result.Message.starts_with("Očekávána síť ve tvaru"),
-              "a line of the wrong form was not refused", line, result.Message);
-        return 0;
-    }
-    if (inputs.Address.find(':') != std::string::npos) {
-        CheckIp6Line(line, inputs, result);
-        return 0;
-    }
-    TSubnetForm form{inputs, {}};
-    TFormCalculators calc;
-    std::string refusal;
-    bool computed = false;
-    Run([&] { computed = ComputeAsWindow(form, calc, refusal); }, line);
-    if (computed) {
-        Check(result.Kind == TLineKind::Computed, "the window computed a refused line", line,
-              result.Message);
-        const TSubnetValues& v = result.Values;
-        Check(v.Address == calc.NetCalc.NetworkAddress().AsDoubleWord() &&
-                  v.Mask == calc.NetCalc.NetworkMask().AsDoubleWord() &&
-                  v.Length == calc.NetCalc.NetworkMaskLength(),
-              "stream line values", line);
-        Check(form.Results.Network == ReferenceDotted(v.Network()) &&
-                  form.Results.Broadcast == ReferenceDotted(v.Broadcast()) &&
-                  form.Results.First == ReferenceDotted(v.First()) &&
-                  form.Results.Last == ReferenceDotted(v.Last()) &&
-                  form.Results.HostCount == std::to_string(v.HostCount()),
-              "stream line results", line);
-    } else {
-        Check(result.Kind == TLineKind::Refused && result.Message == refusal, "stream line refusal",
-              line, result.Message);
+    Check(listRefusal.empty() && lists.Ipv4.size() + lists.Ipv6.size() == 1,
+          "a list refused a stream line's entry", line, listRefusal);
+    const TAddressEntry& read = result.Entry;
+    switch (read.Kind) {
+    case TEntryKind::Ip4Network:
+        Check(read.Ip4.Length <= 32 && lists.Ipv4.size() == 1 &&
+                  lists.Ipv4[0].First == read.Ip4.Network() &&
+                  lists.Ipv4[0].Last == read.Ip4.Broadcast(),
+              "an IPv4 network means another range in a list", line);
+        CheckIp4Network(line, entry, read.Ip4);
+        break;
+    case TEntryKind::Ip6Network:
+        CheckIp6Network(line, entry, read.Ip6);
+        break;
+    case TEntryKind::Ip4Range:
+        Check(read.Range4.First <= read.Range4.Last, "a range out of order", line);
+        break;
+    case TEntryKind::Ip6Range:
+        Check(!(read.Range6.Last < read.Range6.First), "a range out of order", line);
+        break;
     }
     return 0;
 }

@@ -10,6 +10,8 @@
 
 #include "AddressList.h"
 #include "IdNetworkCalculator.h"
+#include "LineReader.h"
+#include "Operands.h"
 #include "Raised.h"
 
 namespace {
@@ -43,6 +45,14 @@ TEST(ReadListLine, TakesNetworksRangesAndLoneAddresses) {
         {" \t", {}, {}},
         {"# a comment 10.0.0.0/8", {}, {}},
         {"  #10.0.0.0/8", {}, {}},
+        {";10.0.0.0/8", {}, {}},
+        // As published lists write them: a comment after the entry.
+        {"10.0.0.0/24   # office", {Range4("10.0.0.0", "10.0.0.255")}, {}},
+        {"1.2.3.0/24 ; SBL123", {Range4("1.2.3.0", "1.2.3.255")}, {}},
+        {"10.1.2.3 24", {Range4("10.1.2.0", "10.1.2.255")}, {}},
+        {"10.0.0.0/$18", {Range4("10.0.0.0", "10.0.0.255")}, {}},
+        {"10.0.0.0 / 0x8", {Range4("10.0.0.0", "10.255.255.255")}, {}},
+        {"59.119.213.26 255.255.224.-000", {Range4("59.119.192.0", "59.119.223.255")}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -60,8 +70,9 @@ TEST(ReadListLine, RefusesWithTheReasonAndTheText) {
     } cases[] = {
         {"10.0.0.300/8", "The string 10.0.0.300 does not translate into a valid IP."},
         {"10.0.0.0/33", "Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32."},
-        {"10.0.0.0/x", "Neplatná délka prefixu IPv4: „x“. Možný rozsah je 0-32."},
-        {"10.0.0.0/", "Neplatná délka prefixu IPv4: „“. Možný rozsah je 0-32."},
+        {"10.0.0.0/x", "'x' is not a valid integer value."},
+        {"10.0.0.0/-1", "Neplatná délka prefixu IPv4: „-1“. Možný rozsah je 0-32."},
+        {"10.0.0.0/", "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „10.0.0.0/“."},
         {"10.0.0.0 255.0.255.0", "Invalid network mask."},
         {"10.0.0.0 255.0.0", "The string 255.0.0 does not translate into a valid IP."},
         // IPv6 networks by the command line's rules and messages.
@@ -72,12 +83,15 @@ TEST(ReadListLine, RefusesWithTheReasonAndTheText) {
         {"2001:db8:::1", "Neplatná adresa IPv6: „2001:db8:::1“."},
         {"fe80::1%eth0", "Adresa IPv6 nesmí mít zónu: „fe80::1%eth0“. Síť se počítá bez zóny, ta "
                          "určuje jen rozhraní jednoho počítače."},
-        {"10.0.0.9-10.0.0.1", "Rozsah končí před svým začátkem: „10.0.0.9-10.0.0.1“."},
-        {"::2-::1", "Rozsah končí před svým začátkem: „::2-::1“."},
-        {"10.0.0.1-::1", "Rozsah spojuje adresy IPv4 a IPv6: „10.0.0.1-::1“."},
-        {"10.0.0.1-", "The string  does not translate into a valid IP."},
+        {"10.0.0.9-10.0.0.1",
+         "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.9-10.0.0.1“ končí před svým začátkem."},
+        {"::2-::1", "Rozsah PRVNÍ-POSLEDNÍ „::2-::1“ končí před svým začátkem."},
+        {"10.0.0.1-::1", "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-::1“ spojuje adresy IPv4 a IPv6."},
+        {"10.0.0.1-", "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-“ nemá poslední adresu."},
+        {"10.0.0.1-x", "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-x“ má neplatnou adresu: The string x does "
+                       "not translate into a valid IP."},
         {"10.0.0.1 10.0.0.2 10.0.0.3",
-         "Očekávána síť, rozsah PRVNÍ-POSLEDNÍ nebo adresa, ne „10.0.0.1 10.0.0.2 10.0.0.3“."},
+         "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „10.0.0.1 10.0.0.2 10.0.0.3“."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -86,8 +100,8 @@ TEST(ReadListLine, RefusesWithTheReasonAndTheText) {
     }
 }
 
-// A list through a pipe: its text, then the outcome of reading it.
-Raised ReadThroughPipe(const std::string& text, TAddressLists& lists) {
+// text through a pipe to read(fd): the outcome of reading it.
+template <class TRead> Raised ThroughPipe(const std::string& text, TRead read) {
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
     // Large texts are written by a child, so that the pipe never blocks this process.
@@ -98,11 +112,15 @@ Raised ReadThroughPipe(const std::string& text, TAddressLists& lists) {
         _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
     }
     close(fds[1]);
-    const Raised raised = Capture([&] { ReadList(fds[0], "list.txt", lists); });
+    const Raised raised = Capture([&] { read(fds[0]); });
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
     return raised;
+}
+
+Raised ReadThroughPipe(const std::string& text, TAddressLists& lists) {
+    return ThroughPipe(text, [&](int fd) { ReadList(fd, "list.txt", lists); });
 }
 
 TEST(ReadList, ReadsEveryLineAndNamesTheFirstRefused) {
@@ -128,16 +146,51 @@ TEST(ReadList, ReadsEveryLineAndNamesTheFirstRefused) {
     EXPECT_EQ(counted.Ipv4.size(), 20000u);
 }
 
-TEST(ReadList, RefusesALineLongerThanAnyEntry) {
-    TAddressLists lists;
-    const std::string longest(LongestListLine, ' ');
-    EXPECT_EQ(ReadThroughPipe("10.0.0.1\n" + longest + "\n" + longest, lists).kind, Kind::None);
-    const std::string tooLong = "10.0.0.1\n" + std::string(LongestListLine + 1, ' ') + "x\n";
-    EXPECT_EQ(ReadThroughPipe(tooLong, lists).message,
-              "list.txt:2: Řádek je delší než 1024 bajtů.");
-    // A huge line without a line break is refused as soon as it is too long.
-    EXPECT_EQ(ReadThroughPipe(std::string(10'000'000, '\x1b'), lists).message,
-              "list.txt:1: Řádek je delší než 1024 bajtů.");
+TEST(ReadList, HoldsEveryLineToOneBoundAtItsEdges) {
+    const std::string longest = "10.0.0.1" + std::string(LongestLine - 8, ' ');
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message; // empty: read
+    } cases[] = {
+        {"at the bound, with CRLF", longest + "\r\n" + longest + "\r\n", ""},
+        {"at the bound, last", "10.0.0.2\n" + longest, ""},
+        {"at the bound and a CR, last", "10.0.0.2\n" + longest + "\r", ""},
+        {"one over, without CR", "10.0.0.2\n" + longest + " \n",
+         "list.txt:2: Řádek je delší než 1024 bajtů."},
+        {"one over, with CR", longest + " \r\n", "list.txt:1: Řádek je delší než 1024 bajtů."},
+        {"one over, last", "10.0.0.2\n\n" + longest + " ",
+         "list.txt:3: Řádek je delší než 1024 bajtů."},
+        {"a long last line", "10.0.0.2\n" + std::string(1500, '1'),
+         "list.txt:2: Řádek je delší než 1024 bajtů."},
+        // Never gathered: refused as soon as it is too long, or skipped as a comment.
+        {"huge, without a line break", std::string(10'000'000, '\x1b'),
+         "list.txt:1: Řádek je delší než 1024 bajtů."},
+        {"a long comment line", "  # " + std::string(100'000, 'x') + "\n10.0.0.300\n",
+         "list.txt:2: The string 10.0.0.300 does not translate into a valid IP."},
+        {"a long comment line, last", "10.0.0.2\n;" + std::string(5'000, 'x'), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAddressLists lists;
+        EXPECT_EQ(ReadThroughPipe(c.text, lists).message, c.message);
+    }
+}
+
+// A plan file by the same line reader: its comments, CRLF and bound.
+TEST(PlanListOfFile, JoinsLinesAndSkipsCommentsAndBlankLines) {
+    const auto plan = [](const std::string& text) {
+        std::string list;
+        const Raised raised = ThroughPipe(text, [&](int fd) {
+            TLineReader lines(fd, "p.txt", "Soubor");
+            list = PlanListOfFile(lines, "p.txt");
+        });
+        return raised.kind == Kind::None ? list : raised.message;
+    };
+    EXPECT_EQ(plan("# sites\n100, 50\r\n\n  /26 # lab\n20 ; x\n"), "100,50,/26,20");
+    EXPECT_EQ(plan(""), "");
+    EXPECT_EQ(plan("1\n# x\n10,,2\n"), "p.txt:3: Prázdný požadavek v seznamu: „10,,2“.");
+    EXPECT_EQ(plan("1\n" + std::string(1025, '2')), "p.txt:2: Řádek je delší než 1024 bajtů.");
 }
 
 } // namespace

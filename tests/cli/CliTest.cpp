@@ -171,16 +171,16 @@ TEST(SitomerCli, PrintsTheResultsUnderTheWindowsCaptionsAligned) {
          "Třída:       A\n"
          "Hex:         0x0A010203\n"
          "DNS PTR:     3.2.1.10.in-addr.arpa\n"},
-        // A dotted /32, which prefix mode refuses: the first host wraps to 0.0.0.0.
+        // A /32: its one address is its only host (RFC 3021), never a neighbour's.
         {{"255.255.255.255", "255.255.255.255"},
          "IP adresa:   255.255.255.255    11111111 . 11111111 . 11111111 . 11111111\n"
          "Maska:       255.255.255.255/32 11111111 . 11111111 . 11111111 . 11111111\n"
          "Wildcard:    0.0.0.0            00000000 . 00000000 . 00000000 . 00000000\n"
          "Síť:         255.255.255.255    11111111 . 11111111 . 11111111 . 11111111\n"
          "Broadcast:   255.255.255.255    11111111 . 11111111 . 11111111 . 11111111\n"
-         "První IP:    0.0.0.0            00000000 . 00000000 . 00000000 . 00000000\n"
-         "Poslední IP: 255.255.255.254    11111111 . 11111111 . 11111111 . 11111110\n"
-         "Počet IP:    0\n"
+         "První IP:    255.255.255.255    11111111 . 11111111 . 11111111 . 11111111\n"
+         "Poslední IP: 255.255.255.255    11111111 . 11111111 . 11111111 . 11111111\n"
+         "Počet IP:    1\n"
          "Druh:        omezený broadcast (RFC 919)\n"
          "Třída:       E\n"
          "Hex:         0xFFFFFFFF\n"
@@ -233,19 +233,24 @@ TEST(SitomerCli, JsonPrintsOneObjectWithNumbersForPrefixAndHosts) {
 }
 
 TEST(SitomerCli, RefusedInputPrintsTheWindowsMessageAndExits1) {
-    const std::string range = "Neplatná maska. Možný rozsah je 1-30.\n";
+    const auto range = [](const char* length) {
+        return "Neplatná délka prefixu IPv4: „" + std::string(length) +
+               "“. Možný rozsah je 0-32.\n";
+    };
+    const std::string form = "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne ";
     const TOutputCase cases[] = {
-        {{"10.0.0.0", "/0"}, range},
-        {{"10.0.0.0", "/31"}, range},
-        {{"10.0.0.0", "/-5"}, range},
+        {{"10.0.0.0", "/33"}, range("33")},
+        {{"10.0.0.0", "/-5"}, range("-5")},
         // The integer message gains the error box's full stop.
         {{"10.0.0.0", "/abc"}, "'abc' is not a valid integer value.\n"},
-        {{"10.0.0.0", "/"}, "'' is not a valid integer value.\n"},
-        {{"10.0.0.0", "/24 "}, "'24 ' is not a valid integer value.\n"},
+        {{"10.0.0.0", "/24x"}, "'24x' is not a valid integer value.\n"},
+        // Never an empty quotation: the text read is named.
+        {{"10.0.0.0", "/"}, form + "„10.0.0.0 /“.\n"},
+        {{"", "255.255.255.0"}, form + "„ 255.255.255.0“.\n"},
+        {{""}, form + "prázdný text.\n"},
         {{"abc", "/24"}, "The string abc does not translate into a valid IP.\n"},
-        {{"", "255.255.255.0"}, "The string  does not translate into a valid IP.\n"},
         {{"256.0.0.0", "/8"}, "The string 256.0.0.0 does not translate into a valid IP.\n"},
-        {{"10.0.0.0", "24"}, "The string 24 does not translate into a valid IP.\n"},
+        {{"10.0.0.0/8", "10.0.0.1"}, form + "„10.0.0.0/8 10.0.0.1“.\n"},
         {{"10.0.0.0", "255.0.255.0"}, "Invalid network mask.\n"},
         // Invalid mask wins over an invalid address: the mask is read first.
         {{"abc", "255.0.255.0"}, "Invalid network mask.\n"},
@@ -258,8 +263,7 @@ TEST(SitomerCli, RefusedInputPrintsTheWindowsMessageAndExits1) {
          "The string \\x1b]0;TITLE\\x07\\x1b[41m does not translate into a valid IP.\n"},
         {{"10.0.0.\xe2\x80\xae", "/8"},
          "The string 10.0.0.\\u202e does not translate into a valid IP.\n"},
-        {{"10.0.0.1"}, "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „10.0.0.1“.\n"},
-        {{"10.0.0.0/31"}, range},
+        {{"10.0.0.0/33"}, range("33")},
         {{"abc/24"}, "The string abc does not translate into a valid IP.\n"},
         {{"10.0.0.0/255.0.255.0"}, "Invalid network mask.\n"},
     };
@@ -275,7 +279,7 @@ TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
         "--overlaps\n" +
         usage;
     const std::string count = "sitomer-cli: volba --count počítá výsledek --merge, --exclude, "
-                              "--intersect, --diff nebo rozsahu\n" +
+                              "--intersect, --diff, rozsahu nebo sítě\n" +
                               usage;
     const std::string shapeOf = "sitomer-cli: volby --ranges a --addresses mění jen výsledek "
                                 "--merge, --exclude, --intersect a --diff\n" +
@@ -293,6 +297,8 @@ TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
         {{"--exclude"}, "sitomer-cli: volba --exclude potřebuje hodnotu\n" + usage},
         {{"--split", "26", "--plan", "1", "10.0.0.0/8"}, operations},
         {{"--plan", "1", "--plan-file", "p.txt", "10.0.0.0/8"}, operations},
+        {{"--plan-file=", "10.0.0.0/8"},
+         "sitomer-cli: volba --plan-file potřebuje jméno souboru\n" + usage},
         {{"--merge", "--split", "26", "a.txt"}, operations},
         {{"--exclude", "b.txt", "--split", "26", "a.txt"}, operations},
         {{"--merge", "-", "--exclude", "-"}, input + usage},
@@ -307,7 +313,6 @@ TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
          "sitomer-cli: standardní vstup lze číst jen jednou\n" + usage},
         {{"--plan", "1", "10.0.0.0/8", "--intersect", "a.txt"},
          "sitomer-cli: volbu --intersect nelze spojit s --plan\n" + usage},
-        {{"--count", "10.0.0.0/8"}, count},
         {{"--count", "--split", "26", "10.0.0.0/24"}, count},
         {{"--count", "--overlaps", "a.txt"}, count},
         {{"--ranges", "10.0.0.1-10.0.0.9"}, shapeOf},
@@ -420,26 +425,40 @@ TEST(SitomerCli, SplitListsEverySubnet) {
 
 TEST(SitomerCli, SplitRefusesWhatItCannotSplit) {
     const TOutputCase cases[] = {
-        {{"--split", "31", "10.0.0.0/24"},
-         "Neplatná délka prefixu pro dělení: „31“. Možný rozsah je 1-30.\n"},
-        {{"--split", "0", "10.0.0.0/24"},
-         "Neplatná délka prefixu pro dělení: „0“. Možný rozsah je 1-30.\n"},
+        {{"--split", "33", "10.0.0.0/24"},
+         "Neplatná délka prefixu pro dělení: „33“. Možný rozsah je 0-32.\n"},
         {{"--split", "23", "10.0.0.0/24"},
          "Síť 10.0.0.0/24 nelze rozdělit na sítě /23: délka prefixu musí být alespoň 24.\n"},
-        // A dotted /32 or /31 is no network a split takes, whatever the length asked.
-        {{"--split", "24", "10.0.0.0/255.255.255.255"},
-         "Síť 10.0.0.0/32 nelze rozdělit: délka jejího prefixu je mimo rozsah 1-30.\n"},
         {{"--split", "30", "10.0.0.0", "255.255.255.254"},
-         "Síť 10.0.0.0/31 nelze rozdělit: délka jejího prefixu je mimo rozsah 1-30.\n"},
+         "Síť 10.0.0.0/31 nelze rozdělit na sítě /30: délka prefixu musí být alespoň 31.\n"},
         {{"--split", "255.255.255.0", "10.0.0.0/25"},
          "Síť 10.0.0.0/25 nelze rozdělit na sítě /24: délka prefixu musí být alespoň 25.\n"},
-        {{"--split", "255.255.255.254", "10.0.0.0/24"},
-         "Neplatná maska pro dělení: „255.255.255.254“. Možný rozsah je 1-30.\n"},
-        {{"--split", "26", "10.0.0.0/31"}, "Neplatná maska. Možný rozsah je 1-30.\n"},
+        {{"--split", "255.0.255.0", "10.0.0.0/24"}, "Neplatná maska pro dělení: „255.0.255.0“.\n"},
+        {{"--split", "26", "10.0.0.5-10.0.0.9"},
+         "The string 10.0.0.5-10.0.0.9 does not translate into a valid IP.\n"},
         {{"--split", "\x1b[2J", "10.0.0.0/8"},
-         "Neplatná délka prefixu pro dělení: „\\x1b[2J“. Možný rozsah je 1-30.\n"},
+         "Neplatná délka prefixu pro dělení: „\\x1b[2J“. Možný rozsah je 0-32.\n"},
     };
     ExpectRuns(cases, 1, true);
+}
+
+// /31 and /32 split, planned and computed as RFC 3021 counts their hosts.
+TEST(SitomerCli, SplitAndPlanTakeEveryPrefixLength) {
+    const TOutputCase cases[] = {
+        {{"--split", "31", "10.0.0.0/30"},
+         "Síť                Broadcast       První IP        Poslední IP     Počet IP\n"
+         "10.0.0.0/31        10.0.0.1        10.0.0.0        10.0.0.1        2\n"
+         "10.0.0.2/31        10.0.0.3        10.0.0.2        10.0.0.3        2\n"},
+        {{"--fields", "network,first,last,hosts", "--split", "$20", "10.0.0.6/31"},
+         "10.0.0.6\t10.0.0.6\t10.0.0.6\t1\n10.0.0.7\t10.0.0.7\t10.0.0.7\t1\n"},
+        {{"--fields", "network,prefix", "--split", "255.255.255.255", "10.0.0.1"},
+         "10.0.0.1\t32\n"},
+        {{"--fields", "network,prefix,hosts", "--split", "0", "10.0.0.0/0"},
+         "0.0.0.0\t0\t4294967294\n"},
+        {{"--fields", "request,network,prefix,hosts", "--plan", "/32,/31,/30", "10.0.0.0/29"},
+         "3\t10.0.0.0\t30\t2\n2\t10.0.0.4\t31\t2\n1\t10.0.0.6\t32\t1\n\t10.0.0.7\t32\t1\n"},
+    };
+    ExpectRuns(cases, 0, false);
 }
 
 TEST(SitomerCli, PlanPlacesLargestFirstAndListsTheFreeRest) {
@@ -479,7 +498,10 @@ TEST(SitomerCli, PlanRefusalsPrintNothingOnStandardOutput) {
         {{"--plan", "0", "192.168.1.0/24"},
          "Neplatný počet hostitelů: „0“. Počet musí být celé číslo od 1.\n"},
         {{"--plan", "10,,5", "192.168.1.0/24"}, "Neplatný seznam počtů hostitelů: „10,,5“.\n"},
-        {{"--plan", "10", "192.168.1.0/33"}, "Neplatná maska. Možný rozsah je 1-30.\n"},
+        {{"--plan", "10", "192.168.1.0/33"},
+         "Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32.\n"},
+        {{"--plan", "/33", "192.168.1.0/24"},
+         "Neplatná délka prefixu v plánu: „/33“. Možný rozsah je 0-32.\n"},
     };
     ExpectRuns(cases, 1, true);
 }
@@ -504,8 +526,7 @@ TEST(SitomerCli, StreamWritesOneRowALineAndGoesOnAfterARefusal) {
               "  192.168.1.5 255.255.255.0 192.168.1.0/24     192.168.1.255   192.168.1.1     "
               "192.168.1.254   254\n"
               "10.0.0.\\x00/8       The string 10.0.0.\\x00 does not translate into a valid IP.\n"
-              "\\x1b]0;T\\x07        Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne "
-              "„\\x1b]0;T\\x07“.\n"
+              "\\x1b]0;T\\x07        The string \\x1b]0 does not translate into a valid IP.\n"
               "172.16.0.1 /30      172.16.0.0/30      172.16.0.3      172.16.0.1      "
               "172.16.0.2      2\n");
 
@@ -532,10 +553,10 @@ TEST(SitomerCli, StreamWritesOneRowALineAndGoesOnAfterARefusal) {
 
 TEST(SitomerCli, StreamRefusesALineTooLongAndGoesOn) {
     // The longest line taken is read whole: its message quotes it all.
-    const std::string longest = "10.0.0.1/" + std::string(65536 - 9, '7');
-    const std::string tooLong = "\x1b[2J" + std::string(70000, '9');
+    const std::string longest = "10.0.0.1/" + std::string(1024 - 9, '7');
+    const std::string tooLong = "\x1b[2J" + std::string(1025 - 4, '9');
     const std::string shown = "\\x1b[2J" + std::string(60, '9') + "…";
-    const std::string message = "Řádek je delší než 65536 bajtů; ukázáno je jen prvních 64 bajtů.";
+    const std::string message = "Řádek je delší než 1024 bajtů. Ukázáno je jen prvních 64 bajtů.";
     for (const std::string& end : {std::string("\n"), std::string()}) {
         SCOPED_TRACE(end.empty() ? "the last line without its line break" : "a line");
         const TRun run =
@@ -687,9 +708,7 @@ TEST(SitomerCliIp6, RefusedTextPrintsItsMessageAndNothingElse) {
          "Síť IPv6 se zadává jen délkou prefixu /N, ne maskou „ffff:ffff::" + length},
         {{"2001:db8::/129"}, "Neplatná délka prefixu IPv6: „129" + length},
         {{"2001:db8::/-1"}, "Neplatná délka prefixu IPv6: „-1" + length},
-        {{"2001:db8::", "/ 64"}, "Neplatná délka prefixu IPv6: „ 64" + length},
-        {{"2001:db8::1"},
-         "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „2001:db8::1“.\n"},
+        {{"2001:db8::", "/+64"}, "Neplatná délka prefixu IPv6: „+64" + length},
         {{"--split", "129", "2001:db8::/48"},
          "Neplatná délka prefixu pro dělení: „129“. Možný rozsah je 0-128.\n"},
         {{"--split", "47", "2001:db8::/48"},
@@ -850,9 +869,13 @@ TEST(SitomerCliLists, ARangeGivesTheFewestNetworksInAddressOrder) {
     EXPECT_EQ(json6.Out, RunCli({"--json", "2001:db8::1/128"}).Out);
 
     const TOutputCase refused[] = {
-        {{"10.0.0.9-10.0.0.1"}, "Rozsah končí před svým začátkem: „10.0.0.9-10.0.0.1“.\n"},
-        {{"10.0.0.1-2001:db8::"}, "Rozsah spojuje adresy IPv4 a IPv6: „10.0.0.1-2001:db8::“.\n"},
-        {{"10.0.0.1-10.0.\x1b"}, "The string 10.0.\\x1b does not translate into a valid IP.\n"},
+        {{"10.0.0.9-10.0.0.1"},
+         "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.9-10.0.0.1“ končí před svým začátkem.\n"},
+        {{"10.0.0.1-2001:db8::"},
+         "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-2001:db8::“ spojuje adresy IPv4 a IPv6.\n"},
+        {{"10.0.0.1-10.0.\x1b"},
+         "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-10.0.\\x1b“ má neplatnou adresu: "
+         "The string 10.0.\\x1b does not translate into a valid IP.\n"},
     };
     ExpectRuns(refused, 1, true);
 }
@@ -906,14 +929,14 @@ TEST(SitomerCliLists, MergeExcludeAndIntersectWriteTheFewestNetworks) {
 TEST(SitomerCliLists, ARefusedOrUnreadableListRefusesTheWholeCommand) {
     const TTempFile good("10.0.0.0/8\n");
     const TTempFile bad("10.0.0.0/8\n# x\n10.0.0.0/33\n10.0.0.300\n");
-    const TTempFile hostile("\x1b]0;TITLE\a-10.0.0.1\n");
+    const TTempFile hostile("\x1b[41m\a/8\n");
     const TOutputCase cases[] = {
         {{"--merge", good.Path, bad.Path},
          bad.Path + ":3: Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32.\n"},
         {{"--merge", good.Path, "--exclude", bad.Path},
          bad.Path + ":3: Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32.\n"},
         {{"--merge", hostile.Path},
-         hostile.Path + ":1: The string \\x1b]0;TITLE\\x07 does not translate into a valid IP.\n"},
+         hostile.Path + ":1: The string \\x1b[41m\\x07 does not translate into a valid IP.\n"},
         {{"--merge", good.Path, "/nonexistent/list"},
          "/nonexistent/list: Seznam nelze otevřít: No such file or directory.\n"},
         {{"--intersect", "/"}, "/: Seznam nelze číst: Is a directory.\n"},
@@ -962,8 +985,9 @@ TEST(SitomerCliHelpers, CheckPrintsNothingAndAnswersByTheExitStatus) {
         {{"--check", "10.0.0.0/8"}, "", 0},
         {{"--check", "2001:db8::/32"}, "", 0},
         {{"--check", "10.0.0.1-10.0.0.9"}, "", 0},
-        {{"--check", "--json", "10.0.0.1"}, "", 1},
-        {{"--check", "10.0.0.0/31"}, "", 1},
+        {{"--check", "--json", "10.0.0.1"}, "", 0},
+        {{"--check", "10.0.0.0/31"}, "", 0},
+        {{"--check", "10.0.0.0/33"}, "", 1},
         {{"--check", "2001:db8::/129"}, "", 1},
         {{"--check", "10.0.0.9-10.0.0.1"}, "", 1},
         {{"--check", "--split", "26", "10.0.0.0/24"}, "", 0},
@@ -999,6 +1023,9 @@ TEST(SitomerCliHelpers, PlanFileHoldsRequestsByLineAndComma) {
          empty.Path + ":1: Prázdný požadavek v seznamu: „100,,50“.\n"},
         {{"--plan-file", "/nonexistent", "10.0.0.0/8"},
          "/nonexistent: Soubor nelze otevřít: No such file or directory.\n"},
+        // An endless file without a line break ends at the first line's bound.
+        {{"--plan-file", "/dev/zero", "10.0.0.0/8"},
+         "/dev/zero:1: Řádek je delší než 1024 bajtů.\n"},
         {{"--plan", "999999999999999999999999999999", "10.0.0.0/8"},
          "Počet hostitelů „999999999999999999999999999999“ je příliš velký.\n"},
     };
@@ -1007,7 +1034,7 @@ TEST(SitomerCliHelpers, PlanFileHoldsRequestsByLineAndComma) {
 
 TEST(SitomerCliQuestions, DiffWritesWhatNewAddsAndRemovesAndAnswersByItsStatus) {
     const TTempFile before("10.0.0.0/24\n10.0.2.0/24\n192.168.0.5\n2001:db8::/48\n");
-    const TTempFile after("10.0.0.0/23\n10.0.2.0-10.0.2.127\n2001:db8::/49\n");
+    const TTempFile after("10.0.0.0/23 # grown\n10.0.2.0-10.0.2.127\n2001:db8::/49\n");
     const TTempFile bad("10.0.0.0/33\n");
     const TOutputCase cases[] = {
         // Added and removed together in address order, IPv4 before IPv6.
@@ -1053,7 +1080,7 @@ TEST(SitomerCliQuestions, DiffWritesWhatNewAddsAndRemovesAndAnswersByItsStatus) 
 
 TEST(SitomerCliQuestions, OverlapsNameBothEntriesAndHowTheyRelate) {
     const TTempFile plan("10.0.0.0/24\n"
-                         "  10.0.0.128/25\t\n"
+                         "  10.0.0.128/25\t; lab\n"
                          "10.0.0.0 255.255.255.0\n"
                          "10.0.0.200-10.0.1.5\n"
                          "2001:db8::/32\n");

@@ -12,65 +12,124 @@
 
 namespace {
 
-// What the window shows for inputs: its results, or the text of its error box or dialog.
-struct WindowOutcome {
-    std::optional<TSubnetValues> values;
-    std::string message;
-    bool operator==(const WindowOutcome&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const WindowOutcome& o) {
-    if (!o.values)
-        return os << "refused: " << o.message;
-    return os << o.values->Address << " " << o.values->Mask << " /" << o.values->Length;
-}
-
-WindowOutcome ThroughTheWindow(const TSubnetInputs& inputs) {
-    TSubnetForm form{inputs, {}};
-    TFormCalculators calc;
-    WindowOutcome outcome;
-    if (ComputeAsWindow(form, calc, outcome.message)) {
-        outcome.values = TSubnetValues{calc.NetCalc.NetworkAddress().AsDoubleWord(),
-                                       calc.NetCalc.NetworkMask().AsDoubleWord(),
-                                       calc.NetCalc.NetworkMaskLength()};
+// What a text means, read in place: "address mask length" of an IPv4 network, "address
+// /length" of an IPv6 one, "first-last" of a range, or the refusal's message.
+std::string Meaning(const TAddressEntry& entry) {
+    switch (entry.Kind) {
+    case TEntryKind::Ip4Network:
+        return std::to_string(entry.Ip4.Address) + " " + std::to_string(entry.Ip4.Mask) + " " +
+               std::to_string(entry.Ip4.Length);
+    case TEntryKind::Ip6Network:
+        return std::string(Ip6Text(entry.Ip6.Address).View()) + " /" +
+               std::to_string(entry.Ip6.Length);
+    case TEntryKind::Ip4Range:
+        return std::string(DottedText(entry.Range4.First).View()) + "-" +
+               std::string(DottedText(entry.Range4.Last).View());
+    case TEntryKind::Ip6Range:
+        return std::string(Ip6Text(entry.Range6.First).View()) + "-" +
+               std::string(Ip6Text(entry.Range6.Last).View());
     }
-    return outcome;
+    return {};
 }
 
-struct OperandCase {
-    const char* operand;
-    const char* address;
-    bool dotted;
-    const char* mask;
-};
+std::string MeaningOf(std::string_view text, const TTextPlace& place = OperandsPlace) {
+    TAddressEntry entry;
+    try {
+        ReadAddressText(text, place, entry);
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return Meaning(entry);
+}
 
-TEST(NetworkOperand, OneOperandMeansWhatTwoMean) {
-    const OperandCase cases[] = {
-        {"192.168.1.5/24", "192.168.1.5", false, "24"},
-        {"192.168.1.5/255.255.255.0", "192.168.1.5", true, "255.255.255.0"},
-        {"10.0.0.0/0.0.0.0", "10.0.0.0", true, "0.0.0.0"},
-        {"10.0.0.0/ 8", "10.0.0.0", false, " 8"},
-        {"10.0.0.0/", "10.0.0.0", false, ""},
-        {"10.0.0.0/31", "10.0.0.0", false, "31"},
-        {"/24", "", false, "24"},
-        {"1/2/3", "1", false, "2/3"},
-        {"1.2.3.4/$18", "1.2.3.4", false, "$18"},
+std::string MeaningOf(std::string_view address, std::string_view mask) {
+    TAddressEntry entry;
+    try {
+        ReadAddressText(address, mask, OperandsPlace, entry);
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return Meaning(entry);
+}
+
+std::string Describe(const TStreamLine& line) {
+    return line.Kind == TLineKind::Refused ? line.Message : Meaning(line.Entry);
+}
+
+const std::string Form = "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne ";
+
+// Texts of the window's grammar (leading zeros, signs, "-0", hexadecimal parts and lengths),
+// mixed with the command line's own forms: each means one thing, whichever way it comes.
+TEST(ReadAddressText, OneTextMeansOneThingThroughEveryDoor) {
+    const struct {
+        const char* text;
+        std::string meaning;
+    } cases[] = {
+        {"192.168.1.5/24", "3232235781 4294967040 24"},
+        {"192.168.1.5 255.255.255.0", "3232235781 4294967040 24"},
+        {"192.168.1.5 24", "3232235781 4294967040 24"},
+        {"192.168.1.5 /255.255.255.0", "3232235781 4294967040 24"},
+        {"  192.168.1.5 / 24\t", "3232235781 4294967040 24"},
+        {"192.168.1.5/24\r", "3232235781 4294967040 24"},
+        {"192.168.001.005/024", "3232235781 4294967040 24"},
+        {"+192.168.1.5/+24", "3232235781 4294967040 24"},
+        {"$C0.$a8.0x1.x5/$18", "3232235781 4294967040 24"},
+        {"59.119.213.26 255.255.224.-000", "997709082 4294959104 19"},
+        {"10.0.0.-0/-0", "167772160 0 0"},
+        {"10.0.0.1", "167772161 4294967295 32"},
+        {"10.0.0.0/0", "167772160 0 0"},
+        {"10.0.0.0/31", "167772160 4294967294 31"},
+        {"10.0.0.0/255.255.255.254", "167772160 4294967294 31"},
+        {"10.0.0.0/32", "167772160 4294967295 32"},
+        {"10.0.0.0/33", "Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32."},
+        {"10.0.0.1/-8", "Neplatná délka prefixu IPv4: „-8“. Možný rozsah je 0-32."},
+        {"10.0.0.1/8x", "'8x' is not a valid integer value."},
+        {"abc/24", "The string abc does not translate into a valid IP."},
+        {"10.0.0.0 255.0.255.0", "Invalid network mask."},
+        // The mask is read before the address, as the window reads them.
+        {"abc/255.0.255.0", "Invalid network mask."},
+        {"10.0.0.0/8 10.0.0.1", Form + "„10.0.0.0/8 10.0.0.1“."},
+        {"10.0.0.1 /8 x", Form + "„10.0.0.1 /8 x“."},
+        {"/24", Form + "„/24“."},
+        {"", "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne prázdný text."},
+        {"2001:DB8::1/64", "2001:db8::1 /64"},
+        {"\t::ffff:10.0.0.1  /96 ", "::ffff:10.0.0.1 /96"},
+        {"2001:db8::1", "2001:db8::1 /128"},
+        {"2001:db8:: 48", "2001:db8:: /48"},
+        {"2001:db8::/0x30", "Neplatná délka prefixu IPv6: „0x30“. Možný rozsah je 0-128."},
+        // A range only where the text is no network.
+        {"10.0.0.5-10.0.0.9", "10.0.0.5-10.0.0.9"},
+        {" 10.0.0.9 - 10.0.1.2", "10.0.0.9-10.0.1.2"},
+        {"10.0.0.-0-10.0.0.-5", "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.-0-10.0.0.-5“ má neplatnou adresu: "
+                                "The string 10.0.0.-5 does not translate into a valid IP."},
+        {"10.0.0.1 -0", "167772161 0 0"},
+        {"fe80::1-fe80::ff", "fe80::1-fe80::ff"},
+        {"fe80::1 - fe80::ff", "fe80::1-fe80::ff"},
+        {"10.0.0.2-10.0.0.1",
+         "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.2-10.0.0.1“ končí před svým začátkem."},
+        {"10.0.0.1-::1", "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-::1“ spojuje adresy IPv4 a IPv6."},
+        {"10.0.0.1-x", "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-x“ má neplatnou adresu: The string x does "
+                       "not translate into a valid IP."},
     };
-    for (const OperandCase& c : cases) {
-        SCOPED_TRACE(c.operand);
-        const std::optional<TNetworkText> text = NetworkOperand(c.operand);
-        ASSERT_TRUE(text);
-        EXPECT_EQ(text->Address, c.address);
-        EXPECT_EQ(text->DottedMaskMode, c.dotted);
-        EXPECT_EQ(text->Mask, c.mask);
-        // The same as the two operands ADDRESS MASK with "/" before a prefix length.
-        const std::string mask = (c.dotted ? "" : "/") + std::string(c.mask);
-        const TNetworkText two = NetworkOperands(c.address, mask);
-        EXPECT_EQ(ThroughTheWindow(text->Inputs()), ThroughTheWindow(two.Inputs()));
+    TStreamLine line;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        EXPECT_EQ(MeaningOf(text), c.meaning);
+        // Two operands, split where a shell splits the text.
+        const std::string trimmed(TrimBlanks(text));
+        const std::size_t blank = FindBlank(trimmed);
+        if (blank < trimmed.size())
+            EXPECT_EQ(MeaningOf(trimmed.substr(0, blank), trimmed.substr(blank + 1)), c.meaning);
+        // A stream line (an empty one is skipped) and a list line.
+        ReadStreamLine(text, line);
+        if (line.Kind != TLineKind::Skipped)
+            EXPECT_EQ(Describe(line), c.meaning);
+        EXPECT_EQ(MeaningOf(text, ListLinePlace), c.meaning);
     }
-    EXPECT_FALSE(NetworkOperand("10.0.0.1"));
-    EXPECT_EQ(NetworkFormMessage("10.0.0.1"),
-              "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „10.0.0.1“.");
+    // NETWORK of --split and --plan is one network: no range.
+    EXPECT_EQ(MeaningOf("10.0.0.5-10.0.0.9", NetworkPlace),
+              "The string 10.0.0.5-10.0.0.9 does not translate into a valid IP.");
 }
 
 struct LineCase {
@@ -81,66 +140,45 @@ struct LineCase {
     std::string network; // "address mask length" when computed; the message when refused
 };
 
-std::string Describe(const TStreamLine& line) {
-    if (line.Kind == TLineKind::Refused)
-        return line.Message;
-    if (line.Kind == TLineKind::ComputedIp6)
-        return std::string(Ip6Text(line.Ip6Network.Address).View()) + " /" +
-               std::to_string(line.Ip6Network.Length);
-    if (line.Kind == TLineKind::Range)
-        return std::string(DottedText(line.Range.First).View()) + "-" +
-               std::string(DottedText(line.Range.Last).View());
-    if (line.Kind == TLineKind::RangeIp6)
-        return std::string(Ip6Text(line.Ip6Range.First).View()) + "-" +
-               std::string(Ip6Text(line.Ip6Range.Last).View());
-    return std::to_string(line.Values.Address) + " " + std::to_string(line.Values.Mask) + " " +
-           std::to_string(line.Values.Length);
-}
-
 TEST(ReadStreamLine, ReadsOneNetworkALine) {
     using namespace std::string_literals;
     using enum TLineKind;
     const std::string form = "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne ";
     const LineCase cases[] = {
-        {"one operand", "10.0.0.1/8", Computed, "10.0.0.1/8", "167772161 4278190080 8"},
-        {"two operands", "10.0.0.1 255.0.0.0", Computed, "10.0.0.1 255.0.0.0",
+        {"one operand", "10.0.0.1/8", Read, "10.0.0.1/8", "167772161 4278190080 8"},
+        {"two operands", "10.0.0.1 255.0.0.0", Read, "10.0.0.1 255.0.0.0",
          "167772161 4278190080 8"},
-        {"blanks around and between", " \t10.0.0.1 \t /8 \t", Computed, " \t10.0.0.1 \t /8 \t",
+        {"blanks around and between", " \t10.0.0.1 \t /8 \t", Read, " \t10.0.0.1 \t /8 \t",
          "167772161 4278190080 8"},
-        {"carriage return", "10.0.0.1/8\r", Computed, "10.0.0.1/8", "167772161 4278190080 8"},
         {"empty", "", Skipped, "", ""},
         {"blank", " \t ", Skipped, " \t ", ""},
         {"comment", "# 10.0.0.0/8", Skipped, "# 10.0.0.0/8", ""},
         {"indented comment", "  #", Skipped, "  #", ""},
-        {"address only", "10.0.0.1", Refused, "10.0.0.1", form + "„10.0.0.1“."},
+        {"address only", "10.0.0.1", Read, "10.0.0.1", "167772161 4294967295 32"},
         {"three fields", "10.0.0.1 /8 x", Refused, "10.0.0.1 /8 x", form + "„10.0.0.1 /8 x“."},
         {"window's refusal", "abc/24", Refused, "abc/24",
          "The string abc does not translate into a valid IP."},
-        {"range", "10.0.0.0/31", Refused, "10.0.0.0/31", "Neplatná maska. Možný rozsah je 1-30."},
+        {"a /31", "10.0.0.0/31", Read, "10.0.0.0/31", "167772160 4294967294 31"},
         {"nul byte", "10.0.0.\0/8"s, Refused, "10.0.0.\0/8"s,
          "The string 10.0.0.\0 does not translate into a valid IP."s},
-        {"trailing comment is no comment", "10.0.0.1/8 # x", Refused, "10.0.0.1/8 # x",
-         form + "„10.0.0.1/8 # x“."},
-        {"IPv6, one operand", "2001:DB8::1/64", ComputedIp6, "2001:DB8::1/64", "2001:db8::1 /64"},
-        {"IPv6, two operands", "\t::ffff:10.0.0.1  /96 ", ComputedIp6, "\t::ffff:10.0.0.1  /96 ",
+        {"comment after the entry", "10.0.0.1/8 # x", Read, "10.0.0.1/8 # x",
+         "167772161 4278190080 8"},
+        {"';' comment after the entry", "10.0.0.1/8;x", Read, "10.0.0.1/8;x",
+         "167772161 4278190080 8"},
+        {"';' comment", " ; 10.0.0.1/8", Skipped, " ; 10.0.0.1/8", ""},
+        {"IPv6, one operand", "2001:DB8::1/64", Read, "2001:DB8::1/64", "2001:db8::1 /64"},
+        {"IPv6, two operands", "\t::ffff:10.0.0.1  /96 ", Read, "\t::ffff:10.0.0.1  /96 ",
          "::ffff:10.0.0.1 /96"},
-        {"IPv6 without a length", "2001:db8::1", Refused, "2001:db8::1", form + "„2001:db8::1“."},
+        {"IPv6 without a length", "2001:db8::1", Read, "2001:db8::1", "2001:db8::1 /128"},
         {"IPv6 refused", "2001:db8::g/64", Refused, "2001:db8::g/64",
          "Neplatná adresa IPv6: „2001:db8::g“."},
         // A '-' without a '/' makes a range; with a '/' the line is a network's text.
-        {"range", " 10.0.0.9 - 10.0.1.2", Range, " 10.0.0.9 - 10.0.1.2", "10.0.0.9-10.0.1.2"},
-        {"IPv6 range", "fe80::1-fe80::ff", RangeIp6, "fe80::1-fe80::ff", "fe80::1-fe80::ff"},
-        {"range backwards", "10.0.0.2-10.0.0.1", Refused, "10.0.0.2-10.0.0.1",
-         "Rozsah končí před svým začátkem: „10.0.0.2-10.0.0.1“."},
-        {"range of two families", "10.0.0.1-::1", Refused, "10.0.0.1-::1",
-         "Rozsah spojuje adresy IPv4 a IPv6: „10.0.0.1-::1“."},
-        {"range's bad address", "10.0.0.1-x", Refused, "10.0.0.1-x",
-         "The string x does not translate into a valid IP."},
+        {"range", " 10.0.0.9 - 10.0.1.2", Read, " 10.0.0.9 - 10.0.1.2", "10.0.0.9-10.0.1.2"},
+        {"IPv6 range", "fe80::1-fe80::ff", Read, "fe80::1-fe80::ff", "fe80::1-fe80::ff"},
         {"range's zone", "fe80::1%eth0-fe80::2", Refused, "fe80::1%eth0-fe80::2",
-         "Adresa IPv6 nesmí mít zónu: „fe80::1%eth0“. Síť se počítá bez zóny, ta určuje jen "
-         "rozhraní jednoho počítače."},
-        {"dash in a network", "10.0.0.1/-8", Refused, "10.0.0.1/-8",
-         "Neplatná maska. Možný rozsah je 1-30."},
+         "Rozsah PRVNÍ-POSLEDNÍ „fe80::1%eth0-fe80::2“ má neplatnou adresu: Adresa IPv6 nesmí "
+         "mít zónu: „fe80::1%eth0“. Síť se počítá bez zóny, ta určuje jen rozhraní jednoho "
+         "počítače."},
     };
     TStreamLine line;
     for (const LineCase& c : cases) {
@@ -162,42 +200,42 @@ TEST(ReadStreamLine, ALongLineIsRefusedWhole) {
     EXPECT_EQ(result.Message, "'" + line.substr(9) + "' is not a valid integer value.");
 }
 
-TEST(ReadSplitLength, TakesNOrSlashNFrom1To30) {
-    EXPECT_EQ(ReadSplitLength("26"), 26u);
-    EXPECT_EQ(ReadSplitLength("/24"), 24u);
-    EXPECT_EQ(ReadSplitLength("1"), 1u);
-    EXPECT_EQ(ReadSplitLength("030"), 30u);
-    const auto range = [](const char* text) {
-        return "Neplatná délka prefixu pro dělení: „" + std::string(text) +
-               "“. Možný rozsah je 1-30.";
-    };
-    for (const char* text :
-         {"0", "31", "32", "-1", "", "/", "2x", " 26", "99999999999999999999999"}) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(Capture([&] { ReadSplitLength(text); }), (Raised{Kind::Exception, range(text)}));
+TEST(ReadSplitLength, TakesAPrefixLengthFrom0To32OrADottedMask) {
+    const struct {
+        const char* text;
+        std::uint32_t length;
+    } lengths[] = {{"26", 26},
+                   {"/24", 24},
+                   {"0", 0},
+                   {"32", 32},
+                   {"030", 30},
+                   {"$1F", 31},
+                   {" 26", 26},
+                   {"255.255.255.192", 26},
+                   {"0.0.0.0", 0},
+                   {"255.255.255.255", 32},
+                   {"255.255.255.-0", 24}};
+    for (const auto& c : lengths) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadSplitLength(c.text), c.length);
     }
-    // A dotted mask as the window reads masks, of a length a split takes.
-    EXPECT_EQ(ReadSplitLength("255.255.255.192"), 26u);
-    EXPECT_EQ(ReadSplitLength("128.0.0.0"), 1u);
-    for (const char* text :
-         {"255.255.255.254", "0.0.0.0", "255.0.255.0", "255.255.255", "a.b.c.d"}) {
+    for (const char* text : {"33", "-1", "", "/", "2x", "99999999999999999999999"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(Capture([&] { ReadSplitLength(text); }),
-                  (Raised{Kind::Exception, "Neplatná maska pro dělení: „" + std::string(text) +
-                                               "“. Možný rozsah je 1-30."}));
+                  (Raised{Kind::Exception, "Neplatná délka prefixu pro dělení: „" +
+                                               std::string(text) + "“. Možný rozsah je 0-32."}));
     }
-}
-
-TEST(PlanListOfFile, JoinsLinesAndSkipsCommentsAndBlankLines) {
-    EXPECT_EQ(PlanListOfFile("# sites\n100, 50\r\n\n  /26 # lab\n20", "p.txt"), "100,50,/26,20");
-    EXPECT_EQ(PlanListOfFile("", "p.txt"), "");
-    EXPECT_EQ(Capture([] { PlanListOfFile("1\n# x\n10,,2\n", "p.txt"); }),
-              (Raised{Kind::Exception, "p.txt:3: Prázdný požadavek v seznamu: „10,,2“."}));
+    for (const char* text : {"255.0.255.0", "255.255.255", "a.b.c.d"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(
+            Capture([&] { ReadSplitLength(text); }),
+            (Raised{Kind::Exception, "Neplatná maska pro dělení: „" + std::string(text) + "“."}));
+    }
 }
 
 // The IPv6 reading of a network's text: which family, what is taken, and what is refused
 // with which message, the address before the length.
-TEST(ReadIp6Network, TakesAnyAddressFormWithADecimalPrefixLength) {
+TEST(ReadAddressText, TakesAnyIp6AddressFormWithADecimalPrefixLength) {
     const std::string address = "Neplatná adresa IPv6: „";
     const std::string zone = "Adresa IPv6 nesmí mít zónu: „";
     const std::string zoneEnd =
@@ -228,32 +266,19 @@ TEST(ReadIp6Network, TakesAnyAddressFormWithADecimalPrefixLength) {
         // The address is read first.
         {"2001:db8:::1", true, "255.0.0.0", address + "2001:db8:::1“."},
         {"2001:db8::", true, "255.255.0.0", mask + "255.255.0.0" + maskEnd},
-        {"2001:db8::", true, "64", mask + "64" + maskEnd},
         {"2001:db8::", false, "ffff:ffff::", mask + "ffff:ffff::" + maskEnd},
         {"2001:db8::", false, "129", length + "129" + lengthEnd},
-        {"2001:db8::", false, "", length + lengthEnd},
-        {"2001:db8::", false, " 64", length + " 64" + lengthEnd},
+        {"2001:db8::", false, " 64", "2001:db8:: /64"},
         {"2001:db8::", false, "+64", length + "+64" + lengthEnd},
         {"2001:db8::", false, "0x40", length + "0x40" + lengthEnd},
         {"2001:db8::", false, "99999999999999999999999",
          length + "99999999999999999999999" + lengthEnd},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.address) + " " + c.mask);
-        const TNetworkText text{c.address, c.dotted, c.mask};
-        ASSERT_TRUE(IsIp6Network(text));
-        TIp6Network network;
-        std::string refusal;
-        if (ReadIp6Network(text, network, refusal))
-            EXPECT_EQ(std::string(Ip6Text(network.Address).View()) + " /" +
-                          std::to_string(network.Length),
-                      c.result);
-        else
-            EXPECT_EQ(refusal, c.result);
+        const std::string text = std::string(c.address) + (c.dotted ? " " : "/") + c.mask;
+        SCOPED_TRACE(text);
+        EXPECT_EQ(MeaningOf(text), c.result);
     }
-    // The family is the address's: a ':' elsewhere leaves the text IPv4.
-    EXPECT_FALSE(IsIp6Network({"10.0.0.1", false, "ff::"}));
-    EXPECT_FALSE(IsIp6Network({"", false, "64"}));
 }
 
 TEST(ReadIp6SplitLength, TakesNOrSlashNFrom0To128) {
@@ -293,9 +318,8 @@ TEST(SplitTooShortMessage, NamesTheNetworkAndItsLength) {
     const TSubnetValues net32{ParseDottedQuad("10.0.0.1"), MaskOfLength(32), 32};
     EXPECT_EQ(SplitTooShortMessage(net24, 23),
               "Síť 10.0.0.0/24 nelze rozdělit na sítě /23: délka prefixu musí být alespoň 24.");
-    // A /32 (a dotted mask) is outside the lengths a split takes at all.
     EXPECT_EQ(SplitTooShortMessage(net32, 30),
-              "Síť 10.0.0.1/32 nelze rozdělit: délka jejího prefixu je mimo rozsah 1-30.");
+              "Síť 10.0.0.1/32 nelze rozdělit na sítě /30: délka prefixu musí být alespoň 32.");
     // An IPv6 network by its network address.
     EXPECT_EQ(SplitTooShortMessage(TIp6Network{*ReadIp6Address("2001:db8::1"), 48}, 47),
               "Síť 2001:db8::/48 nelze rozdělit na sítě /47: délka prefixu musí být alespoň 48.");
@@ -306,8 +330,9 @@ TEST(ParsePlanRequests, ReadsHostCountsAndPrefixLengthsAndNamesTheBadItem) {
               (std::vector<TPlanRequest>{{100, 0}, {50, 0}, {20, 0}, {1, 0}}));
     EXPECT_EQ(ParsePlanRequests("18446744073709551614"),
               (std::vector<TPlanRequest>{{UINT64_MAX - 1, 0}}));
-    EXPECT_EQ(ParsePlanRequests("/26, 100 ,/1,/030"),
-              (std::vector<TPlanRequest>{{0, 26}, {100, 0}, {0, 1}, {0, 30}}));
+    EXPECT_EQ(ParsePlanRequests("/26, 100 ,/1,/030,/$1F,/32,/0,/ 24"),
+              (std::vector<TPlanRequest>{
+                  {0, 26}, {100, 0}, {0, 1}, {0, 30}, {0, 31}, {0, 32}, {0, 0}, {0, 24}}));
     const auto bad = [](const char* item) {
         return "Neplatný počet hostitelů: „" + std::string(item) +
                "“. Počet musí být celé číslo od 1.";
@@ -316,7 +341,7 @@ TEST(ParsePlanRequests, ReadsHostCountsAndPrefixLengthsAndNamesTheBadItem) {
         return "Neplatný seznam počtů hostitelů: „" + std::string(text) + "“.";
     };
     const auto length = [](const char* item) {
-        return "Neplatná délka prefixu v plánu: „" + std::string(item) + "“. Možný rozsah je 1-30.";
+        return "Neplatná délka prefixu v plánu: „" + std::string(item) + "“. Možný rozsah je 0-32.";
     };
     const struct {
         const char* text;
@@ -330,10 +355,10 @@ TEST(ParsePlanRequests, ReadsHostCountsAndPrefixLengthsAndNamesTheBadItem) {
         {"", list("")},
         {"10,", list("10,")},
         {"10,,2", list("10,,2")},
-        {"/31", length("/31")},
-        {"/0", length("/0")},
+        {"/33", length("/33")},
+        {"/-1", length("/-1")},
         {"/", length("/")},
-        {"/ 24", length("/ 24")},
+        {"/24x", length("/24x")},
         {"24/", bad("24/")},
         // A count that would be quoted as another number is refused as too large.
         {"99999999999999999999999", "Počet hostitelů „99999999999999999999999“ je příliš velký."},

@@ -24,7 +24,7 @@ for mode in table json; do
   status=$?
   if [ "$status" -ne 1 ] || [ -s "$work/err" ] || [ "$(wc -l < "$work/out")" -ne 3 ] ||
      ! grep -q '^10\.0\.0\.1/8 \|"input":"10\.0\.0\.1/8"' "$work/out" ||
-     ! grep -q '65536' "$work/out" || ! grep -q '2001:db8::1/64' "$work/out"; then
+     ! grep -q '1024 bajtů' "$work/out" || ! grep -q '2001:db8::1/64' "$work/out"; then
     echo "FAIL ($mode): status $status (want 1), $(wc -c < "$work/out") bytes out, stderr:" >&2
     head -c 300 "$work/err" >&2
     exit 1

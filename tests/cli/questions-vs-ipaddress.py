@@ -84,7 +84,8 @@ def random_list(size):
             continue
         family = rng.choice((4, 6))
         text, first, last = random_entry(family)
-        lines.append(rng.choice(["", "  "]) + text + rng.choice(["\n", "\r\n", " \n"]))
+        lines.append(rng.choice(["", "  "]) + text +
+                     rng.choice(["\n", "\r\n", " \n", "  # office\n", " ; SBL1\r\n"]))
         entries.append((family, first, last, len(lines), text))
     return lines, entries
 
@@ -242,8 +243,7 @@ def check_plan(round):
     else:
         used_lines.append("2001:db8::/32\n")
     path = write_list(f"used{round}", used_lines)
-    longest = 128 if family == 6 else 30
-    lengths = [rng.randint(length, min(longest, length + 6)) for _ in range(rng.randint(1, 6))]
+    lengths = [rng.randint(length, min(width, length + 6)) for _ in range(rng.randint(1, 6))]
     placed, free = place(family, network, lengths, merged(used))
     done = run(["--json", "--plan", ",".join(f"/{n}" for n in lengths), str(network),
                 "--exclude", path])
@@ -280,8 +280,8 @@ for round in range(60):
     # Entries of NEW: parsed from its lines by ipaddress.
     b = []
     for number, line in enumerate(b_lines, 1):
-        text = line.strip()
-        if not text or text.startswith("#"):
+        text = line.split("#")[0].split(";")[0].strip()
+        if not text:
             continue
         if "-" in text:
             first, last = (ipaddress.ip_address(t.strip()) for t in text.split("-"))
