@@ -17,6 +17,10 @@ namespace {
 
 // --diff and --overlaps answer by their exit status: trouble is ExitTrouble, never the
 // status of an answer.
+bool AnswersByStatus(const TCommand& command) noexcept {
+    return command.Operation == TCommand::Diff || command.Operation == TCommand::Overlaps;
+}
+
 int RunQuestion(const TCommand& command, TOutput& out) {
     const int status = command.Operation == TCommand::Diff
                            ? WriteChange(out, command.Answer, command.Operands[0],
@@ -29,8 +33,6 @@ int RunQuestion(const TCommand& command, TOutput& out) {
 int Run(const TCommand& command) {
     TOutput out(STDOUT_FILENO);
     TResults results(command, out);
-    const bool question =
-        command.Operation == TCommand::Diff || command.Operation == TCommand::Overlaps;
     try {
         switch (command.Operation) {
         case TCommand::Compute:
@@ -49,7 +51,7 @@ int Run(const TCommand& command) {
         }
     } catch (const Exception& e) {
         Refuse(e.Message());
-        return question ? ExitTrouble : ExitRefused;
+        return AnswersByStatus(command) ? ExitTrouble : ExitRefused;
     }
     return ExitRefused;
 }
@@ -60,13 +62,14 @@ int RunCommandLine(std::span<const char* const> arguments) {
     SetQuietRefusals(false);
     // Memory runs out only for a list of many millions of entries or a huge plan file: the
     // command is refused with a message, never aborted.
+    TCommand command;
     try {
-        TCommand command;
         if (const std::optional<int> status = ReadCommand(arguments, command))
             return *status;
         SetQuietRefusals(command.Check);
         return Run(command);
     } catch (const std::bad_alloc&) {
-        return Refuse("sitomer-cli: Nedostatek paměti.");
+        Refuse("sitomer-cli: Nedostatek paměti.");
+        return AnswersByStatus(command) ? ExitTrouble : ExitRefused;
     }
 }

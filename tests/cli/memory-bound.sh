@@ -40,5 +40,13 @@ if [ "$status" -ne 1 ] || [ -s "$work/out" ] || [ "$(cat "$work/err")" != "sitom
   head -c 300 "$work/err" >&2
   exit 1
 fi
+# A question that answers by its status: running out is trouble (2), never "different".
+(ulimit -v 20000 && exec "$cli" --diff /dev/null "$work/list" > "$work/out" 2> "$work/err")
+status=$?
+if [ "$status" -ne 2 ] || [ -s "$work/out" ] || [ "$(cat "$work/err")" != "sitomer-cli: Nedostatek paměti." ]; then
+  echo "FAIL (diff): status $status (want 2), stderr:" >&2
+  head -c 300 "$work/err" >&2
+  exit 1
+fi
 echo "a 40 MB line under a 150 MB address-space limit is refused, the stream goes on;"
-echo "a list too large for a 20 MB limit is refused with a message"
+echo "a list too large for a 20 MB limit is refused with a message (--diff: status 2)"
