@@ -10,15 +10,9 @@
 # Usage: bench/questions-vs-iprange.sh PATH/TO/sitomer-cli   (LINES overrides the 1,000,000)
 set -euo pipefail
 
-cli=${1:?usage: $0 PATH/TO/sitomer-cli}
-lines=${LINES:-1000000}
-here=$(dirname "$0")
-[ -x "$cli" ] || { echo "$0: $cli is not an executable" >&2; exit 1; }
-command -v iprange >/dev/null || { echo "$0: iprange is not installed" >&2; exit 1; }
+. "$(dirname "$0")/against-iprange.sh"
 [ -x /usr/bin/time ] || { echo "$0: /usr/bin/time (Debian's time package) is missing" >&2; exit 1; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 python3 "$here/generate-list.py" "$((lines + lines / 10))" > "$work/all"
 head -n "$lines" "$work/all" > "$work/old"
 tail -n "$lines" "$work/all" > "$work/new"
@@ -42,13 +36,6 @@ sed 's/^[-+]//; s#/32$##' "$work/changes" > "$work/sitomer"
 iprange "$work/old" --diff "$work/new" > "$work/iprange" || true
 cmp -s "$work/sitomer" "$work/iprange" ||
   { echo "$0: sitomer-cli and iprange disagree on what changed" >&2; exit 1; }
-
-# wall COMMAND...: the wall time in seconds of one run, output discarded (a diff exits 1).
-wall() {
-  local TIMEFORMAT='%R'
-  { time "$@" > /dev/null || true; } 2>&1
-}
-min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b ? a : b) }'; }
 
 # The best of 5, the commands alternating so that a disturbance on a shared machine falls on
 # each alike.

@@ -15,6 +15,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # no cache beside the sources
+from intervals import intersect, merged, subtract
+
 CLI = sys.argv[1]
 rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 18)
 failures = []
@@ -108,37 +111,6 @@ def random_list(size, families=(4, 6)):
     if lines and rng.random() < 0.5:  # the last line without its line break
         lines[-1] = lines[-1].rstrip("\r\n")
     return lines, intervals
-
-
-def merged(intervals):
-    result = []
-    for first, last in sorted(intervals):
-        if result and first <= result[-1][1] + 1:
-            result[-1][1] = max(result[-1][1], last)
-        else:
-            result.append([first, last])
-    return result
-
-
-def subtract(a, b):
-    result = []
-    for first, last in a:
-        for bfirst, blast in b:
-            if blast < first or bfirst > last:
-                continue
-            if bfirst > first:
-                result.append([first, bfirst - 1])
-            first = blast + 1
-            if first > last:
-                break
-        if first <= last:
-            result.append([first, last])
-    return result
-
-
-def intersect(a, b):
-    return [[max(f1, f2), min(l1, l2)] for f1, l1 in a for f2, l2 in b
-            if max(f1, f2) <= min(l1, l2)]
 
 
 def networks_of(family, intervals):

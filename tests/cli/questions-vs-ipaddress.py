@@ -16,6 +16,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # no cache beside the sources
+from intervals import merged, subtract
+
 CLI = sys.argv[1]
 rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 24)
 failures = []
@@ -88,32 +91,6 @@ def random_list(size):
                      rng.choice(["\n", "\r\n", " \n", "  # office\n", " ; SBL1\r\n"]))
         entries.append((family, first, last, len(lines), text))
     return lines, entries
-
-
-def merged(intervals):
-    result = []
-    for first, last in sorted(intervals):
-        if result and first <= result[-1][1] + 1:
-            result[-1][1] = max(result[-1][1], last)
-        else:
-            result.append([first, last])
-    return result
-
-
-def subtract(a, b):
-    result = []
-    for first, last in a:
-        for bfirst, blast in b:
-            if blast < first or bfirst > last:
-                continue
-            if bfirst > first:
-                result.append([first, bfirst - 1])
-            first = blast + 1
-            if first > last:
-                break
-        if first <= last:
-            result.append([first, last])
-    return result
 
 
 def set_of(entries, family):
