@@ -21,12 +21,13 @@ bool AnswersByStatus(const TCommand& command) noexcept {
     return command.Operation == TCommand::Diff || command.Operation == TCommand::Overlaps;
 }
 
-int RunQuestion(const TCommand& command, TOutput& out) {
-    const int status = command.Operation == TCommand::Diff
-                           ? WriteChange(out, command.Answer, command.Operands[0],
-                                         command.Operands[1], command.Check)
-                           : WriteOverlaps(out, command.Json, command.Operands, command.Check);
-    return Finish(out, status) == status ? status : ExitTrouble;
+int RunQuestion(const TCommand& command, TResults& results) {
+    const int status =
+        command.Operation == TCommand::Diff
+            ? WriteChange(results, command.Answer, command.Operands[0], command.Operands[1],
+                          command.Check)
+            : WriteOverlaps(results.Out(), command.Json, command.Operands, command.Check);
+    return Finish(results.Out(), status) == status ? status : ExitTrouble;
 }
 
 // Each operation to its run; a refusal raised by a run is reported here.
@@ -47,7 +48,7 @@ int Run(const TCommand& command) {
             return RunSets(command, results);
         case TCommand::Diff:
         case TCommand::Overlaps:
-            return RunQuestion(command, out);
+            return RunQuestion(command, results);
         }
     } catch (const Exception& e) {
         Refuse(e.Message());

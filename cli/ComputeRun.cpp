@@ -1,5 +1,5 @@
 // One computation, as the window makes it, of an IPv4 or IPv6 network, or the networks of
-// a range FIRST-LAST.
+// a range FIRST-LAST; with --count the sizes of either.
 #include <utility>
 
 #include "AddressList.h"
@@ -17,19 +17,19 @@ int RunCompute(const TCommand& command, TResults& results) {
     if (range || command.Answer.Count) { // the fewest networks that cover it, or its sizes
         TAddressLists set;
         AddEntry(entry, set);
-        WriteSetResult(results.Out(), command.Answer, {std::move(set.Ipv4), std::move(set.Ipv6)});
+        WriteSetResult(results, command.Answer, {std::move(set.Ipv4), std::move(set.Ipv6)});
         return Finish(results.Out(), 0);
     }
     if (entry.Kind == TEntryKind::Ip4Network) {
         if (results.Table())
             WriteTable(results.Out(), entry.Ip4);
         else
-            results.Objects([&](TOutput& out) { WriteSubnetJson(out, entry.Ip4); });
+            WriteSubnetRecord(results.Out(), entry.Ip4, results.Fields());
     } else {
         if (results.Table())
             WriteTable(results.Out(), entry.Ip6);
         else
-            results.Objects([&](TOutput& out) { WriteSubnetJson(out, entry.Ip6); });
+            WriteSubnetRecord(results.Out(), entry.Ip6, results.Fields());
     }
     return Finish(results.Out(), 0);
 }

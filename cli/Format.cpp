@@ -9,6 +9,7 @@
 
 #include "AddressBits.h"
 #include "AddressSets.h"
+#include "Record.h"
 #include "TextEscape.h"
 
 using namespace std::string_view_literals;
@@ -117,24 +118,37 @@ void PutSubnetHeader(TWriter& out) {
     out.Put('\n');
 }
 
-// The keys of one computation, without the braces: each address under two keys, its dotted
-// text and its binary digits.
-void PutSubnetKeys(TWriter& out, const TSubnetValues& s) {
+// The keys of one computation: each address under two keys, its dotted text and its binary
+// digits. A value is made only when it is shown.
+void PutSubnetKeys(TRecord& r, const TSubnetValues& s) {
     const TNetworkHosts hosts = HostsOf(s);
-    out.Put(R"("version":4,"address":")"sv, DottedText(s.Address), R"(","address_binary":")"sv,
-            BinaryText(s.Address), R"(","mask":")"sv, DottedText(s.Mask), R"(","mask_binary":")"sv,
-            BinaryText(s.Mask), R"(","wildcard":")"sv, DottedText(~s.Mask), R"(","prefix":)"sv);
-    out.PutNumber(s.Length);
-    out.Put(R"(,"network":")"sv, DottedText(s.Network()), R"(","network_binary":")"sv,
-            BinaryText(s.Network()), R"(","broadcast":")"sv, DottedText(s.Broadcast()),
-            R"(","broadcast_binary":")"sv, BinaryText(s.Broadcast()), R"(","first":")"sv,
-            DottedText(hosts.First), R"(","first_binary":")"sv, BinaryText(hosts.First),
-            R"(","last":")"sv, DottedText(hosts.Last), R"(","last_binary":")"sv,
-            BinaryText(hosts.Last), R"(","hosts":)"sv);
-    out.PutNumber(hosts.Count);
-    out.Put(R"(,"kind":")"sv, KindKey(AddressKind(s.Address)), R"(","class":")"sv,
-            AddressClass(s.Address), R"(","hex":")"sv, HexText(s.Address), R"(","reverse_dns":")"sv,
-            ReverseName(s.Address), '"');
+    const auto address = [&r](TKey dotted, TKey binary, std::uint32_t value) {
+        if (r.Wants(dotted))
+            r.Text(dotted, DottedText(value).View());
+        if (r.Wants(binary))
+            r.Text(binary, BinaryText(value).View());
+    };
+    r.Number(TKey::Version, 4);
+    address(TKey::Address, TKey::AddressBinary, s.Address);
+    address(TKey::Mask, TKey::MaskBinary, s.Mask);
+    if (r.Wants(TKey::Wildcard))
+        r.Text(TKey::Wildcard, DottedText(~s.Mask).View());
+    r.Number(TKey::Prefix, s.Length);
+    address(TKey::Network, TKey::NetworkBinary, s.Network());
+    address(TKey::Broadcast, TKey::BroadcastBinary, s.Broadcast());
+    address(TKey::First, TKey::FirstBinary, hosts.First);
+    address(TKey::Last, TKey::LastBinary, hosts.Last);
+    r.Number(TKey::Hosts, hosts.Count);
+    if (r.Wants(TKey::Kind))
+        r.Text(TKey::Kind, KindKey(AddressKind(s.Address)));
+    if (r.Wants(TKey::Class)) {
+        const char addressClass = AddressClass(s.Address);
+        r.Text(TKey::Class, {&addressClass, 1});
+    }
+    if (r.Wants(TKey::Hex))
+        r.Text(TKey::Hex, HexText(s.Address).View());
+    if (r.Wants(TKey::ReverseDns))
+        r.Text(TKey::ReverseDns, ReverseName(s.Address).View());
 }
 
 // The two nibbles of every byte as the ip6.arpa name lists them, the low one first: "f.e.".
@@ -177,29 +191,30 @@ void PutIp6SubnetHeader(TWriter& out) {
     out.Put(Ip6SubnetCaptions[2], '\n');
 }
 
-// The keys of one IPv6 network, without the braces.
-void PutIp6SubnetKeys(TWriter& out, const TIp6Network& n) {
+// The keys of one IPv6 network. A value is made only when it is shown.
+void PutIp6SubnetKeys(TRecord& r, const TIp6Network& n) {
     const TShortText<Ip6TextCapacity> address = Ip6Text(n.Address);
     const TIp6Address network = n.Network();
-    out.Put(R"("version":6,"address":")"sv, address, R"(","address_full":")"sv,
-            Ip6FullText(n.Address), R"(","prefix":)"sv);
-    out.PutNumber(n.Length);
+    r.Number(TKey::Version, 6);
+    r.Text(TKey::Address, address.View());
+    if (r.Wants(TKey::AddressFull))
+        r.Text(TKey::AddressFull, Ip6FullText(n.Address).View());
+    r.Number(TKey::Prefix, n.Length);
     // A split's and a plan's subnets are given by their network: its text is made once.
-    out.Put(R"(,"network":")"sv, network == n.Address ? address : Ip6Text(network),
-            R"(","last_address":")"sv, Ip6Text(n.LastAddress()), R"(","addresses":)"sv,
-            PowerOfTwoText(n.AddressCountExponent()), R"(,"kind":")"sv,
-            KindKey(Ip6AddressKind(n.Address)), R"(","reverse_dns":")"sv, Ip6ReverseName(n.Address),
-            R"(","ipv4":)"sv);
+    if (r.Wants(TKey::Network))
+        r.Text(TKey::Network, network == n.Address ? address.View() : Ip6Text(network).View());
+    if (r.Wants(TKey::LastAddress))
+        r.Text(TKey::LastAddress, Ip6Text(n.LastAddress()).View());
+    if (r.Wants(TKey::Addresses))
+        r.Literal(TKey::Addresses, PowerOfTwoText(n.AddressCountExponent()));
+    if (r.Wants(TKey::Kind))
+        r.Text(TKey::Kind, KindKey(Ip6AddressKind(n.Address)));
+    if (r.Wants(TKey::ReverseDns))
+        r.Text(TKey::ReverseDns, Ip6ReverseName(n.Address).View());
     if (const std::optional<std::uint32_t> ipv4 = EmbeddedIpv4(n.Address))
-        out.Put('"', DottedText(*ipv4), '"');
+        r.Text(TKey::Ipv4, DottedText(*ipv4).View());
     else
-        out.Put("null"sv);
-}
-
-void PutJsonString(TWriter& out, std::string_view text) {
-    out.Put('"');
-    PutJsonContents(out, text);
-    out.Put('"');
+        r.Null(TKey::Ipv4);
 }
 
 } // namespace
@@ -333,18 +348,24 @@ void WriteTable(TOutput& output, const TIp6Network& network) {
     }
 }
 
-void WriteSubnetJson(TOutput& output, const TIp6Network& network) {
-    TWriter out(output);
-    out.Put("{"sv);
-    PutIp6SubnetKeys(out, network);
-    out.Put("}\n"sv);
+void PutNetworkKeys(TRecord& record, const TSubnetValues& subnet) {
+    PutSubnetKeys(record, subnet);
 }
 
-void WriteSubnetJson(TOutput& output, const TSubnetValues& subnet) {
-    TWriter out(output);
-    out.Put("{"sv);
-    PutSubnetKeys(out, subnet);
-    out.Put("}\n"sv);
+void PutNetworkKeys(TRecord& record, const TIp6Network& network) {
+    PutIp6SubnetKeys(record, network);
+}
+
+void WriteSubnetRecord(TOutput& output, const TIp6Network& network, TFieldList* fields) {
+    TRecord record(output, fields);
+    PutIp6SubnetKeys(record, network);
+    record.End();
+}
+
+void WriteSubnetRecord(TOutput& output, const TSubnetValues& subnet, TFieldList* fields) {
+    TRecord record(output, fields);
+    PutSubnetKeys(record, subnet);
+    record.End();
 }
 
 void WriteSplitHeader(TOutput& output) {
@@ -381,16 +402,12 @@ void PutRequest(TWriter& out, std::size_t request) {
 }
 
 // The keys of a plan's entry before its subnet's keys.
-void PutRequestKeys(TWriter& out, std::size_t request, std::string_view key,
-                    std::uint64_t requested) {
+void PutRequestKeys(TRecord& r, std::size_t request, TKey key, std::uint64_t requested) {
     if (request == 0) {
-        out.Put(R"({"free":true,)"sv);
+        r.Literal(TKey::Free, "true"sv);
     } else {
-        out.Put(R"({"request":)"sv);
-        out.PutNumber(request);
-        out.Put(",\""sv, key, "\":"sv);
-        out.PutNumber(requested);
-        out.Put(","sv);
+        r.Number(TKey::Request, request);
+        r.Number(key, requested);
     }
 }
 
@@ -415,14 +432,14 @@ void WritePlanRow(TOutput& output, const TPlanEntry& entry) {
     PutSubnetRow(out, entry.Subnet);
 }
 
-void WritePlanJson(TOutput& output, const TPlanEntry& entry) {
-    TWriter out(output);
+void WritePlanRecord(TOutput& output, const TPlanEntry& entry, TFieldList* fields) {
+    TRecord record(output, fields);
     if (entry.Request != 0 && entry.RequestedHosts == 0)
-        PutRequestKeys(out, entry.Request, "requested_prefix"sv, entry.RequestedLength);
+        PutRequestKeys(record, entry.Request, TKey::RequestedPrefix, entry.RequestedLength);
     else
-        PutRequestKeys(out, entry.Request, "requested_hosts"sv, entry.RequestedHosts);
-    PutSubnetKeys(out, entry.Subnet);
-    out.Put("}\n"sv);
+        PutRequestKeys(record, entry.Request, TKey::RequestedHosts, entry.RequestedHosts);
+    PutSubnetKeys(record, entry.Subnet);
+    record.End();
 }
 
 void WriteIp6PlanHeader(TOutput& output) {
@@ -437,11 +454,11 @@ void WritePlanRow(TOutput& output, const TIp6PlanEntry& entry) {
     PutIp6SubnetRow(out, entry.Subnet);
 }
 
-void WritePlanJson(TOutput& output, const TIp6PlanEntry& entry) {
-    TWriter out(output);
-    PutRequestKeys(out, entry.Request, "requested_prefix"sv, entry.RequestedLength);
-    PutIp6SubnetKeys(out, entry.Subnet);
-    out.Put("}\n"sv);
+void WritePlanRecord(TOutput& output, const TIp6PlanEntry& entry, TFieldList* fields) {
+    TRecord record(output, fields);
+    PutRequestKeys(record, entry.Request, TKey::RequestedPrefix, entry.RequestedLength);
+    PutIp6SubnetKeys(record, entry.Subnet);
+    record.End();
 }
 
 constexpr std::size_t InputColumn = 20;
@@ -483,43 +500,36 @@ void WriteStreamRow(TOutput& output, const TStreamLine& line) {
     }
 }
 
-void WriteStreamJson(TOutput& output, const TStreamLine& line) {
-    const auto begin = [&](TWriter& out) {
-        out.Put(R"({"input":)"sv);
-        PutJsonString(out, line.Input);
-        out.Put(","sv);
-    };
+void WriteStreamRecords(TOutput& output, const TStreamLine& line, TFieldList* fields) {
     const TAddressEntry& entry = line.Entry;
     const bool read = line.Kind == TLineKind::Read;
     if (read && entry.Kind == TEntryKind::Ip4Range) {
         ForEachNetworkOfRange(entry.Range4, [&](std::uint32_t network, std::uint32_t length) {
-            TWriter out(output);
-            begin(out);
-            PutSubnetKeys(out, TSubnetValues{network, MaskOfLength(length), length});
-            out.Put("}\n"sv);
+            TRecord record(output, fields);
+            record.UserText(TKey::Input, line.Input);
+            PutSubnetKeys(record, TSubnetValues{network, MaskOfLength(length), length});
+            record.End();
         });
         return;
     }
     if (read && entry.Kind == TEntryKind::Ip6Range) {
         ForEachNetworkOfRange(entry.Range6, [&](const TIp6Address& network, std::uint32_t length) {
-            TWriter out(output);
-            begin(out);
-            PutIp6SubnetKeys(out, TIp6Network{network, length});
-            out.Put("}\n"sv);
+            TRecord record(output, fields);
+            record.UserText(TKey::Input, line.Input);
+            PutIp6SubnetKeys(record, TIp6Network{network, length});
+            record.End();
         });
         return;
     }
-    TWriter out(output);
-    begin(out);
-    if (line.Kind == TLineKind::Refused) {
-        out.Put(R"("error":)"sv);
-        PutJsonString(out, line.Message);
-    } else if (entry.Kind == TEntryKind::Ip6Network) {
-        PutIp6SubnetKeys(out, entry.Ip6);
-    } else {
-        PutSubnetKeys(out, entry.Ip4);
-    }
-    out.Put("}\n"sv);
+    TRecord record(output, fields);
+    record.UserText(TKey::Input, line.Input);
+    if (line.Kind == TLineKind::Refused)
+        record.UserText(TKey::Error, line.Message);
+    else if (entry.Kind == TEntryKind::Ip6Network)
+        PutIp6SubnetKeys(record, entry.Ip6);
+    else
+        PutSubnetKeys(record, entry.Ip4);
+    record.End();
 }
 
 void WriteNetworkLine(TOutput& output, std::uint32_t network, std::uint32_t length) {

@@ -14,6 +14,7 @@
 #include "Ip6Facts.h"
 #include "Operands.h"
 #include "Output.h"
+#include "Record.h"
 #include "SubnetComputation.h"
 #include "SubnetOperations.h"
 
@@ -50,14 +51,19 @@ void WriteTable(TOutput& out, const TSubnetValues& subnet);
 /// it carries only when it carries one).
 void WriteTable(TOutput& out, const TIp6Network& network);
 
-/// A subnet as one line of JSON: "version":4, its addresses dotted and in binary, the
-/// "wildcard" mask (dotted) after the mask's, "prefix" and "hosts" as numbers, then the facts
-/// of its address.
-void WriteSubnetJson(TOutput& out, const TSubnetValues& subnet);
-/// An IPv6 network as one line of JSON: "version":6, "address", "address_full", "prefix",
-/// "network", "last_address", "addresses" (the exact count, every digit), "kind",
-/// "reverse_dns", "ipv4" (null when the address carries none).
-void WriteSubnetJson(TOutput& out, const TIp6Network& network);
+// The records (Record.h): a line of JSON, or of the values of fields when it is not null.
+
+/// A subnet: "version":4, its addresses dotted and in binary, the "wildcard" mask (dotted)
+/// after the mask's, "prefix" and "hosts" as numbers (first, last and hosts of a /31 and a
+/// /32 as RFC 3021 counts them), then the facts of its address.
+void WriteSubnetRecord(TOutput& out, const TSubnetValues& subnet, TFieldList* fields = nullptr);
+/// An IPv6 network: "version":6, "address", "address_full", "prefix", "network",
+/// "last_address", "addresses" (the exact count, every digit), "kind", "reverse_dns", "ipv4"
+/// (null when the address carries none).
+void WriteSubnetRecord(TOutput& out, const TIp6Network& network, TFieldList* fields = nullptr);
+/// The keys of those records, into a record that has keys of its own before them.
+void PutNetworkKeys(TRecord& record, const TSubnetValues& subnet);
+void PutNetworkKeys(TRecord& record, const TIp6Network& network);
 
 void WriteSplitHeader(TOutput& out);
 /// "10.0.0.0/26  10.0.0.63  10.0.0.1  10.0.0.62  62" in the header's columns.
@@ -72,19 +78,19 @@ void WritePlanHeader(TOutput& out);
 void WritePlanRow(TOutput& out, const TPlanEntry& entry);
 /// {"request":1,"requested_hosts":100,...}, {"request":1,"requested_prefix":26,...} or
 /// {"free":true,...} and the subnet's keys.
-void WritePlanJson(TOutput& out, const TPlanEntry& entry);
+void WritePlanRecord(TOutput& out, const TPlanEntry& entry, TFieldList* fields = nullptr);
 
 void WriteIp6PlanHeader(TOutput& out);
 void WritePlanRow(TOutput& out, const TIp6PlanEntry& entry);
 /// {"request":1,"requested_prefix":64,...} or {"free":true,...} and the network's keys.
-void WritePlanJson(TOutput& out, const TIp6PlanEntry& entry);
+void WritePlanRecord(TOutput& out, const TIp6PlanEntry& entry, TFieldList* fields = nullptr);
 
 /// The input (escaped), then the network's row or the refusal's message (escaped); a range
 /// gives a row for each of the fewest networks that cover it, each beginning with the input.
 void WriteStreamRow(TOutput& out, const TStreamLine& line);
-/// {"input":"...",...the subnet's keys} or {"input":"...","error":"..."}; a range gives an
-/// object for each of its networks.
-void WriteStreamJson(TOutput& out, const TStreamLine& line);
+/// {"input":"...",...the subnet's keys} or {"input":"...","error":"..."}; a range gives a
+/// record for each of its networks.
+void WriteStreamRecords(TOutput& out, const TStreamLine& line, TFieldList* fields = nullptr);
 
 /// "10.0.0.0/8", "2001:db8::/32": one network of an address set or a range, a line.
 void WriteNetworkLine(TOutput& out, std::uint32_t network, std::uint32_t length);

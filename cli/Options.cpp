@@ -49,8 +49,6 @@ int CheckAnswerForm(TCommand& command, bool sets, bool ranges, bool addresses) {
     }
     if (command.Fields && command.Operation == TCommand::Overlaps)
         return UsageError("volbu --fields nelze spojit s --overlaps");
-    command.Answer.Json = command.Json;
-    command.Answer.Fields = command.Fields ? &*command.Fields : nullptr;
     return 0;
 }
 
@@ -125,7 +123,10 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                 command.Lists.Intersected.push_back(value);
             } else {
                 std::string unknown;
-                command.Fields = ReadFieldList(value, unknown);
+                command.Fields = TFieldList::Read(value, unknown);
+                if (!command.Fields && unknown.empty())
+                    return UsageError("prázdné jméno pole ve volbě --fields „" +
+                                      std::string(value) + "“");
                 if (!command.Fields)
                     return UsageError("neznámé pole „" + unknown + "“ ve volbě --fields");
             }

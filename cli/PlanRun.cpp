@@ -31,7 +31,7 @@ int ShowPlan(const TCommand& command, TResults& results, const TNetwork& network
         if (results.Table())
             WritePlanRow(results.Out(), entry);
         else
-            results.Objects([&](TOutput& out) { WritePlanJson(out, entry); });
+            WritePlanRecord(results.Out(), entry, results.Fields());
     }
     return Finish(results.Out(), 0);
 }

@@ -10,48 +10,13 @@
 #include "Format.h"
 #include "InputFile.h"
 #include "Ip6Address.h"
-#include "Results.h"
+#include "Record.h"
 #include "SubnetOperations.h"
 #include "TextEscape.h"
 
 using namespace std::string_view_literals;
 
 namespace {
-
-// JSON objects as written, or their fields (made from each object, written first to a
-// scratch text).
-class TObjects {
-public:
-    TObjects(TOutput& out, const TFieldList* fields) : FOut(out), FFields(fields) {
-        if (FFields)
-            FScratch = std::make_unique<TOutput>();
-    }
-
-    /// write(TOutput&) writes whole lines of JSON objects.
-    template <class TWrite> void Write(TWrite&& write) {
-        if (!FFields) {
-            write(FOut);
-            return;
-        }
-        write(*FScratch);
-        WriteFields(FOut, *FFields, FScratch->Text());
-        FScratch->Clear();
-    }
-
-    /// An empty text for one object, to be written into another.
-    TOutput& Object() {
-        if (!FObject)
-            FObject = std::make_unique<TOutput>();
-        FObject->Clear();
-        return *FObject;
-    }
-
-private:
-    TOutput& FOut;
-    const TFieldList* FFields;
-    std::unique_ptr<TOutput> FScratch;
-    std::unique_ptr<TOutput> FObject;
-};
 
 auto AddressText(std::uint32_t address) noexcept {
     return DottedText(address);
@@ -60,7 +25,7 @@ auto AddressText(const TIp6Address& address) noexcept {
     return Ip6Text(address);
 }
 
-// The sign of a change in the table ('\0': none) and its value in JSON.
+// The sign of a change in the table ('\0': none) and its value in a record.
 struct TChange {
     char Sign = '\0';
     std::string_view Key;
@@ -71,9 +36,10 @@ constexpr TChange Removed{'-', "removed"};
 
 // Writes the ranges of one family as form's shape asks, each line after change's sign.
 template <class TAddress>
-void WriteRanges(TOutput& out, TObjects& objects, const TAnswerForm& form,
+void WriteRanges(TResults& results, const TAnswerForm& form,
                  std::span<const TAddressRange<TAddress>> ranges, const TChange& change) {
     using namespace AddressStep;
+    TOutput& out = results.Out();
     const auto sign = [&](TWriter& w) {
         if (change.Sign != '\0')
             w.Put(change.Sign);
@@ -102,7 +68,7 @@ void WriteRanges(TOutput& out, TObjects& objects, const TAnswerForm& form,
             break;
         case TSetShape::Networks:
             ForEachNetworkOfRange(range, [&](const TAddress& network, std::uint32_t length) {
-                if (!form.Json && !form.Fields) {
+                if (results.Table()) {
                     TWriter w(out);
                     sign(w);
                     w.Put(AddressText(network), '/');
@@ -110,43 +76,36 @@ void WriteRanges(TOutput& out, TObjects& objects, const TAnswerForm& form,
                     w.Put('\n');
                     return;
                 }
-                objects.Write([&](TOutput& o) {
-                    if (change.Sign == '\0') {
-                        WriteSubnetJson(o, NetworkOfRange(network, length));
-                        return;
-                    }
-                    // The network's own object, "change" first.
-                    TOutput& object = objects.Object();
-                    WriteSubnetJson(object, NetworkOfRange(network, length));
-                    TWriter(o).Put(R"({"change":")"sv, change.Key, R"(",)"sv,
-                                   object.Text().substr(1));
-                });
+                // The network's own record, "change" first.
+                TRecord record(out, results.Fields());
+                if (change.Sign != '\0')
+                    record.Text(TKey::Change, change.Key);
+                PutNetworkKeys(record, NetworkOfRange(network, length));
+                record.End();
             });
             break;
         }
     }
 }
 
-// The sizes of a result, a row or an object for each family (and change).
+// The sizes of a result, a row or a record for each family (and change).
 struct TSizeRow {
     TChange Change;
     int Version = 4;
     TSetSize Size;
 };
 
-void WriteSizes(TOutput& out, const TAnswerForm& form, std::span<const TSizeRow> rows) {
-    TObjects objects(out, form.Fields);
-    if (form.Json || form.Fields) {
+void WriteSizes(TResults& results, std::span<const TSizeRow> rows) {
+    TOutput& out = results.Out();
+    if (!results.Table()) {
         for (const TSizeRow& row : rows) {
-            objects.Write([&](TOutput& o) {
-                TWriter w(o);
-                w.Put('{');
-                if (row.Change.Sign != '\0')
-                    w.Put(R"("change":")"sv, row.Change.Key, R"(",)"sv);
-                w.Put(R"("version":)"sv, row.Version == 4 ? '4' : '6', R"(,"networks":)"sv);
-                w.PutNumber(row.Size.Networks);
-                w.Put(R"(,"addresses":)"sv, std::string_view(row.Size.Addresses.Text()), "}\n"sv);
-            });
+            TRecord record(out, results.Fields());
+            if (row.Change.Sign != '\0')
+                record.Text(TKey::Change, row.Change.Key);
+            record.Number(TKey::Version, static_cast<std::uint64_t>(row.Version));
+            record.Number(TKey::Networks, row.Size.Networks);
+            record.Literal(TKey::Addresses, row.Size.Addresses.Text());
+            record.End();
         }
         return;
     }
@@ -245,16 +204,15 @@ bool WriteOverlapsOf(TOutput& out, bool json, bool check, const TOverlapSource& 
 
 } // namespace
 
-void WriteSetResult(TOutput& out, const TAnswerForm& form, const TAddressSets& sets) {
+void WriteSetResult(TResults& results, const TAnswerForm& form, const TAddressSets& sets) {
     if (form.Count) {
         const TSizeRow rows[] = {{NoChange, 4, SizeOfSet<std::uint32_t>(sets.Ipv4)},
                                  {NoChange, 6, SizeOfSet<TIp6Address>(sets.Ipv6)}};
-        WriteSizes(out, form, rows);
+        WriteSizes(results, rows);
         return;
     }
-    TObjects objects(out, form.Fields);
-    WriteRanges<std::uint32_t>(out, objects, form, sets.Ipv4, NoChange);
-    WriteRanges<TIp6Address>(out, objects, form, sets.Ipv6, NoChange);
+    WriteRanges<std::uint32_t>(results, form, sets.Ipv4, NoChange);
+    WriteRanges<TIp6Address>(results, form, sets.Ipv6, NoChange);
 }
 
 namespace {
@@ -262,24 +220,23 @@ namespace {
 // Added and removed ranges of one family in address order: they are apart, so each next one
 // is the one of the two lists that begins first.
 template <class TAddress>
-void WriteChangeOf(TOutput& out, TObjects& objects, const TAnswerForm& form,
-                   const TSetChange<TAddress>& change) {
+void WriteChangeOf(TResults& results, const TAnswerForm& form, const TSetChange<TAddress>& change) {
     using TSpan = std::span<const TAddressRange<TAddress>>;
     std::size_t i = 0, j = 0;
-    while ((i < change.Added.size() || j < change.Removed.size()) && !out.Stopped()) {
+    while ((i < change.Added.size() || j < change.Removed.size()) && !results.Out().Stopped()) {
         const bool added =
             j == change.Removed.size() ||
             (i < change.Added.size() && change.Added[i].First < change.Removed[j].First);
         if (added)
-            WriteRanges<TAddress>(out, objects, form, TSpan(&change.Added[i++], 1), Added);
+            WriteRanges<TAddress>(results, form, TSpan(&change.Added[i++], 1), Added);
         else
-            WriteRanges<TAddress>(out, objects, form, TSpan(&change.Removed[j++], 1), Removed);
+            WriteRanges<TAddress>(results, form, TSpan(&change.Removed[j++], 1), Removed);
     }
 }
 
 } // namespace
 
-int WriteChange(TOutput& out, const TAnswerForm& form, std::string_view oldList,
+int WriteChange(TResults& results, const TAnswerForm& form, std::string_view oldList,
                 std::string_view newList, bool check) {
     const TAddressSets before = SetOfList(oldList);
     const TAddressSets after = SetOfList(newList);
@@ -296,11 +253,10 @@ int WriteChange(TOutput& out, const TAnswerForm& form, std::string_view oldList,
             {Added, 6, SizeOfSet<TIp6Address>(change6.Added)},
             {Removed, 6, SizeOfSet<TIp6Address>(change6.Removed)},
         };
-        WriteSizes(out, form, rows);
+        WriteSizes(results, rows);
     } else {
-        TObjects objects(out, form.Fields);
-        WriteChangeOf(out, objects, form, change4);
-        WriteChangeOf(out, objects, form, change6);
+        WriteChangeOf(results, form, change4);
+        WriteChangeOf(results, form, change6);
     }
     return same ? 0 : ExitDifferent;
 }

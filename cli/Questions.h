@@ -5,26 +5,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string_view>
 
 #include "AddressSets.h"
-#include "Fields.h"
+#include "Options.h"
 #include "Output.h"
+#include "Results.h"
 #include "SetOperation.h"
-
-/// How a set result is written: its fewest networks, its ranges FIRST-LAST (a single address
-/// alone), or every address, one a line.
-enum class TSetShape { Networks, Ranges, Addresses };
-
-/// Where the answers go and in which form.
-struct TAnswerForm {
-    bool Json = false;
-    const TFieldList* Fields = nullptr; ///< the fields of the JSON objects, instead of them
-    bool Count = false;                 ///< the sizes of the result instead of it
-    TSetShape Shape = TSetShape::Networks;
-};
 
 /// The exit statuses of a question that answers by its status (--diff, --overlaps): 0 no
 /// difference or overlap, 1 some, 2 trouble (a list refused or unreadable, a usage error).
@@ -32,15 +20,15 @@ inline constexpr int ExitDifferent = 1;
 inline constexpr int ExitTrouble = 2;
 
 /// Writes a set result (merged ranges of each family) as form asks: its networks (as lines
-/// or the objects of their computation), ranges, addresses, or its sizes. Stops early when
+/// or the records of their computation), ranges, addresses, or its sizes. Stops early when
 /// the reader went away.
-void WriteSetResult(TOutput& out, const TAnswerForm& form, const TAddressSets& sets);
+void WriteSetResult(TResults& results, const TAnswerForm& form, const TAddressSets& sets);
 
 /// What NEW adds to OLD and removes from it, IPv4 then IPv6, added and removed together in
 /// address order: "+NETWORK" and "-NETWORK" (ranges and addresses with the same signs),
-/// objects with "change":"added"/"removed" first, or the sizes of each change. Returns 0
+/// records with "change":"added"/"removed" first, or the sizes of each change. Returns 0
 /// when the lists cover the same addresses, ExitDifferent when not; check writes nothing.
-int WriteChange(TOutput& out, const TAnswerForm& form, std::string_view oldList,
+int WriteChange(TResults& results, const TAnswerForm& form, std::string_view oldList,
                 std::string_view newList, bool check);
 
 /// Every pair of entries of the lists (in the order given; none: standard input) that share

@@ -9,6 +9,6 @@ int RunSets(const TCommand& command, TResults& results) {
     const TAddressSets sets = CombineLists(command.Lists);
     if (command.Check)
         return 0;
-    WriteSetResult(results.Out(), command.Answer, sets);
+    WriteSetResult(results, command.Answer, sets);
     return Finish(results.Out(), 0);
 }

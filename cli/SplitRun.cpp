@@ -25,7 +25,7 @@ int RunIp6Split(const TCommand& command, const TIp6Network& network, TResults& r
         if (results.Table())
             WriteSplitRow(out, TIp6Network{subnet, length});
         else
-            results.Objects([&](TOutput& o) { WriteSubnetJson(o, TIp6Network{subnet, length}); });
+            WriteSubnetRecord(out, TIp6Network{subnet, length}, results.Fields());
         if (subnet == split->Last)
             break;
     }
@@ -52,7 +52,7 @@ int RunSplit(const TCommand& command, TResults& results) {
         if (results.Table())
             WriteSplitRow(out, split->At(i));
         else
-            results.Objects([&](TOutput& o) { WriteSubnetJson(o, split->At(i)); });
+            WriteSubnetRecord(out, split->At(i), results.Fields());
     }
     return Finish(out, 0);
 }

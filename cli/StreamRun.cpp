@@ -72,7 +72,7 @@ int RunStream(const TCommand& command, TResults& results) {
             if (results.Table())
                 WriteStreamRow(out, line);
             else
-                results.Objects([&](TOutput& o) { WriteStreamJson(o, line); }, &line);
+                WriteStreamRecords(out, line, results.Fields());
         }
     } catch (const Exception& e) { // the input cannot be read: what was read is answered
         Finish(out, 0);

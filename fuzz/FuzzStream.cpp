@@ -70,7 +70,7 @@ void WriteLine(const TStreamLine& result) {
     static TOutput out(open("/dev/null", O_WRONLY));
     if (result.Kind == TLineKind::Skipped)
         return;
-    WriteStreamJson(out, result);
+    WriteStreamRecords(out, result);
     WriteStreamRow(out, result);
 }
 

@@ -168,6 +168,9 @@ TEST(ReadList, HoldsEveryLineToOneBoundAtItsEdges) {
          "list.txt:1: Řádek je delší než 1024 bajtů."},
         {"a long comment line", "  # " + std::string(100'000, 'x') + "\n10.0.0.300\n",
          "list.txt:2: The string 10.0.0.300 does not translate into a valid IP."},
+        {"a comment line over the bound, whole in the buffer",
+         ";" + std::string(1500, 'x') + "\n10.0.0.300\n",
+         "list.txt:2: The string 10.0.0.300 does not translate into a valid IP."},
         {"a long comment line, last", "10.0.0.2\n;" + std::string(5'000, 'x'), ""},
     };
     for (const auto& c : cases) {

@@ -2,7 +2,7 @@
 // and exit status.
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,39 @@ std::string ReadFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The most a run may write to a file and the seconds it may run: far above what any test
+// asks of it.
+constexpr rlim_t MostOutput = rlim_t{64} << 20;
+constexpr unsigned MostSeconds = 60;
+
+// Starts sitomer-cli with args on the descriptors given, closing those of closeInChild (-1:
+// none) in it; its pid, or -1. A fault that writes without end, or runs without end, ends the
+// program (SIGXFSZ, SIGXCPU, SIGALRM) and fails its test, never filling a disk or hanging.
+pid_t SpawnCli(const std::vector<std::string>& args, int inFd, int outFd, int errFd,
+               std::initializer_list<int> closeInChild) {
+    std::vector<char*> argv{const_cast<char*>(SITOMER_CLI_PATH)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    // Only what is safe between fork and exec.
+    const rlimit size{MostOutput, MostOutput};
+    const rlimit cpu{MostSeconds, MostSeconds};
+    if (dup2(inFd, STDIN_FILENO) < 0 || dup2(outFd, STDOUT_FILENO) < 0 ||
+        (errFd >= 0 && dup2(errFd, STDERR_FILENO) < 0) || setrlimit(RLIMIT_FSIZE, &size) != 0 ||
+        setrlimit(RLIMIT_CPU, &cpu) != 0)
+        _exit(127);
+    for (const int fd : closeInChild) {
+        if (fd >= 0)
+            close(fd);
+    }
+    alarm(MostSeconds);
+    execve(SITOMER_CLI_PATH, argv.data(), environ);
+    _exit(127);
 }
 
 // A started sitomer-cli: standard input a file holding Input, standard output StdoutFd,
@@ -56,25 +90,9 @@ TChild StartCli(const std::vector<std::string>& args, int stdoutFd, const std::s
         unlink(inName);
     }
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-    if (closeInChild >= 0)
-        posix_spawn_file_actions_addclose(&actions, closeInChild);
-
-    std::vector<char*> argv{const_cast<char*>(SITOMER_CLI_PATH)};
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-
-    TChild child{-1, errName};
-    if (posix_spawn(&child.Pid, SITOMER_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0) {
+    TChild child{SpawnCli(args, inFd, stdoutFd, errFd, {closeInChild}), errName};
+    if (child.Pid < 0)
         ADD_FAILURE() << "cannot start " << SITOMER_CLI_PATH;
-        child.Pid = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
     close(inFd);
     close(errFd);
     return child;
@@ -328,7 +346,7 @@ TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
         {{"--fields", "network,mask,nework", "10.0.0.0/8"},
          "sitomer-cli: neznámé pole „nework“ ve volbě --fields\n" + usage},
         {{"--fields=network,", "10.0.0.0/8"},
-         "sitomer-cli: neznámé pole „“ ve volbě --fields\n" + usage},
+         "sitomer-cli: prázdné jméno pole ve volbě --fields „network,“\n" + usage},
         // An unknown option is echoed with its control characters escaped.
         {{"--\x1b]0;TITLE\a"}, "sitomer-cli: neznámá volba „--\\x1b]0;TITLE\\x07“\n" + usage},
         {{"--json"}, operands},
@@ -1186,16 +1204,8 @@ TEST(SitomerCli, AStreamWritesEachRowBeforeWaitingForMoreInput) {
     int in[2], out[2];
     ASSERT_EQ(pipe(in), 0);
     ASSERT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* argv[] = {const_cast<char*>(SITOMER_CLI_PATH), const_cast<char*>("-"), nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, SITOMER_CLI_PATH, &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = SpawnCli({"-"}, in[0], out[1], -1, {in[1], out[0]});
+    ASSERT_GT(pid, 0);
     close(in[0]);
     close(out[1]);
 

@@ -11,6 +11,8 @@ import json
 import random
 import socket
 import subprocess
+
+import boundedrun
 import sys
 
 CLI = sys.argv[1]
@@ -32,7 +34,7 @@ def fail(what, detail):
 
 
 def run(args, stdin=""):
-    return subprocess.run([CLI] + args, input=stdin.encode(), capture_output=True)
+    return boundedrun.run([CLI] + args, stdin.encode())
 
 
 def groups_of(value):
@@ -278,7 +280,7 @@ for _ in range(40):
         compare(f"split {network} /{new}", g, w.network_address, new)
 # 2^128 subnets: the first lines, then the reader goes away.
 process = subprocess.Popen([CLI, "--json", "--split", "128", "::/0"], stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE)
+                           stderr=subprocess.PIPE, preexec_fn=boundedrun.limit)
 first = [json.loads(process.stdout.readline()) for _ in range(1000)]
 process.stdout.close()
 status, errors = process.wait(timeout=60), process.stderr.read()

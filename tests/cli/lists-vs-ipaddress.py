@@ -8,6 +8,7 @@ overlaps, comments and blank lines; the networks written must be exactly those e
 order. A list with a refused line must name its file and line and print nothing.
 Usage: tests/cli/lists-vs-ipaddress.py PATH/TO/sitomer-cli [SEED]"""
 import ipaddress
+import json
 import os
 import random
 import shutil
@@ -15,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.dont_write_bytecode = True  # no cache beside the sources
+import boundedrun
 from intervals import intersect, merged, subtract
 
 CLI = sys.argv[1]
@@ -31,7 +32,7 @@ def fail(what, detail):
 
 
 def run(args, stdin=""):
-    return subprocess.run([CLI] + args, input=stdin.encode(), capture_output=True)
+    return boundedrun.run([CLI] + args, stdin.encode())
 
 
 def write_list(name, lines):
@@ -200,11 +201,62 @@ for round in range(40):
     if done.returncode != 1 or done.stdout or not done.stderr.startswith(prefix):
         fail(f"round {round}: refused line", f"{done.returncode} {done.stderr[:120]!r}")
 
+# The hosts of every IPv4 result against ipaddress: a /31's two addresses and a /32's one are
+# hosts (RFC 3021), as ipaddress's hosts() gives them; broadcast is the last address.
+def check_hosts(what, args, stdin=""):
+    done = run(["--json"] + args, stdin)
+    if done.returncode != 0 or done.stderr:
+        fail(what, f"status {done.returncode}, {done.stderr[:200]!r}")
+        return 0
+    checked = 0
+    for line in done.stdout.decode().splitlines():
+        got = json.loads(line)
+        if got.get("version") != 4:
+            continue
+        network = ipaddress.IPv4Network((got["network"], got["prefix"]))
+        if network.prefixlen >= 31:
+            hosts = list(network.hosts())
+            want = (hosts[0], hosts[-1], len(hosts))
+        else:
+            want = (next(network.hosts()), network.broadcast_address - 1,
+                    network.num_addresses - 2)
+        have = (ipaddress.IPv4Address(got["first"]), ipaddress.IPv4Address(got["last"]),
+                got["hosts"])
+        if have != want or ipaddress.IPv4Address(got["broadcast"]) != network.broadcast_address:
+            fail(what, f"{network}: first, last, hosts {have}, broadcast {got['broadcast']}; "
+                       f"ipaddress {want}, {network.broadcast_address}")
+            break
+        checked += network.prefixlen >= 31
+    return checked
+
+
+short = 0
+for round in range(40):
+    value = random_address(4)
+    length = rng.choice([31, 32])
+    network = ipaddress.IPv4Network((value, length), strict=False)
+    text = spelled(4, value)
+    short += check_hosts(f"/{length} operand", [rng.choice([f"{text}/{length}",
+                                                             f"{text}/{network.netmask}"])])
+    short += check_hosts(f"/{length} lone address", [str(ipaddress.IPv4Address(value))])
+    short += check_hosts(f"/{length} stream line", ["-"], f"{text} {network.netmask}\r\n")
+    first = random_address(4)
+    last = min(first + rng.getrandbits(rng.choice([2, 5, 9])), 2**32 - 1)
+    short += check_hosts("range", [f"{ipaddress.IPv4Address(first)}-{ipaddress.IPv4Address(last)}"])
+    base = int(network.network_address) & ~0xF
+    short += check_hosts("split", ["--split", str(length), f"{ipaddress.IPv4Address(base)}/28"])
+    lines, _ = random_list(30, families=(4,))
+    short += check_hosts("merge", ["--merge", write_list(f"short{round}", lines)])
+    short += check_hosts("plan", ["--plan", f"/{length},/30,/32", f"{ipaddress.IPv4Address(base)}/28"])
+if short < 300:
+    fail("the /31 and /32 results", f"only {short} of them seen")
+
+
 # iprange, on IPv4 lists written as it reads them (networks without host bits, ranges,
 # lone addresses); it writes a lone address without "/32".
 if shutil.which("iprange"):
     def iprange(args):
-        done = subprocess.run(["iprange"] + args, capture_output=True)
+        done = boundedrun.run(["iprange"] + args)
         return [ipaddress.ip_network(line if "/" in line else line + "/32")
                 for line in done.stdout.decode().split()]
 

@@ -12,11 +12,10 @@ import json
 import os
 import random
 import shutil
-import subprocess
 import sys
 import tempfile
 
-sys.dont_write_bytecode = True  # no cache beside the sources
+import boundedrun
 from intervals import merged, subtract
 
 CLI = sys.argv[1]
@@ -34,7 +33,7 @@ def fail(what, detail):
 
 
 def run(args, stdin=""):
-    return subprocess.run([CLI] + args, input=stdin.encode(), capture_output=True, timeout=120)
+    return boundedrun.run([CLI] + args, stdin.encode())
 
 
 def write_list(name, lines):

@@ -1,0 +1,128 @@
+#include "Record.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "AddressText.h"
+#include "TextEscape.h"
+
+using namespace std::string_view_literals;
+
+std::optional<TKey> KeyNamed(std::string_view name) noexcept {
+    for (const TKeyName& key : KeyNames) {
+        if (key.Name == name)
+            return key.Key;
+    }
+    return std::nullopt;
+}
+
+std::optional<TFieldList> TFieldList::Read(std::string_view text, std::string& unknown) {
+    TFieldList fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view name = TrimBlanks(text.substr(start, comma - start));
+        const std::optional<TKey> key = KeyNamed(name);
+        if (!key) {
+            unknown = name;
+            return std::nullopt;
+        }
+        fields.FKeys.push_back(*key);
+        fields.FWanted[static_cast<std::size_t>(*key)] = true;
+        if (comma == text.size())
+            return fields;
+        start = comma + 1;
+    }
+}
+
+TRecord::TRecord(TOutput& out, TFieldList* fields) : FOut(out), FFields(fields) {
+    if (!FFields) {
+        FOut.Put('{');
+        return;
+    }
+    for (const TKey key : FFields->FKeys)
+        Slot(key).Set = false;
+}
+
+void TRecord::Key(TKey key) {
+    FOut.Put(FFirst ? "\""sv : ",\""sv, NameOf(key), "\":"sv);
+    FFirst = false;
+}
+
+void TRecord::Number(TKey key, std::uint64_t value) {
+    if (!FFields) {
+        Key(key);
+        FOut.PutNumber(value);
+    } else if (FFields->Wants(key)) {
+        TFieldList::TSlot& slot = Slot(key);
+        slot.Size = static_cast<std::size_t>(
+            std::to_chars(slot.Text, slot.Text + sizeof slot.Text, value).ptr - slot.Text);
+        slot.IsUserText = false;
+        slot.Set = true;
+    }
+}
+
+void TRecord::Literal(TKey key, std::string_view value) {
+    if (!FFields) {
+        Key(key);
+        FOut.Put(value);
+    } else if (FFields->Wants(key)) {
+        TFieldList::TSlot& slot = Slot(key);
+        slot.Size = std::min(value.size(), sizeof slot.Text);
+        std::memcpy(slot.Text, value.data(), slot.Size);
+        slot.IsUserText = false;
+        slot.Set = true;
+    }
+}
+
+void TRecord::Text(TKey key, std::string_view text) {
+    if (!FFields) {
+        Key(key);
+        FOut.Put('"', text, '"');
+    } else {
+        Literal(key, text);
+    }
+}
+
+void TRecord::UserText(TKey key, std::string_view text) {
+    if (!FFields) {
+        Key(key);
+        FOut.Put('"');
+        PutJsonContents(FOut, text);
+        FOut.Put('"');
+    } else if (FFields->Wants(key)) {
+        TFieldList::TSlot& slot = Slot(key);
+        slot.UserText = text;
+        slot.IsUserText = true;
+        slot.Set = true;
+    }
+}
+
+void TRecord::Null(TKey key) {
+    if (!FFields) {
+        Key(key);
+        FOut.Put("null"sv);
+    }
+}
+
+void TRecord::End() {
+    if (!FFields) {
+        FOut.Put("}\n"sv);
+        return;
+    }
+    bool first = true;
+    for (const TKey key : FFields->FKeys) {
+        if (!first)
+            FOut.Put('\t');
+        first = false;
+        const TFieldList::TSlot& slot = Slot(key);
+        if (!slot.Set)
+            continue;
+        if (slot.IsUserText)
+            PutForTerminal(FOut, slot.UserText);
+        else
+            FOut.Put(std::string_view(slot.Text, slot.Size));
+    }
+    FOut.Put('\n');
+}

@@ -1,0 +1,170 @@
+// A result as a record: its keys and values, written once by the output forms' record
+// functions (Format.h) and shown as a JSON object (English keys, one object a line) or as the
+// values of chosen keys, bare and tab-separated (--fields). Both from the one table of keys.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Output.h"
+
+/// Every key of every record the program writes.
+enum class TKey : std::uint8_t {
+    Version,
+    Input,
+    Error,
+    Request,
+    RequestedHosts,
+    RequestedPrefix,
+    Free,
+    Change,
+    Address,
+    AddressBinary,
+    AddressFull,
+    Mask,
+    MaskBinary,
+    Wildcard,
+    Prefix,
+    Network,
+    NetworkBinary,
+    Broadcast,
+    BroadcastBinary,
+    First,
+    FirstBinary,
+    Last,
+    LastBinary,
+    LastAddress,
+    Hosts,
+    Networks,
+    Addresses,
+    Kind,
+    Class,
+    Hex,
+    ReverseDns,
+    Ipv4,
+};
+
+/// The name of each key: what JSON writes and --fields reads. Each key stands at its own
+/// index, which the table is checked for.
+struct TKeyName {
+    TKey Key;
+    std::string_view Name;
+};
+inline constexpr TKeyName KeyNames[] = {
+    {TKey::Version, "version"},
+    {TKey::Input, "input"},
+    {TKey::Error, "error"},
+    {TKey::Request, "request"},
+    {TKey::RequestedHosts, "requested_hosts"},
+    {TKey::RequestedPrefix, "requested_prefix"},
+    {TKey::Free, "free"},
+    {TKey::Change, "change"},
+    {TKey::Address, "address"},
+    {TKey::AddressBinary, "address_binary"},
+    {TKey::AddressFull, "address_full"},
+    {TKey::Mask, "mask"},
+    {TKey::MaskBinary, "mask_binary"},
+    {TKey::Wildcard, "wildcard"},
+    {TKey::Prefix, "prefix"},
+    {TKey::Network, "network"},
+    {TKey::NetworkBinary, "network_binary"},
+    {TKey::Broadcast, "broadcast"},
+    {TKey::BroadcastBinary, "broadcast_binary"},
+    {TKey::First, "first"},
+    {TKey::FirstBinary, "first_binary"},
+    {TKey::Last, "last"},
+    {TKey::LastBinary, "last_binary"},
+    {TKey::LastAddress, "last_address"},
+    {TKey::Hosts, "hosts"},
+    {TKey::Networks, "networks"},
+    {TKey::Addresses, "addresses"},
+    {TKey::Kind, "kind"},
+    {TKey::Class, "class"},
+    {TKey::Hex, "hex"},
+    {TKey::ReverseDns, "reverse_dns"},
+    {TKey::Ipv4, "ipv4"},
+};
+inline constexpr std::size_t KeyCount = std::size(KeyNames);
+
+consteval bool EveryKeyAtItsIndex() {
+    for (std::size_t i = 0; i < KeyCount; ++i) {
+        if (static_cast<std::size_t>(KeyNames[i].Key) != i)
+            return false;
+    }
+    return static_cast<std::size_t>(TKey::Ipv4) + 1 == KeyCount;
+}
+static_assert(EveryKeyAtItsIndex());
+
+/// The name of key.
+constexpr std::string_view NameOf(TKey key) noexcept {
+    return KeyNames[static_cast<std::size_t>(key)].Name;
+}
+
+/// The key of name; nullopt when no record has it.
+std::optional<TKey> KeyNamed(std::string_view name) noexcept;
+
+/// The keys --fields names, in its order, and the values of one record gathered for them.
+class TFieldList {
+public:
+    /// Reads "KEY,KEY,..." (blanks around a key allowed). nullopt for a list it refuses, with
+    /// unknown the first name that is no key, or empty for an empty name.
+    static std::optional<TFieldList> Read(std::string_view text, std::string& unknown);
+
+    bool Wants(TKey key) const noexcept { return FWanted[static_cast<std::size_t>(key)]; }
+
+private:
+    friend class TRecord;
+
+    // One record's value of a key: written by the program (ASCII, safe on a terminal), or the
+    // user's text, escaped when shown.
+    struct TSlot {
+        char Text[80];
+        std::size_t Size = 0;
+        std::string_view UserText;
+        bool IsUserText = false;
+        bool Set = false;
+    };
+
+    std::vector<TKey> FKeys;
+    std::array<bool, KeyCount> FWanted{};
+    std::array<TSlot, KeyCount> FSlots{};
+};
+
+/// One record being written: as a JSON object when fields is null, else as the line of
+/// fields' values. A key the record lacks, and null, give an empty field. While it lives, out
+/// is written through it alone; End writes the record's end.
+class TRecord {
+public:
+    TRecord(TOutput& out, TFieldList* fields);
+    TRecord(const TRecord&) = delete;
+    TRecord& operator=(const TRecord&) = delete;
+
+    /// True when the value of key is shown: a value costly to make is made only then.
+    bool Wants(TKey key) const noexcept { return !FFields || FFields->Wants(key); }
+
+    void Number(TKey key, std::uint64_t value);
+    /// A text the program made (ASCII, nothing to escape), as a JSON string.
+    void Text(TKey key, std::string_view text);
+    /// The user's text: escaped for JSON, or for a terminal in a field.
+    void UserText(TKey key, std::string_view text);
+    /// A value written as it is: true, a number of many digits.
+    void Literal(TKey key, std::string_view value);
+    void Null(TKey key);
+
+    void End();
+
+private:
+    void Key(TKey key);
+    TFieldList::TSlot& Slot(TKey key) noexcept {
+        return FFields->FSlots[static_cast<std::size_t>(key)];
+    }
+
+    TWriter FOut;
+    TFieldList* FFields;
+    bool FFirst = true;
+};

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""--fields against --json: for every key of every kind of record (an IPv4 and an IPv6
+computation, a split, a plan's requests and free rest, a range, a stream's computed and
+refused lines, the user's text holding quotes, backslashes and controls), --fields KEY must
+give the value JSON gives: a string bare (the user's text escaped for a terminal as its echo
+is), a number or true as written, null and a key the record lacks as an empty field.
+Usage: tests/cli/fields-vs-json.py PATH/TO/sitomer-cli"""
+import json
+import sys
+
+import boundedrun
+
+CLI = sys.argv[1]
+failures = []
+
+# The key table of the program, as its --help does not list it: every key a record may hold.
+KEYS = ["version", "input", "error", "request", "requested_hosts", "requested_prefix", "free",
+        "address", "address_binary", "address_full", "mask", "mask_binary", "wildcard",
+        "prefix", "network", "network_binary", "broadcast", "broadcast_binary", "first",
+        "first_binary", "last", "last_binary", "last_address", "hosts", "addresses", "kind",
+        "class", "hex", "reverse_dns", "ipv4"]
+
+STREAM = ('10.1.2.3/8\n"quoted" \\\\ back\x1b[2J\n2001:db8::1/64\n10.0.0.5-10.0.0.9\n'
+          '::ffff:192.0.2.1/120 ; comment\n10.0.0.0/33\n')
+COMMANDS = [
+    (["192.168.1.5/24"], ""),
+    (["10.0.0.1"], ""),
+    (["2002:c000:204::1/48"], ""),
+    (["--split", "31", "10.0.0.0/29"], ""),
+    (["--plan", "100,/30", "10.0.0.0/24"], ""),
+    (["--plan", "/64", "2001:db8::/62"], ""),
+    (["10.0.0.5-10.0.0.9"], ""),
+    (["-"], STREAM),
+]
+
+
+def terminal(text):
+    """A user's text as the program escapes it for a terminal (the cases here need no more)."""
+    return "".join(f"\\x{ord(c):02x}" if ord(c) < 0x20 or ord(c) == 0x7F else c for c in text)
+
+
+def field(value, key):
+    if value is None:
+        return ""
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    if isinstance(value, str):
+        return terminal(value) if key in ("input", "error") else value
+    return str(value)
+
+
+seen = set()
+for args, stdin in COMMANDS:
+    done = boundedrun.run([CLI, "--json"] + args, stdin.encode())
+    records = [json.loads(line) for line in done.stdout.decode().splitlines()]
+    if not records:
+        failures.append(f"{args}: no records")
+        continue
+    for record in records:
+        seen.update(record)
+    fields = boundedrun.run([CLI, "--fields", ",".join(KEYS)] + args, stdin.encode())
+    if fields.returncode != done.returncode:
+        failures.append(f"{args}: exit {fields.returncode}, JSON's {done.returncode}")
+    lines = fields.stdout.decode().split("\n")[:-1]
+    if len(lines) != len(records):
+        failures.append(f"{args}: {len(lines)} lines of fields, {len(records)} records")
+        continue
+    for line, record in zip(lines, records):
+        want = [field(record.get(key), key) for key in KEYS]
+        got = line.split("\t")
+        if got != want:
+            bad = [(k, g, w) for k, g, w in zip(KEYS, got, want) if g != w]
+            failures.append(f"{args}: {bad[:3]}")
+if seen != set(KEYS):
+    failures.append(f"keys written but not in the table, or in it but never written: "
+                    f"{sorted(seen ^ set(KEYS))}")
+
+for failure in failures[:20]:
+    print("FAIL", failure, file=sys.stderr)
+if failures:
+    sys.exit(1)
+print(f"--fields gives what --json gives for all {len(KEYS)} keys")
