@@ -103,14 +103,19 @@ for raw in sys.stdin:
     network = interface.network
     address = interface.ip
     value = int(address)
-    hosts = network.num_addresses - 2 if network.prefixlen < 31 else 0
+    # As RFC 3021 counts them: a /31's two addresses and a /32's one are its hosts.
+    if network.prefixlen < 31:
+        first, last = network.network_address + 1, network.broadcast_address - 1
+        hosts = network.num_addresses - 2
+    else:
+        first, last, hosts = network.network_address, network.broadcast_address, network.num_addresses
     cls = "ABCDE"[min(4, (f"{value:032b}" + "0").index("0"))]
     out.write("{" + f'"input":{json.dumps(line)},"version":4,' + pair("address", address) + ","
               + pair("mask", network.netmask) + f',"wildcard":"{network.hostmask}"'
               + f',"prefix":{network.prefixlen},'
               + pair("network", network.network_address) + ","
               + pair("broadcast", network.broadcast_address) + ","
-              + pair("first", network.network_address + 1) + ","
-              + pair("last", network.broadcast_address - 1) + f',"hosts":{hosts}'
+              + pair("first", first) + ","
+              + pair("last", last) + f',"hosts":{hosts}'
               + f',"kind":"{kind(address)}","class":"{cls}","hex":"0x{value:08X}"'
               + f',"reverse_dns":"{address.reverse_pointer}"' + "}\n")

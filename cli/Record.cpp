@@ -55,11 +55,9 @@ void TRecord::Number(TKey key, std::uint64_t value) {
         Key(key);
         FOut.PutNumber(value);
     } else if (FFields->Wants(key)) {
-        TFieldList::TSlot& slot = Slot(key);
-        slot.Size = static_cast<std::size_t>(
-            std::to_chars(slot.Text, slot.Text + sizeof slot.Text, value).ptr - slot.Text);
-        slot.IsUserText = false;
-        slot.Set = true;
+        char digits[20];
+        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        Literal(key, {digits, static_cast<std::size_t>(end - digits)});
     }
 }
 

@@ -10,25 +10,27 @@
 
 namespace {
 
-// Every subnet from First to Last, one at a time: 2^128 of them take no more memory than one.
-int RunIp6Split(const TCommand& command, const TIp6Network& network, TResults& results) {
-    const std::uint32_t length = ReadIp6SplitLength(command.Argument);
-    const std::optional<TIp6Split> split = SplitIp6Network(network, length);
+// The subnets of a split, in rows under writeHeader's header or as records: forEach(split,
+// show) gives show each subnet in address order while it returns true, which it does until
+// the output stops. Memory stays the same however many subnets there are (2^128 of them).
+template <class TNetwork, class TSplitOf, class TForEach>
+int ShowSplit(const TCommand& command, TResults& results, const TNetwork& network,
+              std::uint32_t length, const std::optional<TSplitOf>& split,
+              void (*writeHeader)(TOutput&), TForEach forEach) {
     if (!split)
         return Refuse(SplitTooShortMessage(network, length));
     if (command.Check)
         return 0;
     TOutput& out = results.Out();
     if (results.Table())
-        WriteIp6SplitHeader(out);
-    for (TIp6Address subnet = split->First; !out.Stopped(); subnet = split->Next(subnet)) {
+        writeHeader(out);
+    forEach(*split, [&](const auto& subnet) {
         if (results.Table())
-            WriteSplitRow(out, TIp6Network{subnet, length});
+            WriteSplitRow(out, subnet);
         else
-            WriteSubnetRecord(out, TIp6Network{subnet, length}, results.Fields());
-        if (subnet == split->Last)
-            break;
-    }
+            WriteSubnetRecord(out, subnet, results.Fields());
+        return !out.Stopped();
+    });
     return Finish(out, 0);
 }
 
@@ -36,23 +38,22 @@ int RunIp6Split(const TCommand& command, const TIp6Network& network, TResults& r
 
 int RunSplit(const TCommand& command, TResults& results) {
     const TAddressEntry entry = EntryOf(command.Operands, NetworkPlace);
-    if (entry.Kind == TEntryKind::Ip6Network)
-        return RunIp6Split(command, entry.Ip6, results);
-    const TSubnetValues& network = entry.Ip4;
-    const std::uint32_t length = ReadSplitLength(command.Argument);
-    const std::optional<TSplit> split = SplitNetwork(network, length);
-    if (!split)
-        return Refuse(SplitTooShortMessage(network, length));
-    if (command.Check)
-        return 0;
-    TOutput& out = results.Out();
-    if (results.Table())
-        WriteSplitHeader(out);
-    for (std::uint64_t i = 0; i < split->Count && !out.Stopped(); ++i) {
-        if (results.Table())
-            WriteSplitRow(out, split->At(i));
-        else
-            WriteSubnetRecord(out, split->At(i), results.Fields());
+    if (entry.Kind == TEntryKind::Ip6Network) {
+        const std::uint32_t length = ReadIp6SplitLength(command.Argument);
+        const auto forEach = [length](const TIp6Split& split, auto show) {
+            TIp6Address subnet = split.First;
+            while (show(TIp6Network{subnet, length}) && subnet != split.Last)
+                subnet = split.Next(subnet);
+        };
+        return ShowSplit(command, results, entry.Ip6, length, SplitIp6Network(entry.Ip6, length),
+                         WriteIp6SplitHeader, forEach);
     }
-    return Finish(out, 0);
+    const std::uint32_t length = ReadSplitLength(command.Argument);
+    const auto forEach = [](const TSplit& split, auto show) {
+        std::uint64_t i = 0;
+        while (i < split.Count && show(split.At(i)))
+            ++i;
+    };
+    return ShowSplit(command, results, entry.Ip4, length, SplitNetwork(entry.Ip4, length),
+                     WriteSplitHeader, forEach);
 }

@@ -11,9 +11,9 @@ import json
 import random
 import socket
 import subprocess
+import sys
 
 import boundedrun
-import sys
 
 CLI = sys.argv[1]
 rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 17)
