@@ -55,7 +55,10 @@ for _ in 1 2 3; do
   overlaps=$(min "$seconds" "$overlaps")
   memory=$kilobytes
 done
-chain=$(wall "$cli" --overlaps "$work/chain")
+chain=9999
+for _ in 1 2 3; do
+  chain=$(min "$(wall "$cli" --overlaps "$work/chain")" "$chain")
+done
 
 awk -v n="$lines" -v c="$count" -v ci="$countIprange" -v d="$diff" -v di="$diffIprange" \
     -v o="$overlaps" -v m="$memory" -v p="$pairs" -v ch="$chain" 'BEGIN {
@@ -66,7 +69,7 @@ awk -v n="$lines" -v c="$count" -v ci="$countIprange" -v d="$diff" -v di="$diffI
   printf "%-44s %.3f s\n", "sitomer-cli --diff (two lists):", d
   printf "%-44s %.3f s, %.0f MB peak, %d pairs (best of 3)\n", "sitomer-cli --overlaps:", o,
          m / 1024, p
-  printf "%-44s %.3f s, %d pairs\n", "sitomer-cli --overlaps, a chain:", ch, n - 1
+  printf "%-44s %.3f s, %d pairs (best of 3)\n", "sitomer-cli --overlaps, a chain:", ch, n - 1
   countMet = c <= ci
   diffMet = d <= di
   printf "count / iprange -C = %.2fx  (goal <= 1.0x: %s)\n", c / ci, countMet ? "met" : "MISSED"
