@@ -9,36 +9,15 @@ order. A list with a refused line must name its file and line and print nothing.
 Usage: tests/cli/lists-vs-ipaddress.py PATH/TO/sitomer-cli [SEED]"""
 import ipaddress
 import json
-import os
 import random
 import shutil
 import sys
-import tempfile
 
 import boundedrun
 from intervals import intersect, merged, subtract
+from listcheck import fail, finish, run, write_list
 
-CLI = sys.argv[1]
 rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 18)
-failures = []
-WORK = tempfile.mkdtemp()
-
-
-def fail(what, detail):
-    failures.append(what)
-    if len(failures) <= 50:
-        print(f"FAIL {what}: {detail}", file=sys.stderr)
-
-
-def run(args, stdin=""):
-    return boundedrun.run([CLI] + args, stdin.encode())
-
-
-def write_list(name, lines):
-    path = os.path.join(WORK, name)
-    with open(path, "w", newline="") as out:
-        out.write("".join(lines))
-    return path
 
 
 # One family's addresses: its width and its text. Addresses cluster in a few small blocks so
@@ -277,12 +256,5 @@ if shutil.which("iprange"):
 else:
     print("iprange is not installed: the comparison with it is left out")
 
-if not failures:
-    shutil.rmtree(WORK)
-else:
-    print(f"lists kept in {WORK}", file=sys.stderr)
-if failures:
-    print(f"{len(failures)} failures", file=sys.stderr)
-    sys.exit(1)
-print("ranges, merge, exclude and intersect agree with ipaddress" +
-      (" and iprange" if shutil.which("iprange") else ""))
+finish("ranges, merge, exclude and intersect agree with ipaddress" +
+       (" and iprange" if shutil.which("iprange") else ""))

@@ -9,38 +9,15 @@ addresses at the edges of each family.
 Usage: tests/cli/questions-vs-ipaddress.py PATH/TO/sitomer-cli [SEED]"""
 import ipaddress
 import json
-import os
 import random
-import shutil
 import sys
-import tempfile
 
-import boundedrun
 from intervals import merged, subtract
+from listcheck import fail, finish, run, write_list
 
-CLI = sys.argv[1]
 rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 24)
-failures = []
-WORK = tempfile.mkdtemp()
 WIDTH = {4: 32, 6: 128}
 ADDRESS = {4: ipaddress.IPv4Address, 6: ipaddress.IPv6Address}
-
-
-def fail(what, detail):
-    failures.append(what)
-    if len(failures) <= 50:
-        print(f"FAIL {what}: {detail}", file=sys.stderr)
-
-
-def run(args, stdin=""):
-    return boundedrun.run([CLI] + args, stdin.encode())
-
-
-def write_list(name, lines):
-    path = os.path.join(WORK, name)
-    with open(path, "w", newline="") as out:
-        out.write("".join(lines))
-    return path
 
 
 def random_address(family):
@@ -281,10 +258,4 @@ for round in range(60):
     ps = write_list(f"small{round}", [e[4] + "\n" for e in small])
     check_lines(f"round {round}: --addresses", ["--addresses", "--merge", ps], want)
 
-if not failures:
-    shutil.rmtree(WORK)
-else:
-    print(f"lists kept in {WORK}", file=sys.stderr)
-    print(f"{len(failures)} failures", file=sys.stderr)
-    sys.exit(1)
-print("diff, count, overlaps, plans around used networks and addresses agree with ipaddress")
+finish("diff, count, overlaps, plans around used networks and addresses agree with ipaddress")
