@@ -226,15 +226,16 @@ void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEnt
     text = TrimText(text);
     TNetworkParts parts;
     const bool form = !text.empty() && SplitNetwork(text, parts);
-    const std::size_t dash = place.Ranges ? RangeDash(text) : std::string_view::npos;
-    // No IPv6 address holds a '-': with one, the text is a range.
-    if (form && IsIp6Text(parts.Address) && dash == std::string_view::npos) {
-        entry.Kind = TEntryKind::Ip6Network;
-        entry.Ip6 = Ip6Network(parts);
+    const bool ip6 = form && IsIp6Text(parts.Address);
+    if (form && !ip6 && TryIp4Network(parts, entry.Ip4)) {
+        entry.Kind = TEntryKind::Ip4Network;
         return;
     }
-    if (form && !IsIp6Text(parts.Address) && TryIp4Network(parts, entry.Ip4)) {
-        entry.Kind = TEntryKind::Ip4Network;
+    const std::size_t dash = place.Ranges ? RangeDash(text) : std::string_view::npos;
+    // No IPv6 address holds a '-': with one, the text is a range.
+    if (ip6 && dash == std::string_view::npos) {
+        entry.Kind = TEntryKind::Ip6Network;
+        entry.Ip6 = Ip6Network(parts);
         return;
     }
     // Not a network: a range where ranges are read and the text has its '-'.
@@ -244,7 +245,7 @@ void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEnt
     }
     if (!form)
         RefuseForm(text);
-    if (IsIp6Text(parts.Address))
+    if (ip6)
         entry.Ip6 = Ip6Network(parts);
     RefuseIp4Network(parts);
 }

@@ -124,15 +124,15 @@ void PutSubnetKeys(TRecord& r, const TSubnetValues& s) {
     const TNetworkHosts hosts = HostsOf(s);
     const auto address = [&r](TKey dotted, TKey binary, std::uint32_t value) {
         if (r.Wants(dotted))
-            r.Text(dotted, DottedText(value).View());
+            r.Text(dotted, DottedText(value));
         if (r.Wants(binary))
-            r.Text(binary, BinaryText(value).View());
+            r.Text(binary, BinaryText(value));
     };
     r.Number(TKey::Version, 4);
     address(TKey::Address, TKey::AddressBinary, s.Address);
     address(TKey::Mask, TKey::MaskBinary, s.Mask);
     if (r.Wants(TKey::Wildcard))
-        r.Text(TKey::Wildcard, DottedText(~s.Mask).View());
+        r.Text(TKey::Wildcard, DottedText(~s.Mask));
     r.Number(TKey::Prefix, s.Length);
     address(TKey::Network, TKey::NetworkBinary, s.Network());
     address(TKey::Broadcast, TKey::BroadcastBinary, s.Broadcast());
@@ -146,9 +146,9 @@ void PutSubnetKeys(TRecord& r, const TSubnetValues& s) {
         r.Text(TKey::Class, {&addressClass, 1});
     }
     if (r.Wants(TKey::Hex))
-        r.Text(TKey::Hex, HexText(s.Address).View());
+        r.Text(TKey::Hex, HexText(s.Address));
     if (r.Wants(TKey::ReverseDns))
-        r.Text(TKey::ReverseDns, ReverseName(s.Address).View());
+        r.Text(TKey::ReverseDns, ReverseName(s.Address));
 }
 
 // The two nibbles of every byte as the ip6.arpa name lists them, the low one first: "f.e.".

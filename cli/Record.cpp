@@ -45,26 +45,17 @@ TRecord::TRecord(TOutput& out, TFieldList* fields) : FOut(out), FFields(fields) 
         Slot(key).Set = false;
 }
 
-void TRecord::Key(TKey key) {
-    FOut.Put(FFirst ? "\""sv : ",\""sv, NameOf(key), "\":"sv);
-    FFirst = false;
-}
-
-void TRecord::Number(TKey key, std::uint64_t value) {
-    if (!FFields) {
-        Key(key);
-        FOut.PutNumber(value);
-    } else if (FFields->Wants(key)) {
-        char digits[20];
-        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        Literal(key, {digits, static_cast<std::size_t>(end - digits)});
-    }
+void TRecord::FieldNumber(TKey key, std::uint64_t value) {
+    if (!FFields->Wants(key))
+        return;
+    char digits[20];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    Literal(key, {digits, static_cast<std::size_t>(end - digits)});
 }
 
 void TRecord::Literal(TKey key, std::string_view value) {
     if (!FFields) {
-        Key(key);
-        FOut.Put(value);
+        FOut.Put(Key(key), value);
     } else if (FFields->Wants(key)) {
         TFieldList::TSlot& slot = Slot(key);
         slot.Size = std::min(value.size(), sizeof slot.Text);
@@ -74,19 +65,9 @@ void TRecord::Literal(TKey key, std::string_view value) {
     }
 }
 
-void TRecord::Text(TKey key, std::string_view text) {
-    if (!FFields) {
-        Key(key);
-        FOut.Put('"', text, '"');
-    } else {
-        Literal(key, text);
-    }
-}
-
 void TRecord::UserText(TKey key, std::string_view text) {
     if (!FFields) {
-        Key(key);
-        FOut.Put('"');
+        FOut.Put(Key(key), '"');
         PutJsonContents(FOut, text);
         FOut.Put('"');
     } else if (FFields->Wants(key)) {
@@ -99,8 +80,7 @@ void TRecord::UserText(TKey key, std::string_view text) {
 
 void TRecord::Null(TKey key) {
     if (!FFields) {
-        Key(key);
-        FOut.Put("null"sv);
+        FOut.Put(Key(key), "null"sv);
     }
 }
 

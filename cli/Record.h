@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AddressBits.h"
 #include "Output.h"
 
 /// Every key of every record the program writes.
@@ -105,6 +106,29 @@ constexpr std::string_view NameOf(TKey key) noexcept {
     return KeyNames[static_cast<std::size_t>(key)].Name;
 }
 
+/// The JSON text before each key's value, ',"name":', made from KeyNames once.
+struct TJsonKey {
+    char Text[24];
+    std::size_t Size;
+    std::string_view View() const noexcept { return {Text, Size}; }
+};
+consteval std::array<TJsonKey, KeyCount> MakeJsonKeys() {
+    std::array<TJsonKey, KeyCount> keys{};
+    for (std::size_t i = 0; i < KeyCount; ++i) {
+        TJsonKey& key = keys[i];
+        const std::string_view name = KeyNames[i].Name;
+        key.Size = 0;
+        key.Text[key.Size++] = ',';
+        key.Text[key.Size++] = '"';
+        for (const char c : name)
+            key.Text[key.Size++] = c;
+        key.Text[key.Size++] = '"';
+        key.Text[key.Size++] = ':';
+    }
+    return keys;
+}
+inline constexpr std::array<TJsonKey, KeyCount> JsonKeys = MakeJsonKeys();
+
 /// The key of name; nullopt when no record has it.
 std::optional<TKey> KeyNamed(std::string_view name) noexcept;
 
@@ -147,9 +171,28 @@ public:
     /// True when the value of key is shown: a value costly to make is made only then.
     bool Wants(TKey key) const noexcept { return !FFields || FFields->Wants(key); }
 
-    void Number(TKey key, std::uint64_t value);
+    void Number(TKey key, std::uint64_t value) {
+        if (!FFields) {
+            FOut.Put(Key(key));
+            FOut.PutNumber(value);
+        } else {
+            FieldNumber(key, value);
+        }
+    }
     /// A text the program made (ASCII, nothing to escape), as a JSON string.
-    void Text(TKey key, std::string_view text);
+    void Text(TKey key, std::string_view text) {
+        if (!FFields)
+            FOut.Put(Key(key), '"', text, '"');
+        else
+            Literal(key, text);
+    }
+    /// The same for a short text, copied at its fixed size.
+    template <std::size_t Capacity> void Text(TKey key, const TShortText<Capacity>& text) {
+        if (!FFields)
+            FOut.Put(Key(key), '"', text, '"');
+        else
+            Literal(key, text.View());
+    }
     /// The user's text: escaped for JSON, or for a terminal in a field.
     void UserText(TKey key, std::string_view text);
     /// A value written as it is: true, a number of many digits.
@@ -159,7 +202,14 @@ public:
     void End();
 
 private:
-    void Key(TKey key);
+    // The JSON text of the next value's key, after a comma unless it is the first.
+    std::string_view Key(TKey key) noexcept {
+        const std::string_view text = JsonKeys[static_cast<std::size_t>(key)].View();
+        const bool first = FFirst;
+        FFirst = false;
+        return first ? text.substr(1) : text;
+    }
+    void FieldNumber(TKey key, std::uint64_t value);
     TFieldList::TSlot& Slot(TKey key) noexcept {
         return FFields->FSlots[static_cast<std::size_t>(key)];
     }
