@@ -231,7 +231,11 @@ void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEnt
         entry.Kind = TEntryKind::Ip4Network;
         return;
     }
-    const std::size_t dash = place.Ranges ? RangeDash(text) : std::string_view::npos;
+    const std::size_t dash = RangeDash(text);
+    if (!place.Ranges && dash != std::string_view::npos) {
+        throw Exception(
+            fmt::format(FMT_COMPILE("Očekávána jedna síť, ne rozsah PRVNÍ-POSLEDNÍ: „{}“."), text));
+    }
     // No IPv6 address holds a '-': with one, the text is a range.
     if (ip6 && dash == std::string_view::npos) {
         entry.Kind = TEntryKind::Ip6Network;

@@ -109,8 +109,9 @@ struct TAddressEntry {
 /// IPv4 by the window's rules: addresses and dotted masks as ParseDottedQuad reads them, a
 /// prefix length as StrToInt reads it ("$18" is 24), 0..32; the window's messages for what
 /// its rules refuse, the mask checked before the address. IPv6 (an ADDRESS with a ':'):
-/// RFC 4291 text, the prefix length in decimal digits 0..128. Raises Exception with a
-/// message that quotes what was read, never an empty text.
+/// RFC 4291 text, the prefix length in decimal digits 0..128. Where no range is read, a
+/// range's text is refused as such. Raises Exception with a message that quotes what was
+/// read, never an empty text.
 void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEntry& entry);
 
 /// The same for ADDRESS and MASK given as two operands: read as "ADDRESS MASK".

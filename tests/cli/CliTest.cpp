@@ -453,7 +453,7 @@ TEST(SitomerCli, SplitRefusesWhatItCannotSplit) {
          "Síť 10.0.0.0/25 nelze rozdělit na sítě /24: délka prefixu musí být alespoň 25.\n"},
         {{"--split", "255.0.255.0", "10.0.0.0/24"}, "Neplatná maska pro dělení: „255.0.255.0“.\n"},
         {{"--split", "26", "10.0.0.5-10.0.0.9"},
-         "The string 10.0.0.5-10.0.0.9 does not translate into a valid IP.\n"},
+         "Očekávána jedna síť, ne rozsah PRVNÍ-POSLEDNÍ: „10.0.0.5-10.0.0.9“.\n"},
         {{"--split", "\x1b[2J", "10.0.0.0/8"},
          "Neplatná délka prefixu pro dělení: „\\x1b[2J“. Možný rozsah je 0-32.\n"},
     };

@@ -119,17 +119,19 @@ TEST(ReadAddressText, OneTextMeansOneThingThroughEveryDoor) {
         // Two operands, split where a shell splits the text.
         const std::string trimmed(TrimBlanks(text));
         const std::size_t blank = FindBlank(trimmed);
-        if (blank < trimmed.size())
+        if (blank < trimmed.size()) {
             EXPECT_EQ(MeaningOf(trimmed.substr(0, blank), trimmed.substr(blank + 1)), c.meaning);
+        }
         // A stream line (an empty one is skipped) and a list line.
         ReadStreamLine(text, line);
-        if (line.Kind != TLineKind::Skipped)
+        if (line.Kind != TLineKind::Skipped) {
             EXPECT_EQ(Describe(line), c.meaning);
+        }
         EXPECT_EQ(MeaningOf(text, ListLinePlace), c.meaning);
     }
     // NETWORK of --split and --plan is one network: no range.
     EXPECT_EQ(MeaningOf("10.0.0.5-10.0.0.9", NetworkPlace),
-              "The string 10.0.0.5-10.0.0.9 does not translate into a valid IP.");
+              "Očekávána jedna síť, ne rozsah PRVNÍ-POSLEDNÍ: „10.0.0.5-10.0.0.9“.");
 }
 
 struct LineCase {
