@@ -27,10 +27,14 @@ bool IsCommentLine(std::string_view line) noexcept {
 } // namespace
 
 std::string_view LineEntry(std::string_view line) noexcept {
-    std::size_t end = 0;
-    while (end < line.size() && line[end] != '#' && line[end] != ';')
-        ++end;
-    return TrimBlanks(line.substr(0, end));
+    // Two searches by the C library cost a stream line less than one loop over both bytes.
+    const void* hash = std::memchr(line.data(), '#', line.size());
+    const std::size_t end =
+        hash ? static_cast<std::size_t>(static_cast<const char*>(hash) - line.data()) : line.size();
+    const void* semicolon = std::memchr(line.data(), ';', end);
+    return TrimBlanks(line.substr(
+        0, semicolon ? static_cast<std::size_t>(static_cast<const char*>(semicolon) - line.data())
+                     : end));
 }
 
 std::string LineTooLongMessage() {
