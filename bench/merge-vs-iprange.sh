@@ -6,14 +6,8 @@
 # Usage: bench/merge-vs-iprange.sh PATH/TO/sitomer-cli   (LINES overrides the 1,000,000)
 set -euo pipefail
 
-cli=${1:?usage: $0 PATH/TO/sitomer-cli}
-lines=${LINES:-1000000}
-here=$(dirname "$0")
-[ -x "$cli" ] || { echo "$0: $cli is not an executable" >&2; exit 1; }
-command -v iprange >/dev/null || { echo "$0: iprange is not installed" >&2; exit 1; }
+. "$(dirname "$0")/against-iprange.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 python3 "$here/generate-list.py" "$lines" > "$work/ipv4"
 python3 "$here/generate-list.py" --mixed "$lines" > "$work/mixed"
 
@@ -22,13 +16,6 @@ python3 "$here/generate-list.py" --mixed "$lines" > "$work/mixed"
 iprange "$work/ipv4" > "$work/iprange"
 cmp -s "$work/sitomer" "$work/iprange" ||
   { echo "$0: sitomer-cli and iprange disagree on the merged networks" >&2; exit 1; }
-
-# wall COMMAND...: the wall time in seconds of one run, output discarded.
-wall() {
-  local TIMEFORMAT='%R'
-  { time "$@" > /dev/null; } 2>&1
-}
-min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b ? a : b) }'; }
 
 # The best of 5, the three commands alternating so that a disturbance on a shared machine
 # falls on each alike.

@@ -37,15 +37,30 @@ template <class TAddress> struct TPlacement {
     std::optional<TUnplacedRequest> Unplaced;
 };
 
+// The lowest address at or after at that is aligned for a block of 2^bits addresses; false
+// when the space ends before it.
+template <class TAddress> bool AlignUp(TAddress& at, std::uint32_t bits) noexcept {
+    using namespace AddressStep;
+    const TAddress low = LastOfBlock(TAddress{}, bits);
+    if ((at & low) == TAddress{})
+        return true;
+    const TAddress up = at | low;
+    if (IsLargest(up))
+        return false;
+    at = Next(up);
+    return true;
+}
+
 // The one placing rule of both families. The network of prefix length networkLength that
-// starts at start receives blocks of the requested prefix lengths (-1: larger than any
-// block), largest first and equal ones in the order asked, each at the lowest free aligned
-// address; then the free rest as the fewest networks. Largest first, every block is aligned
-// where the previous one ended, so the lowest free aligned address is always the end of the
-// space given so far.
+// starts at start, less the addresses used covers (merged), receives blocks of the requested
+// prefix lengths (-1: larger than any block), largest first and equal ones in the order
+// asked, each at the lowest free aligned address; then the free rest as the fewest networks.
+// In a network with nothing used every block lands where the one before it ended, since the
+// larger blocks before it keep that end aligned.
 template <class TAddress>
 TPlacement<TAddress> PlaceBlocks(TAddress start, std::uint32_t networkLength,
-                                 std::span<const int> lengths) {
+                                 std::span<const int> lengths,
+                                 std::span<const TAddressRange<TAddress>> used) {
     using namespace AddressStep;
     std::vector<std::size_t> order(lengths.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -53,33 +68,59 @@ TPlacement<TAddress> PlaceBlocks(TAddress start, std::uint32_t networkLength,
                      [&](std::size_t a, std::size_t b) { return lengths[a] < lengths[b]; });
 
     const std::uint32_t width = Width(start);
-    const TAddress last = LastOfBlock(start, width - networkLength);
+    const TAddressRange<TAddress> whole{start, LastOfBlock(start, width - networkLength)};
+    std::vector<TAddressRange<TAddress>> free =
+        SubtractRanges<TAddress>(std::span(&whole, 1), used);
     TPlacement<TAddress> placement;
-    TAddress at = start;
-    bool full = false; // given out up to last
-    for (const std::size_t i : order) {
+    const auto unplaced = [&](std::size_t i) {
+        placement.Blocks.clear();
         const int length = lengths[i];
-        const bool fits = !full && length >= static_cast<int>(networkLength) &&
-                          LastOfBlock(at, width - static_cast<std::uint32_t>(length)) <= last;
-        if (!fits) {
-            placement.Blocks.clear();
-            placement.Unplaced =
-                TUnplacedRequest{i + 1, length < 0 ? 0 : static_cast<std::uint32_t>(length)};
-            return placement;
-        }
+        placement.Unplaced =
+            TUnplacedRequest{i + 1, length < 0 ? 0 : static_cast<std::uint32_t>(length)};
+        return placement;
+    };
+    // One walk over the free ranges for each length, placing its requests in order.
+    std::vector<TAddressRange<TAddress>> rest;
+    for (std::size_t next = 0; next < order.size();) {
+        const int length = lengths[order[next]];
+        if (length < static_cast<int>(networkLength))
+            return unplaced(order[next]);
         const auto blockLength = static_cast<std::uint32_t>(length);
-        placement.Blocks.push_back({i + 1, at, blockLength});
-        const TAddress blockLast = LastOfBlock(at, width - blockLength);
-        full = blockLast == last;
-        if (!full)
-            at = Next(blockLast);
+        const std::uint32_t bits = width - blockLength;
+        rest.clear();
+        for (const TAddressRange<TAddress>& range : free) {
+            TAddress at = range.First;
+            bool left = true; // at..range.Last is still free
+            while (left && next < order.size() && lengths[order[next]] == length) {
+                TAddress block = at;
+                if (!AlignUp(block, bits) || block > range.Last ||
+                    LastOfBlock(block, bits) > range.Last)
+                    break;
+                placement.Blocks.push_back({order[next] + 1, block, blockLength});
+                ++next;
+                if (at < block)
+                    rest.push_back({at, Previous(block)});
+                const TAddress blockLast = LastOfBlock(block, bits);
+                left = blockLast != range.Last;
+                if (left)
+                    at = Next(blockLast);
+            }
+            if (left)
+                rest.push_back({at, range.Last});
+        }
+        if (next < order.size() && lengths[order[next]] == length)
+            return unplaced(order[next]);
+        free.swap(rest);
     }
-    if (!full) {
-        ForEachNetworkOfRange(TAddressRange<TAddress>{at, last},
-                              [&](const TAddress& network, std::uint32_t length) {
-                                  placement.Blocks.push_back({0, network, length});
-                              });
+    for (const TAddressRange<TAddress>& range : free) {
+        ForEachNetworkOfRange(range, [&](const TAddress& network, std::uint32_t length) {
+            placement.Blocks.push_back({0, network, length});
+        });
     }
+    const auto byAddress = [](const TBlock<TAddress>& a, const TBlock<TAddress>& b) {
+        return a.Network < b.Network;
+    };
+    std::sort(placement.Blocks.begin(), placement.Blocks.end(), byAddress);
     return placement;
 }
 
@@ -116,7 +157,8 @@ TPlan PlanSubnets(const TSubnetValues& network, std::span<const std::uint64_t> r
     return PlanSubnets(network, asked);
 }
 
-TPlan PlanSubnets(const TSubnetValues& network, std::span<const TPlanRequest> requests) {
+TPlan PlanSubnets(const TSubnetValues& network, std::span<const TPlanRequest> requests,
+                  std::span<const TIp4Range> used) {
     std::vector<int> lengths(requests.size());
     std::transform(requests.begin(), requests.end(), lengths.begin(), [](const TPlanRequest& r) {
         if (r.Hosts == 0)
@@ -124,7 +166,7 @@ TPlan PlanSubnets(const TSubnetValues& network, std::span<const TPlanRequest> re
         const std::uint64_t size = BlockSize(r.Hosts);
         return size == 0 ? -1 : static_cast<int>(LengthOfBlock(size));
     });
-    const auto placement = PlaceBlocks(network.Network(), network.Length, lengths);
+    const auto placement = PlaceBlocks(network.Network(), network.Length, lengths, used);
     TPlan plan;
     plan.Unplaced = placement.Unplaced;
     for (const auto& block : placement.Blocks) {
@@ -148,9 +190,11 @@ std::optional<TIp6Split> SplitIp6Network(const TIp6Network& network,
                      subnetLength, subnetLength - network.Length};
 }
 
-TIp6Plan PlanIp6Subnets(const TIp6Network& network, std::span<const std::uint32_t> lengths) {
+TIp6Plan PlanIp6Subnets(const TIp6Network& network, std::span<const std::uint32_t> lengths,
+                        std::span<const TIp6Range> used) {
     std::vector<int> asked(lengths.begin(), lengths.end());
-    const auto placement = PlaceBlocks(network.Network(), network.Length, asked);
+    const auto placement =
+        PlaceBlocks(network.Network(), network.Length, std::span<const int>(asked), used);
     TIp6Plan plan;
     plan.Unplaced = placement.Unplaced;
     for (const auto& block : placement.Blocks)

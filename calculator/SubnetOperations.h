@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "AddressSets.h"
 #include "Ip6Address.h"
 #include "SubnetComputation.h"
 
@@ -95,8 +96,11 @@ TPlan PlanSubnets(const TSubnetValues& network, std::span<const std::uint64_t> r
 
 /// As above, for requests of host counts and of prefix lengths (1..30) alike: a prefix
 /// length asks for the subnet of that length. A request shorter than the network's own length
-/// does not fit.
-TPlan PlanSubnets(const TSubnetValues& network, std::span<const TPlanRequest> requests);
+/// does not fit. The addresses used covers (merged ranges: networks already in use) are left
+/// out: requests go to the lowest free aligned address where they fit whole, and the free
+/// rest lacks them.
+TPlan PlanSubnets(const TSubnetValues& network, std::span<const TPlanRequest> requests,
+                  std::span<const TIp4Range> used = {});
 
 /// One subnet of an IPv6 plan: the request it serves, or free space.
 struct TIp6PlanEntry {
@@ -115,5 +119,6 @@ struct TIp6Plan {
 /// of PlanSubnets: largest first (equal lengths in the order asked) at the lowest free aligned
 /// address, then the free rest as the fewest aligned networks; the first request that finds
 /// no room (one shorter than the network's own length never does) makes the plan, its Length
-/// the length it asked for.
-TIp6Plan PlanIp6Subnets(const TIp6Network& network, std::span<const std::uint32_t> lengths);
+/// the length it asked for. The addresses used covers (merged) are left out, as above.
+TIp6Plan PlanIp6Subnets(const TIp6Network& network, std::span<const std::uint32_t> lengths,
+                        std::span<const TIp6Range> used = {});

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,35 @@ struct TAddressLists {
 /// the reason for a line it cannot take.
 void ReadListLine(std::string_view line, TAddressLists& lists);
 
+/// Adds the addresses of entry, a network's or a range's, to lists.
+void AddEntry(const TAddressEntry& entry, TAddressLists& lists);
+
+/// Where an entry of a list was written: its list (an index the caller gives), its line and
+/// its text (LineEntry: without its comment and the blanks around it), kept in
+/// TListOrigins::Texts.
+struct TEntryOrigin {
+    std::uint64_t Offset = 0; ///< of the text in Texts
+    std::uint32_t Size = 0;
+    std::uint32_t Line = 0;
+    std::uint32_t List = 0;
+};
+
+/// The origins of the entries of TAddressLists, each beside its range (same family, same
+/// index): for the questions that name entries, not only their addresses.
+struct TListOrigins {
+    std::vector<TEntryOrigin> Ipv4;
+    std::vector<TEntryOrigin> Ipv6;
+    std::string Texts;
+
+    std::string_view TextOf(const TEntryOrigin& origin) const noexcept {
+        return std::string_view(Texts).substr(origin.Offset, origin.Size);
+    }
+};
+
 /// Reads every line of the list on fd into lists by TLineReader, name naming it in messages
 /// ("-" for standard input). Raises Exception "NAME:LINE: reason" for the first line refused
 /// (one over the bound: LineTooLongMessage), and "NAME: Seznam nelze číst: <the system's
-/// reason>." when the list cannot be read.
-void ReadList(int fd, std::string_view name, TAddressLists& lists);
+/// reason>." when the list cannot be read. With origins, each entry's origin goes there too,
+/// its List being list.
+void ReadList(int fd, std::string_view name, TAddressLists& lists, TListOrigins* origins = nullptr,
+              std::uint32_t list = 0);

@@ -8,12 +8,29 @@
 #include "GrepRun.h"
 #include "Options.h"
 #include "Output.h"
+#include "Questions.h"
 #include "Report.h"
 #include "Results.h"
 #include "Runs.h"
 #include "SysUtils.h"
 
 namespace {
+
+// --grep, --diff and --overlaps answer by their exit status: trouble is ExitTrouble, never
+// the status of an answer.
+bool AnswersByStatus(const TCommand& command) noexcept {
+    return command.Operation == TCommand::LineFilter || command.Operation == TCommand::Diff ||
+           command.Operation == TCommand::Overlaps;
+}
+
+int RunQuestion(const TCommand& command, TResults& results) {
+    const int status =
+        command.Operation == TCommand::Diff
+            ? WriteChange(results, command.Answer, command.Operands[0], command.Operands[1],
+                          command.Check)
+            : WriteOverlaps(results.Out(), command.Json, command.Operands, command.Check);
+    return Finish(results.Out(), status) == status ? status : ExitTrouble;
+}
 
 // Each operation to its run; a refusal raised by a run is reported here.
 int Run(const TCommand& command) {
@@ -33,9 +50,13 @@ int Run(const TCommand& command) {
             return RunSets(command, results);
         case TCommand::LineFilter:
             return RunGrep(command.Grep);
+        case TCommand::Diff:
+        case TCommand::Overlaps:
+            return RunQuestion(command, results);
         }
     } catch (const Exception& e) {
-        return Refuse(e.Message());
+        Refuse(e.Message());
+        return AnswersByStatus(command) ? ExitTrouble : ExitRefused;
     }
     return ExitRefused;
 }
@@ -46,13 +67,14 @@ int RunCommandLine(std::span<const char* const> arguments) {
     SetQuietRefusals(false);
     // Memory runs out only for a list of many millions of entries or a huge plan file: the
     // command is refused with a message, never aborted.
+    TCommand command;
     try {
-        TCommand command;
         if (const std::optional<int> status = ReadCommand(arguments, command))
             return *status;
         SetQuietRefusals(command.Check);
         return Run(command);
     } catch (const std::bad_alloc&) {
-        return Refuse(OutOfMemoryMessage);
+        Refuse(OutOfMemoryMessage);
+        return AnswersByStatus(command) ? ExitTrouble : ExitRefused;
     }
 }

@@ -1,7 +1,11 @@
 // One computation, as the window makes it, of an IPv4 or IPv6 network, or the networks of
-// a range FIRST-LAST.
+// a range FIRST-LAST; with --count the sizes of either.
+#include <utility>
+
+#include "AddressList.h"
 #include "AddressText.h"
 #include "Format.h"
+#include "Questions.h"
 #include "Report.h"
 #include "Runs.h"
 
@@ -9,25 +13,23 @@ int RunCompute(const TCommand& command, TResults& results) {
     const TAddressEntry entry = EntryOf(command.Operands, OperandsPlace);
     if (command.Check)
         return 0;
-    switch (entry.Kind) {
-    case TEntryKind::Ip4Network:
+    const bool range = entry.Kind == TEntryKind::Ip4Range || entry.Kind == TEntryKind::Ip6Range;
+    if (range || command.Answer.Count) { // the fewest networks that cover it, or its sizes
+        TAddressLists set;
+        AddEntry(entry, set);
+        WriteSetResult(results, command.Answer, {std::move(set.Ipv4), std::move(set.Ipv6)});
+        return Finish(results.Out(), 0);
+    }
+    if (entry.Kind == TEntryKind::Ip4Network) {
         if (results.Table())
             WriteTable(results.Out(), entry.Ip4);
         else
             WriteSubnetRecord(results.Out(), entry.Ip4, results.Fields());
-        break;
-    case TEntryKind::Ip6Network:
+    } else {
         if (results.Table())
             WriteTable(results.Out(), entry.Ip6);
         else
             WriteSubnetRecord(results.Out(), entry.Ip6, results.Fields());
-        break;
-    case TEntryKind::Ip4Range: // the fewest networks that cover it
-        WriteNetworks(results, entry.Range4);
-        break;
-    case TEntryKind::Ip6Range:
-        WriteNetworks(results, entry.Range6);
-        break;
     }
     return Finish(results.Out(), 0);
 }

@@ -348,6 +348,14 @@ void WriteTable(TOutput& output, const TIp6Network& network) {
     }
 }
 
+void PutNetworkKeys(TRecord& record, const TSubnetValues& subnet) {
+    PutSubnetKeys(record, subnet);
+}
+
+void PutNetworkKeys(TRecord& record, const TIp6Network& network) {
+    PutIp6SubnetKeys(record, network);
+}
+
 void WriteSubnetRecord(TOutput& output, const TIp6Network& network, TFieldList* fields) {
     TRecord record(output, fields);
     PutIp6SubnetKeys(record, network);

@@ -61,6 +61,9 @@ void WriteSubnetRecord(TOutput& out, const TSubnetValues& subnet, TFieldList* fi
 /// "last_address", "addresses" (the exact count, every digit), "kind", "reverse_dns", "ipv4"
 /// (null when the address carries none).
 void WriteSubnetRecord(TOutput& out, const TIp6Network& network, TFieldList* fields = nullptr);
+/// The keys of those records, into a record that has keys of its own before them.
+void PutNetworkKeys(TRecord& record, const TSubnetValues& subnet);
+void PutNetworkKeys(TRecord& record, const TIp6Network& network);
 
 void WriteSplitHeader(TOutput& out);
 /// "10.0.0.0/26  10.0.0.63  10.0.0.1  10.0.0.62  62" in the header's columns.

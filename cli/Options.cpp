@@ -30,6 +30,30 @@ TValue OptionValue(std::span<const char* const> arguments, std::size_t& i, std::
     return TValue::Found;
 }
 
+// The forms of an answer that fit the operation: --count of the lines of --grep, or of a set
+// result, a network, a range or a --diff; --ranges or --addresses of a set result or a
+// --diff, alone; no --fields of --overlaps, whose objects nest. Returns the usage error's
+// status, or 0.
+int CheckAnswerForm(TCommand& command, bool sets, bool ranges, bool addresses) {
+    const bool diff = command.Operation == TCommand::Diff;
+    if (command.Answer.Count && !sets && !diff && command.Operation != TCommand::Compute &&
+        command.Operation != TCommand::LineFilter)
+        return UsageError("volba --count počítá řádky --grep, nebo výsledek --merge, "
+                          "--exclude, --intersect, --diff, rozsahu nebo sítě");
+    if (ranges || addresses) {
+        if (!sets && !diff)
+            return UsageError("volby --ranges a --addresses mění jen výsledek --merge, "
+                              "--exclude, --intersect a --diff");
+        if ((ranges && addresses) || command.Json || command.Fields || command.Answer.Count)
+            return UsageError("volby --ranges a --addresses nelze spojit spolu ani s --json, "
+                              "--fields a --count");
+        command.Answer.Shape = ranges ? TSetShape::Ranges : TSetShape::Addresses;
+    }
+    if (command.Fields && command.Operation == TCommand::Overlaps)
+        return UsageError("volbu --fields nelze spojit s --overlaps");
+    return 0;
+}
+
 } // namespace
 
 std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand& command) {
@@ -37,7 +61,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
     bool merge = false;
     bool grep = false;
     std::string_view grepOption; // the first option given that only --grep takes
-    int operations = 0;          // --split, --plan, --plan-file, --merge given
+    bool ranges = false, addresses = false;
+    int operations = 0; // --split, --plan, --plan-file, --merge, --grep, --diff, --overlaps
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view arg = arguments[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
@@ -50,20 +75,26 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             command.Json = true;
         } else if (arg == "--check") {
             command.Check = true;
-        } else if (arg == "--invert" || arg == "--count" || arg == "--no-filename" ||
-                   arg == "--with-filename") {
+        } else if (arg == "--invert" || arg == "--no-filename" || arg == "--with-filename") {
             if (grepOption.empty())
                 grepOption = arg;
             if (arg == "--invert")
                 command.Grep.Invert = true;
-            else if (arg == "--count")
-                command.Grep.Count = true;
             else
                 command.Grep.Names =
                     arg == "--no-filename" ? TGrepCommand::Never : TGrepCommand::Always;
         } else if (arg == "--merge") {
             merge = true;
             ++operations;
+        } else if (arg == "--diff" || arg == "--overlaps") {
+            command.Operation = arg == "--diff" ? TCommand::Diff : TCommand::Overlaps;
+            ++operations;
+        } else if (arg == "--count") {
+            command.Answer.Count = true;
+        } else if (arg == "--ranges") {
+            ranges = true;
+        } else if (arg == "--addresses") {
+            addresses = true;
         } else if (arg == "-h" || arg == "--help") {
             TOutput out(STDOUT_FILENO);
             out.Append(UsageText);
@@ -118,24 +149,36 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             }
         }
     }
-    const bool sets =
-        merge || !command.Lists.Excluded.empty() || !command.Lists.Intersected.empty();
+    const bool plan = command.Operation == TCommand::Plan;
+    const bool lists = !command.Lists.Excluded.empty() || !command.Lists.Intersected.empty();
+    const bool sets = merge || (lists && !plan);
     if (operations > 1 || (sets && operations == 1 && !merge))
-        return UsageError(
-            "zadejte jen jednu z voleb --split, --plan, --plan-file, --merge a --grep");
+        return UsageError("zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, "
+                          "--grep, --diff a --overlaps");
     if (!grep && !grepOption.empty())
         return UsageError("volba " + std::string(grepOption) + " patří k --grep");
+    if (plan && !command.Lists.Intersected.empty())
+        return UsageError("volbu --intersect nelze spojit s --plan");
+    if (grep)
+        command.Operation = TCommand::LineFilter;
+    if (const int status = CheckAnswerForm(command, sets, ranges, addresses))
+        return status;
     if (grep) {
         if (command.Fields)
             return UsageError("volbu --fields nelze spojit s --grep");
-        command.Operation = TCommand::LineFilter;
         command.Grep.Files = command.Operands;
         command.Grep.Json = command.Json;
         command.Grep.Check = command.Check;
+        command.Grep.Count = command.Answer.Count;
         const bool fileIsInput = command.Operands.empty() ||
                                  std::count(command.Operands.begin(), command.Operands.end(), "-");
         if (command.Grep.List == "-" && fileIsInput)
             return UsageError("standardní vstup lze číst jen jednou");
+    } else if (command.Operation == TCommand::Diff || command.Operation == TCommand::Overlaps) {
+        if (command.Operation == TCommand::Diff && command.Operands.size() != 2)
+            return UsageError("volba --diff potřebuje dva seznamy: STARÝ a NOVÝ");
+        if (std::count(command.Operands.begin(), command.Operands.end(), "-") > 1)
+            return UsageError("standardní vstup lze jako seznam číst jen jednou");
     } else if (sets) {
         command.Operation = TCommand::Sets;
         command.Lists.Lists = command.Operands;
@@ -153,8 +196,11 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
         command.Operation = TCommand::Stream;
     } else if (command.Operands.empty() || command.Operands.size() > 2) {
         return UsageError("očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA");
-    } else if (command.PlanFile == "-" && command.Operands.size() == 2 &&
-               command.Operands[1] == "-") {
+    } else if ((command.PlanFile == "-") +
+                   std::count(command.Lists.Excluded.begin(), command.Lists.Excluded.end(), "-") +
+                   (command.PlanFile == "-" && command.Operands.size() == 2 &&
+                    command.Operands[1] == "-") >
+               1) {
         return UsageError("standardní vstup lze číst jen jednou");
     }
     return std::nullopt;

@@ -10,6 +10,16 @@
 #include "Record.h"
 #include "SetOperation.h"
 
+/// How a set result is written: its fewest networks, its ranges FIRST-LAST (a single address
+/// alone), or every address, one a line.
+enum class TSetShape { Networks, Ranges, Addresses };
+
+/// What the questions of lists write of a result: its sizes instead of it, and its shape.
+struct TAnswerForm {
+    bool Count = false; ///< the sizes of the result instead of it
+    TSetShape Shape = TSetShape::Networks;
+};
+
 /// What the command line asks for.
 struct TCommand {
     bool Json = false;
@@ -22,8 +32,11 @@ struct TCommand {
         Stream,
         Sets,
         LineFilter, ///< --grep
+        Diff,
+        Overlaps,
     };
     TOperation Operation = Compute;
+    TAnswerForm Answer;        ///< --count, --ranges, --addresses
     std::string_view Argument; ///< N of --split, the list of --plan
     std::string_view PlanFile; ///< the file of --plan-file, or empty
     std::vector<std::string_view> Operands;

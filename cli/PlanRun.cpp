@@ -1,4 +1,5 @@
-// --plan and --plan-file: a subnet for each request, largest first, then the free rest.
+// --plan and --plan-file: a subnet for each request, largest first, then the free rest;
+// around the networks of --exclude lists.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "Operands.h"
 #include "Report.h"
 #include "Runs.h"
+#include "SetOperation.h"
 #include "SubnetOperations.h"
 
 namespace {
@@ -34,10 +36,20 @@ int ShowPlan(const TCommand& command, TResults& results, const TNetwork& network
     return Finish(results.Out(), 0);
 }
 
+// The addresses a plan leaves out: the lists of --exclude, merged.
+TAddressSets UsedAddresses(const TCommand& command) {
+    if (command.Lists.Excluded.empty())
+        return {};
+    TListSources used;
+    used.Lists = command.Lists.Excluded;
+    return CombineLists(used);
+}
+
 int RunIp6Plan(const TCommand& command, std::string_view list, const TIp6Network& network,
                TResults& results) {
     const std::vector<std::uint32_t> lengths = ParseIp6PlanLengths(list);
-    return ShowPlan(command, results, network, lengths, PlanIp6Subnets(network, lengths),
+    const TAddressSets used = UsedAddresses(command);
+    return ShowPlan(command, results, network, lengths, PlanIp6Subnets(network, lengths, used.Ipv6),
                     WriteIp6PlanHeader);
 }
 
@@ -59,6 +71,7 @@ int RunPlan(const TCommand& command, TResults& results) {
         return RunIp6Plan(command, list, entry.Ip6, results);
     const TSubnetValues& network = entry.Ip4;
     const std::vector<TPlanRequest> requests = ParsePlanRequests(list);
-    return ShowPlan(command, results, network, requests, PlanSubnets(network, requests),
+    const TAddressSets used = UsedAddresses(command);
+    return ShowPlan(command, results, network, requests, PlanSubnets(network, requests, used.Ipv4),
                     WritePlanHeader);
 }

@@ -40,15 +40,3 @@ inline TSubnetValues NetworkOfRange(std::uint32_t network, std::uint32_t length)
 inline TIp6Network NetworkOfRange(const TIp6Address& network, std::uint32_t length) noexcept {
     return {network, length};
 }
-
-// The networks of a range of either family, as lines of NETWORK/LENGTH or as objects.
-template <class TAddress>
-void WriteNetworks(TResults& results, const TAddressRange<TAddress>& range) {
-    ForEachNetworkOfRange(range, [&](const TAddress& network, std::uint32_t length) {
-        if (results.Table()) {
-            WriteNetworkLine(results.Out(), network, length);
-            return;
-        }
-        WriteSubnetRecord(results.Out(), NetworkOfRange(network, length), results.Fields());
-    });
-}

@@ -1,4 +1,6 @@
-// --merge, --exclude and --intersect: the fewest networks of a set operation on lists.
+// --merge, --exclude and --intersect: the fewest networks of a set operation on lists, or
+// the result's sizes, ranges or addresses.
+#include "Questions.h"
 #include "Report.h"
 #include "Runs.h"
 #include "SetOperation.h"
@@ -7,15 +9,6 @@ int RunSets(const TCommand& command, TResults& results) {
     const TAddressSets sets = CombineLists(command.Lists);
     if (command.Check)
         return 0;
-    for (const TIp4Range& range : sets.Ipv4) {
-        if (results.Out().Stopped())
-            break;
-        WriteNetworks(results, range);
-    }
-    for (const TIp6Range& range : sets.Ipv6) {
-        if (results.Out().Stopped())
-            break;
-        WriteNetworks(results, range);
-    }
+    WriteSetResult(results, command.Answer, sets);
     return Finish(results.Out(), 0);
 }

@@ -135,12 +135,14 @@ constexpr std::string_view Usage =
     "         sitomer-cli [VOLBY] ADRESA/MASKA\n"
     "         sitomer-cli [VOLBY] PRVNÍ-POSLEDNÍ\n"
     "         sitomer-cli [VOLBY] --split N SÍŤ\n"
-    "         sitomer-cli [VOLBY] --plan P1,P2,... SÍŤ\n"
-    "         sitomer-cli [VOLBY] --plan-file SOUBOR SÍŤ\n"
+    "         sitomer-cli [VOLBY] --plan P1,P2,... SÍŤ [--exclude SOUBOR]\n"
+    "         sitomer-cli [VOLBY] --plan-file SOUBOR SÍŤ [--exclude SOUBOR]\n"
     "         sitomer-cli [VOLBY] --merge [SOUBOR...] [--exclude SOUBOR] [--intersect SOUBOR]\n"
+    "         sitomer-cli [VOLBY] --diff STARÝ NOVÝ\n"
+    "         sitomer-cli [VOLBY] --overlaps [SOUBOR...]\n"
     "         sitomer-cli [VOLBY] -\n"
     "         sitomer-cli [VOLBY] --grep SEZNAM [SOUBOR...]\n"
-    "VOLBY: --json, --fields KLÍČ,..., --check\n";
+    "VOLBY: --json, --fields KLÍČ,..., --check, --count, --ranges, --addresses\n";
 
 struct TOutputCase {
     std::vector<std::string> Args;
@@ -292,8 +294,18 @@ TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
     const std::string operands =
         "sitomer-cli: očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA\n" + usage;
     const std::string operations =
-        "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge a --grep\n" +
+        "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, --grep, "
+        "--diff a --overlaps\n" +
         usage;
+    const std::string count = "sitomer-cli: volba --count počítá řádky --grep, nebo výsledek "
+                              "--merge, --exclude, --intersect, --diff, rozsahu nebo sítě\n" +
+                              usage;
+    const std::string shapeOf = "sitomer-cli: volby --ranges a --addresses mění jen výsledek "
+                                "--merge, --exclude, --intersect a --diff\n" +
+                                usage;
+    const std::string shapeWith = "sitomer-cli: volby --ranges a --addresses nelze spojit spolu "
+                                  "ani s --json, --fields a --count\n" +
+                                  usage;
     const std::string input = "sitomer-cli: standardní vstup lze jako seznam číst jen jednou\n";
     const TOutputCase cases[] = {
         {{}, operands},
@@ -310,6 +322,25 @@ TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
         {{"--exclude", "b.txt", "--split", "26", "a.txt"}, operations},
         {{"--merge", "-", "--exclude", "-"}, input + usage},
         {{"--intersect", "-"}, input + usage}, // without a list, the union reads standard input
+        {{"--diff", "a.txt", "--overlaps", "b.txt"}, operations},
+        {{"--diff", "a.txt", "--exclude", "b.txt"}, operations},
+        {{"--diff", "a.txt"},
+         "sitomer-cli: volba --diff potřebuje dva seznamy: STARÝ a NOVÝ\n" + usage},
+        {{"--diff", "-", "-"}, input + usage},
+        {{"--overlaps", "a.txt", "-", "-"}, input + usage},
+        {{"--plan", "1", "10.0.0.0/8", "--exclude", "-", "--exclude", "-"},
+         "sitomer-cli: standardní vstup lze číst jen jednou\n" + usage},
+        {{"--plan", "1", "10.0.0.0/8", "--intersect", "a.txt"},
+         "sitomer-cli: volbu --intersect nelze spojit s --plan\n" + usage},
+        {{"--count", "--split", "26", "10.0.0.0/24"}, count},
+        {{"--count", "--overlaps", "a.txt"}, count},
+        {{"--ranges", "10.0.0.1-10.0.0.9"}, shapeOf},
+        {{"--addresses", "--overlaps", "a.txt"}, shapeOf},
+        {{"--ranges", "--addresses", "--merge", "a.txt"}, shapeWith},
+        {{"--ranges", "--json", "--merge", "a.txt"}, shapeWith},
+        {{"--addresses", "--count", "--diff", "a.txt", "b.txt"}, shapeWith},
+        {{"--fields", "network", "--overlaps", "a.txt"},
+         "sitomer-cli: volbu --fields nelze spojit s --overlaps\n" + usage},
         {{"--split", "26", "-"},
          "sitomer-cli: '-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan\n" + usage},
         {{"--splitx", "26", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „--splitx“\n" + usage},
@@ -338,7 +369,8 @@ TEST(SitomerCli, HelpAndVersionGoToStandardOutput) {
         EXPECT_TRUE(run.Out.starts_with(Usage)) << run.Out;
         for (const char* option :
              {"--json", "--fields", "--check", "--split", "--plan", "--plan-file", "--merge",
-              "--exclude", "--intersect", "--version", "--help", "PRVNÍ-POSLEDNÍ", "Návratový kód"})
+              "--exclude", "--intersect", "--diff", "--overlaps", "--count", "--ranges",
+              "--addresses", "--version", "--help", "PRVNÍ-POSLEDNÍ", "Návratový kód"})
             EXPECT_NE(run.Out.find(option), std::string::npos) << option;
         EXPECT_EQ(run.Err, "");
     }
@@ -1023,6 +1055,155 @@ TEST(SitomerCliHelpers, PlanFileHoldsRequestsByLineAndComma) {
     ExpectRuns(refused, 1, true);
 }
 
+TEST(SitomerCliQuestions, DiffWritesWhatNewAddsAndRemovesAndAnswersByItsStatus) {
+    const TTempFile before("10.0.0.0/24\n10.0.2.0/24\n192.168.0.5\n2001:db8::/48\n");
+    const TTempFile after("10.0.0.0/23 # grown\n10.0.2.0-10.0.2.127\n2001:db8::/49\n");
+    const TTempFile bad("10.0.0.0/33\n");
+    const TOutputCase cases[] = {
+        // Added and removed together in address order, IPv4 before IPv6.
+        {{"--diff", before.Path, after.Path},
+         "+10.0.1.0/24\n-10.0.2.128/25\n-192.168.0.5/32\n-2001:db8:0:8000::/49\n"},
+        {{"--diff", "--ranges", before.Path, after.Path},
+         "+10.0.1.0-10.0.1.255\n-10.0.2.128-10.0.2.255\n-192.168.0.5\n"
+         "-2001:db8:0:8000::-2001:db8:0:ffff:ffff:ffff:ffff:ffff\n"},
+        {{"--fields", "change,network,prefix", "--diff", after.Path, before.Path},
+         "removed\t10.0.1.0\t24\nadded\t10.0.2.128\t25\nadded\t192.168.0.5\t32\n"
+         "added\t2001:db8:0:8000::\t49\n"},
+        {{"--diff", "--count", before.Path, after.Path},
+         "Změna  Verze  Sítí  Adres\n"
+         "+      IPv4   1     256\n"
+         "-      IPv4   2     129\n"
+         "+      IPv6   0     0\n"
+         "-      IPv6   1     604462909807314587353088\n"},
+    };
+    ExpectRuns(cases, 1, false);
+    // Each object is its network's own, "change" first.
+    const TRun json = RunCli({"--json", "--diff", before.Path, after.Path});
+    EXPECT_TRUE(json.Out.starts_with(R"({"change":"added",)" +
+                                     RunCli({"--json", "10.0.1.0/24"}).Out.substr(1)));
+
+    // The same addresses written otherwise: no difference.
+    const TTempFile same("10.0.0.0-10.0.0.255\n10.0.2.0/24\n192.168.0.5/32\n2001:db8::/48\n");
+    const TRun none = RunCli({"--diff", before.Path, same.Path});
+    EXPECT_EQ(none.Status, 0);
+    EXPECT_EQ(none.Out, "");
+    EXPECT_EQ(RunCli({"--check", "--diff", before.Path, after.Path}).Status, 1);
+    EXPECT_EQ(RunCli({"--diff", "-", same.Path}, nullptr, "192.168.0.5\n").Status, 1);
+
+    // Trouble is 2, never an answer.
+    const TOutputCase trouble[] = {
+        {{"--diff", before.Path, bad.Path},
+         bad.Path + ":1: Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32.\n"},
+        {{"--diff", "/nonexistent", before.Path},
+         "/nonexistent: Seznam nelze otevřít: No such file or directory.\n"},
+    };
+    ExpectRuns(trouble, 2, true);
+    EXPECT_EQ(RunCli({"--check", "--diff", before.Path, bad.Path}).Status, 2);
+}
+
+TEST(SitomerCliQuestions, OverlapsNameBothEntriesAndHowTheyRelate) {
+    const TTempFile plan("10.0.0.0/24\n"
+                         "  10.0.0.128/25\t; lab\n"
+                         "10.0.0.0 255.255.255.0\n"
+                         "10.0.0.200-10.0.1.5\n"
+                         "2001:db8::/32\n");
+    const TTempFile more("# more\n10.0.1.0/24\n2001:db8::1\n");
+    const TTempFile apart("10.0.0.0/25\n10.0.0.128/25\n::/1\n8000::/1\n");
+    const TTempFile wide("10.0.0.200-10.0.1.5\n2001:db8::/32\n");
+    const std::string p = plan.Path, m = more.Path, w = wide.Path;
+    const TOutputCase cases[] = {
+        {{"--overlaps", p, m},
+         p + ":1: 10.0.0.0/24 je totéž co 10.0.0.0 255.255.255.0 (" + p + ":3)\n" +  //
+             p + ":1: 10.0.0.0/24 obsahuje 10.0.0.128/25 (" + p + ":2)\n" +          //
+             p + ":2: 10.0.0.128/25 leží v 10.0.0.0 255.255.255.0 (" + p + ":3)\n" + //
+             p + ":1: 10.0.0.0/24 se překrývá s 10.0.0.200-10.0.1.5 (" + p + ":4)\n" + p +
+             ":2: 10.0.0.128/25 se překrývá s 10.0.0.200-10.0.1.5 (" + p + ":4)\n" + p +
+             ":3: 10.0.0.0 255.255.255.0 se překrývá s 10.0.0.200-10.0.1.5 (" + p + ":4)\n" + p +
+             ":4: 10.0.0.200-10.0.1.5 se překrývá s 10.0.1.0/24 (" + m + ":2)\n" + //
+             p + ":5: 2001:db8::/32 obsahuje 2001:db8::1 (" + m + ":3)\n"},
+        // a is the entry that comes first in the lists, whichever starts first.
+        {{"--overlaps", "--json", m, w},
+         R"({"a":{"file":")" + m + R"(","line":2,"entry":"10.0.1.0/24"},"b":{"file":")" + w +
+             R"(","line":1,"entry":"10.0.0.200-10.0.1.5"},"relation":"overlaps"})" + "\n" +
+             R"({"a":{"file":")" + m + R"(","line":3,"entry":"2001:db8::1"},"b":{"file":")" + w +
+             R"(","line":2,"entry":"2001:db8::/32"},"relation":"inside"})" + "\n"},
+    };
+    ExpectRuns(cases, 1, false);
+    const TRun none = RunCli({"--overlaps", apart.Path});
+    EXPECT_EQ(none.Status, 0);
+    EXPECT_EQ(none.Out + none.Err, "");
+    EXPECT_EQ(RunCli({"--overlaps"}, nullptr, "10.0.0.1\n10.0.0.1\n").Status, 1);
+    EXPECT_EQ(RunCli({"--check", "--overlaps", p}).Out, "");
+    EXPECT_EQ(RunCli({"--check", "--overlaps", apart.Path}).Status, 0);
+
+    // File names and entries as echoed text is: escaped for the terminal, JSON-escaped in JSON.
+    const TTempFile hostile("10.0.0.0/8\n");
+    const std::string tab = "\t";
+    const TRun named = RunCli({"--overlaps", hostile.Path, "-"}, nullptr, "10.0.0.1" + tab + "\n");
+    EXPECT_EQ(named.Out, hostile.Path + ":1: 10.0.0.0/8 obsahuje 10.0.0.1 (-:1)\n");
+    const TRun refused = RunCli({"--overlaps", "-"}, nullptr, "10.0.0.0/8\n\x1b[2J\n");
+    EXPECT_EQ(refused.Status, 2);
+    EXPECT_EQ(refused.Err, "-:2: The string \\x1b[2J does not translate into a valid IP.\n");
+    EXPECT_EQ(RunCli({"--overlaps", "/nonexistent"}).Status, 2);
+}
+
+TEST(SitomerCliQuestions, CountGivesTheNetworksAndAddressesOfBothFamilies) {
+    const TTempFile list("10.0.0.0/24\n10.0.1.0-10.0.1.4\n2001:db8::/127\n");
+    const TOutputCase cases[] = {
+        {{"--count", "--merge", list.Path},
+         "Verze  Sítí  Adres\nIPv4   3     261\nIPv6   1     2\n"},
+        {{"--count", "--merge", list.Path, "--exclude", list.Path},
+         "Verze  Sítí  Adres\nIPv4   0     0\nIPv6   0     0\n"},
+        {{"--count", "--json", "0.0.0.1-255.255.255.254"},
+         "{\"version\":4,\"networks\":62,\"addresses\":4294967294}\n"
+         "{\"version\":6,\"networks\":0,\"addresses\":0}\n"},
+        {{"--count", "--fields", "version,addresses", "::-ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"},
+         "4\t0\n6\t340282366920938463463374607431768211456\n"},
+    };
+    ExpectRuns(cases, 0, false);
+    EXPECT_EQ(RunCli({"--check", "--count", "--merge", list.Path}).Out, "");
+}
+
+TEST(SitomerCliQuestions, PlanPlacesOnlyWhereTheExcludedListLeavesRoom) {
+    const TTempFile used("192.168.1.0/26\n192.168.1.128/28\n2001:db8::/64\n10.0.0.0/8\n");
+    const TRun run = RunCli({"--fields", "request,free,network,prefix", "--plan", "50,20",
+                             "192.168.1.0/24", "--exclude", used.Path});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "1\t\t192.168.1.64\t26\n"
+                       "\ttrue\t192.168.1.144\t28\n"
+                       "2\t\t192.168.1.160\t27\n"
+                       "\ttrue\t192.168.1.192\t26\n");
+    const TTempFile requests("/64\n");
+    EXPECT_EQ(RunCli({"--fields", "request,network", "--plan-file", requests.Path, "2001:db8::/63",
+                      "--exclude", used.Path})
+                  .Out,
+              "1\t2001:db8:0:1::\n");
+    // Nothing excluded: the plan of the network alone.
+    EXPECT_EQ(RunCli({"--plan", "50,20", "192.168.1.0/24", "--exclude", "/dev/null"}).Out,
+              RunCli({"--plan", "50,20", "192.168.1.0/24"}).Out);
+    const TOutputCase refused[] = {
+        {{"--plan", "100", "192.168.1.0/24", "--exclude", used.Path},
+         "Požadavek č. 1 (hostitelů: 100, síť /25) se do sítě 192.168.1.0/24 nevejde.\n"},
+        {{"--plan", "/64,/64", "2001:db8::/63", "--exclude", used.Path},
+         "Požadavek č. 2 (síť /64) se do sítě 2001:db8::/63 nevejde.\n"},
+    };
+    ExpectRuns(refused, 1, true);
+}
+
+// Every address of ::/0 and of the IPv4 space: written until the reader goes away.
+TEST(SitomerCliQuestions, AddressesStreamUntilTheReaderGoesAway) {
+    const TTempFile list("10.0.0.254/31\n10.0.1.0 - 10.0.1.1\n::fffe/127\n");
+    const TRun all = RunCli({"--addresses", "--merge", list.Path});
+    EXPECT_EQ(all.Out, "10.0.0.254\n10.0.0.255\n10.0.1.0\n10.0.1.1\n::fffe\n::ffff\n");
+    for (const char* input : {"::/0\n", "0.0.0.0/0\n"}) {
+        SCOPED_TRACE(input);
+        const TRun run = RunAndCloseEarly({"--addresses", "--merge"}, input);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_TRUE(run.Out.starts_with(input[0] == ':' ? "::\n::1\n" : "0.0.0.0\n0.0.0.1\n"));
+    }
+}
+
 // A pipeline stage: the row of a line is written while the input is still open.
 TEST(SitomerCli, AStreamWritesEachRowBeforeWaitingForMoreInput) {
     int in[2], out[2];
@@ -1102,7 +1283,12 @@ TEST(SitomerCliGrep, UsageErrorsExit2) {
         {{"--grep", "-", "log", "-"},
          "sitomer-cli: standardní vstup lze číst jen jednou\n" + usage},
         {{"--grep", "list", "--merge"},
-         "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge a --grep\n" +
+         "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, --grep, "
+         "--diff a --overlaps\n" +
+             usage},
+        {{"--grep", "list", "--ranges"},
+         "sitomer-cli: volby --ranges a --addresses mění jen výsledek --merge, --exclude, "
+         "--intersect a --diff\n" +
              usage},
         {{"--grep", "list", "--fields", "network"},
          "sitomer-cli: volbu --fields nelze spojit s --grep\n" + usage},

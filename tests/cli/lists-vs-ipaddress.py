@@ -9,35 +9,15 @@ order. A list with a refused line must name its file and line and print nothing.
 Usage: tests/cli/lists-vs-ipaddress.py PATH/TO/sitomer-cli [SEED]"""
 import ipaddress
 import json
-import os
 import random
 import shutil
 import sys
-import tempfile
 
 import boundedrun
+from intervals import intersect, merged, subtract
+from listcheck import fail, finish, run, write_list
 
-CLI = sys.argv[1]
 rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 18)
-failures = []
-WORK = tempfile.mkdtemp()
-
-
-def fail(what, detail):
-    failures.append(what)
-    if len(failures) <= 50:
-        print(f"FAIL {what}: {detail}", file=sys.stderr)
-
-
-def run(args, stdin=""):
-    return boundedrun.run([CLI] + args, stdin.encode())
-
-
-def write_list(name, lines):
-    path = os.path.join(WORK, name)
-    with open(path, "w", newline="") as out:
-        out.write("".join(lines))
-    return path
 
 
 # One family's addresses: its width and its text. Addresses cluster in a few small blocks so
@@ -110,37 +90,6 @@ def random_list(size, families=(4, 6)):
     if lines and rng.random() < 0.5:  # the last line without its line break
         lines[-1] = lines[-1].rstrip("\r\n")
     return lines, intervals
-
-
-def merged(intervals):
-    result = []
-    for first, last in sorted(intervals):
-        if result and first <= result[-1][1] + 1:
-            result[-1][1] = max(result[-1][1], last)
-        else:
-            result.append([first, last])
-    return result
-
-
-def subtract(a, b):
-    result = []
-    for first, last in a:
-        for bfirst, blast in b:
-            if blast < first or bfirst > last:
-                continue
-            if bfirst > first:
-                result.append([first, bfirst - 1])
-            first = blast + 1
-            if first > last:
-                break
-        if first <= last:
-            result.append([first, last])
-    return result
-
-
-def intersect(a, b):
-    return [[max(f1, f2), min(l1, l2)] for f1, l1 in a for f2, l2 in b
-            if max(f1, f2) <= min(l1, l2)]
 
 
 def networks_of(family, intervals):
@@ -307,11 +256,5 @@ if shutil.which("iprange"):
 else:
     fail("iprange", "not installed (scripts/install-deps test installs it)")
 
-if not failures:
-    shutil.rmtree(WORK)
-else:
-    print(f"lists kept in {WORK}", file=sys.stderr)
-if failures:
-    print(f"{len(failures)} failures", file=sys.stderr)
-    sys.exit(1)
-print("ranges, merge, exclude and intersect agree with ipaddress and iprange")
+finish("ranges, merge, exclude and intersect agree with ipaddress" +
+       (" and iprange" if shutil.which("iprange") else ""))

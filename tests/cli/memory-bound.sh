@@ -45,6 +45,15 @@ if [ "$status" -ne 1 ] || [ -s "$work/out" ] || [ "$(cat "$work/err")" != "sitom
   head -c 300 "$work/err" >&2
   exit 1
 fi
+# A question that answers by its status: running out is trouble (2), never "different".
+(ulimit -v 20000 && ulimit -f 131072 &&
+   exec timeout 60 "$cli" --diff /dev/null "$work/list" > "$work/out" 2> "$work/err")
+status=$?
+if [ "$status" -ne 2 ] || [ -s "$work/out" ] || [ "$(cat "$work/err")" != "sitomer-cli: Nedostatek paměti." ]; then
+  echo "FAIL (diff): status $status (want 2), stderr:" >&2
+  head -c 300 "$work/err" >&2
+  exit 1
+fi
 printf '192.0.2.0/24\n' > "$work/grep-list"
 head -c 40000000 /dev/zero | tr '\0' 'x' > "$work/filler"
 {
@@ -62,5 +71,5 @@ if [ "$status" -ne 0 ] || [ -s "$work/err" ] || ! cmp -s "$work/out" "$work/want
   exit 1
 fi
 echo "a 40 MB line under a 150 MB address-space limit is refused, the stream goes on;"
-echo "a list too large for a 20 MB limit is refused with a message;"
+echo "a list too large for a 20 MB limit is refused with a message (--diff: status 2);"
 echo "40 MB lines under a 30 MB limit pass --grep whole"
