@@ -1,6 +1,6 @@
 # bash completion of sitomer-cli: its options, the keys of --fields, and files where a file is
-# taken (after --plan-file, --exclude, --intersect, --grep, and the lists of --merge and the
-# files of --grep).
+# taken (after --plan-file, --exclude, --intersect, --grep, and as the operands of --merge,
+# --diff, --overlaps and --grep).
 
 # Each option with what follows it: nothing, a file, keys of --fields, or a value to type.
 _sitomer_cli_options=(
@@ -11,6 +11,8 @@ _sitomer_cli_options=(
     --plan:value
     --plan-file:file
     --merge:
+    --diff:
+    --overlaps:
     --exclude:file
     --intersect:file
     --grep:file
@@ -18,6 +20,8 @@ _sitomer_cli_options=(
     --count:
     --no-filename:
     --with-filename:
+    --ranges:
+    --addresses:
     -h:
     --help:
     --version:
@@ -25,10 +29,10 @@ _sitomer_cli_options=(
 
 # Every key of the JSON objects the program writes, for --fields.
 _sitomer_cli_keys=(
-    version input error request requested_hosts requested_prefix free
+    version input error request requested_hosts requested_prefix free change
     address address_binary address_full mask mask_binary wildcard prefix
     network network_binary broadcast broadcast_binary first first_binary
-    last last_binary last_address hosts addresses kind class hex reverse_dns ipv4
+    last last_binary last_address hosts networks addresses kind class hex reverse_dns ipv4
 )
 
 _sitomer_cli() {
@@ -58,12 +62,13 @@ _sitomer_cli() {
     local i files=false
     for ((i = 1; i < cword; i++)); do
         [[ ${words[i]} == -- ]] && break
-        [[ ${words[i]} == --merge || ${words[i]} == --grep ]] && files=true
+        case ${words[i]} in --merge | --diff | --overlaps | --grep) files=true ;; esac
     done
     if [[ $cur == -* && $i -eq $cword ]]; then
         mapfile -t COMPREPLY < <(compgen -W "${_sitomer_cli_options[*]%%:*}" -- "$cur")
     elif $files; then
-        # The operands of --merge are the lists to merge; those of --grep, the files to search.
+        # The operands of --merge, --diff and --overlaps are lists; those of --grep, the files
+        # to search.
         _filedir
     fi
 } &&
