@@ -77,12 +77,19 @@ void WriteLine(const TStreamLine& result) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view line(reinterpret_cast<const char*>(data), size);
+    std::string_view line(reinterpret_cast<const char*>(data), size);
+    // A line as the line reader gives it: without the CR of a CRLF line break.
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
     TStreamLine result;
     Run([&] { ReadStreamLine(line, result); }, line);
     Check(result.Input == line, "stream line input", line, result.Input);
     WriteLine(result);
-    const std::string_view entry = LineEntry(line);
+    // The entry without its comment and the blanks and a final CR around it, as the reader
+    // ignores them around any text.
+    std::string_view entry = LineEntry(line);
+    if (entry.ends_with('\r'))
+        entry = TrimBlanks(entry.substr(0, entry.size() - 1));
     Check((result.Kind == TLineKind::Skipped) == entry.empty(),
           "a blank or comment line was not skipped, or an entry was", line);
 
