@@ -1,5 +1,6 @@
 # bash completion of sitomer-cli: its options, the keys of --fields, and files where a file is
-# taken (after --plan-file, --exclude, --intersect, and the lists of --merge).
+# taken (after --plan-file, --exclude, --intersect, --grep, and as the operands of --merge,
+# --diff, --overlaps and --grep).
 
 # Each option with what follows it: nothing, a file, keys of --fields, or a value to type.
 _sitomer_cli_options=(
@@ -10,8 +11,17 @@ _sitomer_cli_options=(
     --plan:value
     --plan-file:file
     --merge:
+    --diff:
+    --overlaps:
     --exclude:file
     --intersect:file
+    --grep:file
+    --invert:
+    --count:
+    --no-filename:
+    --with-filename:
+    --ranges:
+    --addresses:
     -h:
     --help:
     --version:
@@ -19,10 +29,10 @@ _sitomer_cli_options=(
 
 # Every key of the JSON objects the program writes, for --fields.
 _sitomer_cli_keys=(
-    version input error request requested_hosts requested_prefix free
+    version input error request requested_hosts requested_prefix free change
     address address_binary address_full mask mask_binary wildcard prefix
     network network_binary broadcast broadcast_binary first first_binary
-    last last_binary last_address hosts addresses kind class hex reverse_dns ipv4
+    last last_binary last_address hosts networks addresses kind class hex reverse_dns ipv4
 )
 
 _sitomer_cli() {
@@ -49,15 +59,16 @@ _sitomer_cli() {
     esac
     $split && return
 
-    local i merge=false
+    local i files=false
     for ((i = 1; i < cword; i++)); do
         [[ ${words[i]} == -- ]] && break
-        [[ ${words[i]} == --merge ]] && merge=true
+        case ${words[i]} in --merge | --diff | --overlaps | --grep) files=true ;; esac
     done
     if [[ $cur == -* && $i -eq $cword ]]; then
         mapfile -t COMPREPLY < <(compgen -W "${_sitomer_cli_options[*]%%:*}" -- "$cur")
-    elif $merge; then
-        # The operands of --merge are the lists to merge.
+    elif $files; then
+        # The operands of --merge, --diff and --overlaps are lists; those of --grep, the files
+        # to search.
         _filedir
     fi
 } &&

@@ -1,21 +1,23 @@
 # fish completion of sitomer-cli: its options, the keys of --fields, and files where a file is
-# taken (after --plan-file, --exclude, --intersect, and the lists of --merge).
+# taken (after --plan-file, --exclude, --intersect, --grep, and as the operands of --merge,
+# --diff, --overlaps and --grep).
 
 # The keys of --fields: every key of the JSON objects the program writes, each after the
 # keys already typed before the last comma.
 function __sitomer_cli_keys
     set -l done (string replace -r '[^,]*$' '' -- (commandline -ct | string replace -r '^--fields=' ''))
-    for key in version input error request requested_hosts requested_prefix free \
+    for key in version input error request requested_hosts requested_prefix free change \
             address address_binary address_full mask mask_binary wildcard prefix \
             network network_binary broadcast broadcast_binary first first_binary \
-            last last_binary last_address hosts addresses kind class hex reverse_dns ipv4
+            last last_binary last_address hosts networks addresses kind class hex reverse_dns ipv4
         printf "%s\tklíč JSON\n" $done$key
     end
 end
 
-# Operands are addresses and networks, files only as the lists of --merge.
+# Operands are addresses and networks, files only as the lists of --merge, --diff and
+# --overlaps and the files of --grep.
 complete -c sitomer-cli -f
-complete -c sitomer-cli -n '__fish_seen_argument -l merge' -F
+complete -c sitomer-cli -n '__fish_seen_argument -l merge -l diff -l overlaps -l grep' -F
 
 # One option a line.
 complete -c sitomer-cli -l json -d 'JSON s anglickými klíči místo tabulky'
@@ -25,7 +27,16 @@ complete -c sitomer-cli -l split -x -d 'každá podsíť /N sítě'
 complete -c sitomer-cli -l plan -x -d 'podsíť každému požadavku'
 complete -c sitomer-cli -l plan-file -r -F -d 'požadavky ze souboru'
 complete -c sitomer-cli -l merge -d 'sloučí seznamy'
+complete -c sitomer-cli -l diff -d 'co seznam NOVÝ přidává k seznamu STARÝ a co z něj odebírá'
+complete -c sitomer-cli -l overlaps -d 'dvojice položek seznamů, které mají společnou adresu'
 complete -c sitomer-cli -l exclude -r -F -d 'odebere, co pokrývá seznam'
 complete -c sitomer-cli -l intersect -r -F -d 'ponechá jen, co pokrývá seznam'
+complete -c sitomer-cli -l grep -r -F -d 'řádky s adresou pokrytou seznamem'
+complete -c sitomer-cli -l invert -d 's --grep: řádky, které --grep nevypíše'
+complete -c sitomer-cli -l count -d 'jen počet: vybraných řádků, nebo sítí a adres výsledku'
+complete -c sitomer-cli -l no-filename -d 's --grep: jméno souboru před řádkem nikdy'
+complete -c sitomer-cli -l with-filename -d 's --grep: jméno souboru před řádkem vždy'
+complete -c sitomer-cli -l ranges -d 'výsledek jako rozsahy PRVNÍ-POSLEDNÍ'
+complete -c sitomer-cli -l addresses -d 'výsledek jako každá jeho adresa'
 complete -c sitomer-cli -s h -l help -d 'vypíše nápovědu'
 complete -c sitomer-cli -l version -d 'vypíše verzi'
