@@ -32,9 +32,13 @@ std::string_view LineEntry(std::string_view line) noexcept {
     const std::size_t end =
         hash ? static_cast<std::size_t>(static_cast<const char*>(hash) - line.data()) : line.size();
     const void* semicolon = std::memchr(line.data(), ';', end);
-    return TrimBlanks(line.substr(
+    std::string_view entry = TrimBlanks(line.substr(
         0, semicolon ? static_cast<std::size_t>(static_cast<const char*>(semicolon) - line.data())
                      : end));
+    // A final CR is ignored as around any text, so a line of blanks and a CR is blank too.
+    if (entry.ends_with('\r'))
+        entry = TrimBlanks(entry.substr(0, entry.size() - 1));
+    return entry;
 }
 
 std::string LineTooLongMessage() {

@@ -13,7 +13,8 @@
 /// entry, and it bounds the memory a line takes.
 inline constexpr std::size_t LongestLine = 1024;
 
-/// line without its comment ('#' or ';' to the end) and the blanks around what is left.
+/// line without its comment ('#' or ';' to the end) and the blanks and a final CR around
+/// what is left.
 std::string_view LineEntry(std::string_view line) noexcept;
 
 /// "Řádek je delší než 1024 bajtů."

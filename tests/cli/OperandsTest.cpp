@@ -154,6 +154,7 @@ TEST(ReadStreamLine, ReadsOneNetworkALine) {
          "167772161 4278190080 8"},
         {"empty", "", Skipped, "", ""},
         {"blank", " \t ", Skipped, " \t ", ""},
+        {"blanks and a CR", " \r", Skipped, " \r", ""},
         {"comment", "# 10.0.0.0/8", Skipped, "# 10.0.0.0/8", ""},
         {"indented comment", "  #", Skipped, "  #", ""},
         {"address only", "10.0.0.1", Read, "10.0.0.1", "167772161 4294967295 32"},
