@@ -17,7 +17,7 @@ DEB_BUILD ?= build-deb
 DIST_DIR ?= dist
 COMMIT ?= HEAD
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= parsers computation stream escapes ip6 lists grep
+FUZZ_TARGETS ?= parsers computation stream escapes ip6 lists grep questions
 # Warnings are errors in CI's builds (CI=true, as .ci/run and its fresh roots set it).
 WERROR ?= $(if $(filter true,$(CI)),ON,OFF)
 
