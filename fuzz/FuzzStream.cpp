@@ -85,11 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Run([&] { ReadStreamLine(line, result); }, line);
     Check(result.Input == line, "stream line input", line, result.Input);
     WriteLine(result);
-    // The entry without its comment and the blanks and a final CR around it, as the reader
-    // ignores them around any text.
-    std::string_view entry = LineEntry(line);
-    if (entry.ends_with('\r'))
-        entry = TrimBlanks(entry.substr(0, entry.size() - 1));
+    const std::string_view entry = LineEntry(line);
     Check((result.Kind == TLineKind::Skipped) == entry.empty(),
           "a blank or comment line was not skipped, or an entry was", line);
 
