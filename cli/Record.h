@@ -205,7 +205,12 @@ private:
 /// is written through it alone; End writes the record's end.
 class TRecord {
 public:
-    TRecord(TOutput& out, TFieldList* fields);
+    TRecord(TOutput& out, TFieldList* fields) : FOut(out), FFields(fields) {
+        if (!FFields)
+            FOut.Put('{');
+        else
+            ClearFields();
+    }
     TRecord(const TRecord&) = delete;
     TRecord& operator=(const TRecord&) = delete;
 
@@ -252,7 +257,12 @@ public:
     void Literal(TKey key, std::string_view value);
     void Null(TKey key);
 
-    void End();
+    void End() {
+        if (!FFields)
+            FOut.Put('}', '\n');
+        else
+            EndFields();
+    }
 
 private:
     // The JSON text of the next value's key, after a comma unless it is the first.
@@ -276,6 +286,8 @@ private:
     template <std::size_t Capacity> void FieldOf(TKey key, const TShortText<Capacity>& text) {
         Literal(key, text.View());
     }
+    void ClearFields() noexcept;
+    void EndFields();
     void FieldNumber(TKey key, std::uint64_t value);
     TFieldList::TSlot& Slot(TKey key) noexcept {
         return FFields->FSlots[static_cast<std::size_t>(key)];
