@@ -96,8 +96,10 @@ bool SplitNetwork(std::string_view text, TNetworkParts& parts) noexcept {
         parts.Address = text.substr(0, blank);
         parts.Mask = TrimBlanks(text.substr(blank));
     }
-    if (FindBlank(parts.Address) < parts.Address.size() ||
-        FindBlank(parts.Mask) < parts.Mask.size() || parts.Mask.find('/') != std::string_view::npos)
+    // Without a '/' the address holds no blank, and neither part a '/'.
+    if ((parts.Slash && (FindBlank(parts.Address) < parts.Address.size() ||
+                         parts.Mask.find('/') != std::string_view::npos)) ||
+        FindBlank(parts.Mask) < parts.Mask.size())
         return false;
     parts.Dotted = parts.Mask.find('.') != std::string_view::npos;
     return true;
@@ -226,11 +228,12 @@ void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEnt
     text = TrimText(text);
     TNetworkParts parts;
     const bool form = !text.empty() && SplitNetwork(text, parts);
-    const bool ip6 = form && IsIp6Text(parts.Address);
-    if (form && !ip6 && TryIp4Network(parts, entry.Ip4)) {
+    // No IPv4 address holds a ':': the IPv4 network, the usual text, is tried first.
+    if (form && TryIp4Network(parts, entry.Ip4)) {
         entry.Kind = TEntryKind::Ip4Network;
         return;
     }
+    const bool ip6 = form && IsIp6Text(parts.Address);
     const std::size_t dash = RangeDash(text);
     if (!place.Ranges && dash != std::string_view::npos) {
         throw Exception(

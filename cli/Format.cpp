@@ -122,33 +122,24 @@ void PutSubnetHeader(TWriter& out) {
 // digits. A value is made only when it is shown.
 void PutSubnetKeys(TRecord& r, const TSubnetValues& s) {
     const TNetworkHosts hosts = HostsOf(s);
-    const auto address = [&r](TKey dotted, TKey binary, std::uint32_t value) {
-        if (r.Wants(dotted))
-            r.Text(dotted, DottedText(value));
-        if (r.Wants(binary))
-            r.Text(binary, BinaryText(value));
-    };
-    r.Number(TKey::Version, 4);
-    address(TKey::Address, TKey::AddressBinary, s.Address);
-    address(TKey::Mask, TKey::MaskBinary, s.Mask);
-    if (r.Wants(TKey::Wildcard))
-        r.Text(TKey::Wildcard, DottedText(~s.Mask));
-    r.Number(TKey::Prefix, s.Length);
-    address(TKey::Network, TKey::NetworkBinary, s.Network());
-    address(TKey::Broadcast, TKey::BroadcastBinary, s.Broadcast());
-    address(TKey::First, TKey::FirstBinary, hosts.First);
-    address(TKey::Last, TKey::LastBinary, hosts.Last);
-    r.Number(TKey::Hosts, hosts.Count);
-    if (r.Wants(TKey::Kind))
-        r.Text(TKey::Kind, KindKey(AddressKind(s.Address)));
-    if (r.Wants(TKey::Class)) {
-        const char addressClass = AddressClass(s.Address);
-        r.Text(TKey::Class, {&addressClass, 1});
-    }
-    if (r.Wants(TKey::Hex))
-        r.Text(TKey::Hex, HexText(s.Address));
-    if (r.Wants(TKey::ReverseDns))
-        r.Text(TKey::ReverseDns, ReverseName(s.Address));
+    const std::uint32_t address = s.Address, network = s.Network(), broadcast = s.Broadcast();
+    const auto dotted = [](std::uint32_t value) { return [value] { return DottedText(value); }; };
+    const auto binary = [](std::uint32_t value) { return [value] { return BinaryText(value); }; };
+    const auto number = [](std::uint64_t value) { return [value] { return TDecimal{value}; }; };
+    r.Values(
+        ValueOf<TKey::Version>(number(4)), ValueOf<TKey::Address>(dotted(address)),
+        ValueOf<TKey::AddressBinary>(binary(address)), ValueOf<TKey::Mask>(dotted(s.Mask)),
+        ValueOf<TKey::MaskBinary>(binary(s.Mask)), ValueOf<TKey::Wildcard>(dotted(~s.Mask)),
+        ValueOf<TKey::Prefix>(number(s.Length)), ValueOf<TKey::Network>(dotted(network)),
+        ValueOf<TKey::NetworkBinary>(binary(network)), ValueOf<TKey::Broadcast>(dotted(broadcast)),
+        ValueOf<TKey::BroadcastBinary>(binary(broadcast)),
+        ValueOf<TKey::First>(dotted(hosts.First)), ValueOf<TKey::FirstBinary>(binary(hosts.First)),
+        ValueOf<TKey::Last>(dotted(hosts.Last)), ValueOf<TKey::LastBinary>(binary(hosts.Last)),
+        ValueOf<TKey::Hosts>(number(hosts.Count)),
+        ValueOf<TKey::Kind>([address] { return KindKey(AddressKind(address)); }),
+        ValueOf<TKey::Class>([address] { return AddressClass(address); }),
+        ValueOf<TKey::Hex>([address] { return HexText(address); }),
+        ValueOf<TKey::ReverseDns>([address] { return ReverseName(address); }));
 }
 
 // The two nibbles of every byte as the ip6.arpa name lists them, the low one first: "f.e.".

@@ -9,8 +9,17 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "AddressBits.h"
+
+/// A number as a piece of TWriter::Put: its decimal digits.
+struct TDecimal {
+    std::uint64_t Value;
+};
+
+/// The base of a piece of TWriter::Put of its own type, which says its room and writes itself.
+struct TPiece {};
 
 class TOutput {
 public:
@@ -70,9 +79,10 @@ public:
     TWriter& operator=(const TWriter&) = delete;
 
     /// Writes pieces one after another: texts (std::string_view; a literal as "..."sv, so its
-    /// length is known where it is copied), the core's short texts and single characters.
+    /// length is known where it is copied), the core's short texts, numbers (TDecimal) and
+    /// single characters.
     /// The room for all of them, known from their types and lengths, is checked once.
-    template <class... Pieces> void Put(const Pieces&... pieces) {
+    template <class... Pieces> [[gnu::always_inline]] void Put(const Pieces&... pieces) {
         Reserve((RoomFor(pieces) + ...));
         (Copy(pieces), ...);
     }
@@ -91,9 +101,11 @@ public:
         FNext += count;
     }
 
-private:
     static constexpr std::size_t MaxDigits = 20; ///< of a 64-bit number
 
+    /// The room a piece may take, and copying it to at, into room checked for it: returns
+    /// where it ended. A piece of another type (a TPiece) says both itself, by Room() and
+    /// WriteTo(at).
     static constexpr std::size_t RoomFor(std::string_view text) noexcept { return text.size(); }
     // A character array is no text: is its last character part of it or not? Say it with a
     // std::string_view.
@@ -103,19 +115,37 @@ private:
         return Capacity;
     }
     static constexpr std::size_t RoomFor(char) noexcept { return 1; }
+    static constexpr std::size_t RoomFor(TDecimal) noexcept { return MaxDigits; }
+    template <class Piece, std::enable_if_t<std::is_base_of_v<TPiece, Piece>, int> = 0>
+    static constexpr std::size_t RoomFor(const Piece& piece) noexcept {
+        return piece.Room();
+    }
 
-    // Each copies into the room Put checked.
-    void Copy(std::string_view text) noexcept {
-        std::memcpy(FNext, text.data(), text.size());
-        FNext += text.size();
+    static char* Place(char* at, std::string_view text) noexcept {
+        std::memcpy(at, text.data(), text.size());
+        return at + text.size();
     }
     // The whole array, a copy of fixed size, of which Size bytes count; the rest is written
     // over next.
-    template <std::size_t Capacity> void Copy(const TShortText<Capacity>& text) noexcept {
-        std::memcpy(FNext, text.Text, Capacity);
-        FNext += text.Size;
+    template <std::size_t Capacity>
+    static char* Place(char* at, const TShortText<Capacity>& text) noexcept {
+        std::memcpy(at, text.Text, Capacity);
+        return at + text.Size;
     }
-    void Copy(char c) noexcept { *FNext++ = c; }
+    static char* Place(char* at, char c) noexcept {
+        *at = c;
+        return at + 1;
+    }
+    static char* Place(char* at, TDecimal number) noexcept {
+        return std::to_chars(at, at + MaxDigits, number.Value).ptr;
+    }
+    template <class Piece, std::enable_if_t<std::is_base_of_v<TPiece, Piece>, int> = 0>
+    static char* Place(char* at, const Piece& piece) noexcept {
+        return piece.WriteTo(at);
+    }
+
+private:
+    template <class Piece> void Copy(const Piece& piece) noexcept { FNext = Place(FNext, piece); }
 
     void Reserve(std::size_t size) {
         if (size > static_cast<std::size_t>(FEnd - FNext)) {

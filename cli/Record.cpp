@@ -36,11 +36,7 @@ std::optional<TFieldList> TFieldList::Read(std::string_view text, std::string& u
     }
 }
 
-TRecord::TRecord(TOutput& out, TFieldList* fields) : FOut(out), FFields(fields) {
-    if (!FFields) {
-        FOut.Put('{');
-        return;
-    }
+void TRecord::ClearFields() noexcept {
     for (const TKey key : FFields->FKeys)
         Slot(key).Set = false;
 }
@@ -84,11 +80,7 @@ void TRecord::Null(TKey key) {
     }
 }
 
-void TRecord::End() {
-    if (!FFields) {
-        FOut.Put("}\n"sv);
-        return;
-    }
+void TRecord::EndFields() {
     bool first = true;
     for (const TKey key : FFields->FKeys) {
         if (!first)

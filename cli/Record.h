@@ -3,12 +3,15 @@
 // values of chosen keys, bare and tab-separated (--fields). Both from the one table of keys.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "AddressBits.h"
@@ -106,13 +109,16 @@ constexpr std::string_view NameOf(TKey key) noexcept {
     return KeyNames[static_cast<std::size_t>(key)].Name;
 }
 
-/// The JSON text before each key's value, ',"name":', made from KeyNames once.
+/// The JSON text before each key's value, ',"name":', and before a string value's,
+/// ',"name":"': made from KeyNames once. Text holds CopiedSize bytes at least, copied at
+/// that fixed size (of which Size count) from its start, or from after the comma.
 struct TJsonKey {
-    char Text[24];
+    static constexpr std::size_t CopiedSize = 24;
+    char Text[CopiedSize + 1];
     std::size_t Size;
-    std::string_view View() const noexcept { return {Text, Size}; }
+    constexpr std::string_view View() const noexcept { return {Text, Size}; }
 };
-consteval std::array<TJsonKey, KeyCount> MakeJsonKeys() {
+consteval std::array<TJsonKey, KeyCount> MakeJsonKeys(bool beforeString) {
     std::array<TJsonKey, KeyCount> keys{};
     for (std::size_t i = 0; i < KeyCount; ++i) {
         TJsonKey& key = keys[i];
@@ -124,10 +130,45 @@ consteval std::array<TJsonKey, KeyCount> MakeJsonKeys() {
             key.Text[key.Size++] = c;
         key.Text[key.Size++] = '"';
         key.Text[key.Size++] = ':';
+        if (beforeString)
+            key.Text[key.Size++] = '"';
+        if (key.Size > TJsonKey::CopiedSize)
+            throw "a key's name too long for its fixed-size copy";
     }
     return keys;
 }
-inline constexpr std::array<TJsonKey, KeyCount> JsonKeys = MakeJsonKeys();
+inline constexpr std::array<TJsonKey, KeyCount> JsonKeys = MakeJsonKeys(false);
+inline constexpr std::array<TJsonKey, KeyCount> JsonStringKeys = MakeJsonKeys(true);
+
+/// A value of a record under key Key, made by Made only when it is shown: a TDecimal, or a
+/// text the program made (a std::string_view, a short text, a character), as a JSON string.
+template <TKey Key, class Make> struct TRecordValue { Make Made; };
+template <TKey Key, class Make> TRecordValue<Key, Make> ValueOf(Make make) {
+    return {make};
+}
+
+/// A key and its value as JSON, a piece of TWriter::Put: the key's text copied at its fixed
+/// size, without its comma when it is the record's first.
+template <TKey Key, class Value> struct TJsonValue : TPiece {
+    static constexpr bool IsString = !std::is_same_v<Value, TDecimal>;
+    static constexpr const TJsonKey& KeyText =
+        (IsString ? JsonStringKeys : JsonKeys)[static_cast<std::size_t>(Key)];
+
+    Value Made;
+    bool First;
+
+    constexpr std::size_t Room() const noexcept {
+        return std::max(TJsonKey::CopiedSize,
+                        KeyText.Size + TWriter::RoomFor(Made) + (IsString ? 1 : 0));
+    }
+    char* WriteTo(char* at) const noexcept {
+        std::memcpy(at, KeyText.Text + (First ? 1 : 0), TJsonKey::CopiedSize);
+        at = TWriter::Place(at + KeyText.Size - (First ? 1 : 0), Made);
+        if (IsString)
+            *at++ = '"';
+        return at;
+    }
+};
 
 /// The key of name; nullopt when no record has it.
 std::optional<TKey> KeyNamed(std::string_view name) noexcept;
@@ -164,7 +205,12 @@ private:
 /// is written through it alone; End writes the record's end.
 class TRecord {
 public:
-    TRecord(TOutput& out, TFieldList* fields);
+    TRecord(TOutput& out, TFieldList* fields) : FOut(out), FFields(fields) {
+        if (!FFields)
+            FOut.Put('{');
+        else
+            ClearFields();
+    }
     TRecord(const TRecord&) = delete;
     TRecord& operator=(const TRecord&) = delete;
 
@@ -195,11 +241,28 @@ public:
     }
     /// The user's text: escaped for JSON, or for a terminal in a field.
     void UserText(TKey key, std::string_view text);
+    /// Values of fixed keys, in their order: as JSON in one write, the room for all of them
+    /// checked once; in fields only those shown are made.
+    template <class First, class... Rest> void Values(const First& first, const Rest&... rest) {
+        if (!FFields) {
+            const bool isFirst = FFirst;
+            FFirst = false;
+            FOut.Put(Json(first, isFirst), Json(rest, false)...);
+        } else {
+            Field(first);
+            (Field(rest), ...);
+        }
+    }
     /// A value written as it is: true, a number of many digits.
     void Literal(TKey key, std::string_view value);
     void Null(TKey key);
 
-    void End();
+    void End() {
+        if (!FFields)
+            FOut.Put('}', '\n');
+        else
+            EndFields();
+    }
 
 private:
     // The JSON text of the next value's key, after a comma unless it is the first.
@@ -209,6 +272,22 @@ private:
         FFirst = false;
         return first ? text.substr(1) : text;
     }
+    template <TKey Key, class Make>
+    static auto Json(const TRecordValue<Key, Make>& value, bool first) noexcept {
+        return TJsonValue<Key, decltype(value.Made())>{{}, value.Made(), first};
+    }
+    template <TKey Key, class Make> void Field(const TRecordValue<Key, Make>& value) {
+        if (FFields->Wants(Key))
+            FieldOf(Key, value.Made());
+    }
+    void FieldOf(TKey key, TDecimal value) { FieldNumber(key, value.Value); }
+    void FieldOf(TKey key, std::string_view text) { Literal(key, text); }
+    void FieldOf(TKey key, char c) { Literal(key, {&c, 1}); }
+    template <std::size_t Capacity> void FieldOf(TKey key, const TShortText<Capacity>& text) {
+        Literal(key, text.View());
+    }
+    void ClearFields() noexcept;
+    void EndFields();
     void FieldNumber(TKey key, std::uint64_t value);
     TFieldList::TSlot& Slot(TKey key) noexcept {
         return FFields->FSlots[static_cast<std::size_t>(key)];
