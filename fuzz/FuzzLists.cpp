@@ -1,9 +1,9 @@
 // Fuzz target of the list reader and the set operations: each input is a list, read line by
-// line. A line adds exactly one range, in order, or is refused with a message; a lone IPv6
-// address is read as the C library's inet_pton reads it. The ranges are then merged, and the
-// merged ranges checked: in order and apart, each covered exactly by its networks, aligned
-// blocks in address order, none of which two could be one; and a list less itself is empty,
-// a list within itself is itself.
+// line. A line that is not blank or a comment adds exactly one range, in order, or is refused
+// with a message; a lone IPv6 address is read as the C library's inet_pton reads it. The
+// ranges are then merged, and the merged ranges checked: in order and apart, each covered
+// exactly by its networks, aligned blocks in address order, none of which two could be one;
+// and a list less itself is empty, a list within itself is itself.
 #include <arpa/inet.h>
 
 #include <cstdint>
@@ -15,19 +15,10 @@
 #include "AddressList.h"
 #include "AddressSets.h"
 #include "FuzzCheck.h"
+#include "LineReader.h"
 #include "SysUtils.h"
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    if (text.ends_with('\r'))
-        text.remove_suffix(1);
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 // A lone IPv6 address against inet_pton.
 void CheckLoneIp6(std::string_view line, std::string_view entry, bool read,
@@ -96,8 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TAddressLists lists;
     while (!list.empty()) {
         const std::size_t end = std::min(list.find('\n'), list.size());
-        const std::string_view line = list.substr(0, end);
+        // A line as the line reader gives it: without the CR of a CRLF line break.
+        std::string_view line = list.substr(0, end);
         list.remove_prefix(std::min(end + 1, list.size()));
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
         const std::size_t before = lists.Ipv4.size() + lists.Ipv6.size();
         bool read = true;
         try {
@@ -107,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(!e.Message().empty(), "a refusal without a message", line);
         }
         const std::size_t added = lists.Ipv4.size() + lists.Ipv6.size() - before;
-        const std::string_view entry = Trimmed(line);
-        const bool skipped = entry.empty() || entry.front() == '#';
+        const std::string_view entry = LineEntry(line);
+        const bool skipped = entry.empty();
         Check(added == (read && !skipped ? 1u : 0u), "a line added other than one range", line);
         if (!skipped && entry.find_first_of("-/ \t") == std::string_view::npos &&
             entry.find(':') != std::string_view::npos)
