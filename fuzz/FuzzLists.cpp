@@ -14,6 +14,7 @@
 
 #include "AddressList.h"
 #include "AddressSets.h"
+#include "AddressText.h"
 #include "FuzzCheck.h"
 #include "LineReader.h"
 #include "SysUtils.h"
@@ -23,7 +24,11 @@ namespace {
 // A lone IPv6 address against inet_pton.
 void CheckLoneIp6(std::string_view line, std::string_view entry, bool read,
                   const TAddressLists& lists) {
-    const std::string address(entry);
+    // The reader ignores a final CR around any text, a line's entry too.
+    std::string_view text = entry;
+    if (text.ends_with('\r'))
+        text = TrimBlanks(text.substr(0, text.size() - 1));
+    const std::string address(text);
     in6_addr bytes{};
     const bool valid = address.find('\0') == std::string::npos &&
                        inet_pton(AF_INET6, address.c_str(), &bytes) == 1;

@@ -27,6 +27,9 @@ namespace {
 void CheckIp6Network(std::string_view line, std::string_view entry, const TIp6Network& got) {
     std::string address(entry.substr(0, std::min(entry.find('/'), entry.size())));
     address = std::string(TrimBlanks(address.substr(0, FindBlank(TrimBlanks(address)))));
+    // The reader ignores a final CR around any text, a line's entry too.
+    if (address.ends_with('\r'))
+        address = std::string(TrimBlanks(std::string_view(address).substr(0, address.size() - 1)));
     in6_addr bytes{};
     const bool valid = address.find('\0') == std::string::npos &&
                        inet_pton(AF_INET6, address.c_str(), &bytes) == 1;
