@@ -142,7 +142,9 @@ inline constexpr std::array<TJsonKey, KeyCount> JsonStringKeys = MakeJsonKeys(tr
 
 /// A value of a record under key Key, made by Made only when it is shown: a TDecimal, or a
 /// text the program made (a std::string_view, a short text, a character), as a JSON string.
-template <TKey Key, class Make> struct TRecordValue { Make Made; };
+template <TKey Key, class Make> struct TRecordValue {
+    Make Made; ///< makes the value, called only when it is shown
+};
 template <TKey Key, class Make> TRecordValue<Key, Make> ValueOf(Make make) {
     return {make};
 }

@@ -130,9 +130,13 @@ TEST(PlanSubnets, PlacesAroundUsedAddressesByTheSameRule) {
         bool placedAll = true;
         for (const auto& [length, request] : order) {
             const std::uint32_t size = 1u << (32 - length);
+            // The lowest aligned block of this size whose every address is free.
+            const auto allFree = [&](std::uint32_t first) {
+                return std::find(free.begin() + first, free.begin() + first + size, false) ==
+                       free.begin() + first + size;
+            };
             std::uint32_t at = 0;
-            while (at < 256 && !std::all_of(free.begin() + at, free.begin() + at + size,
-                                            [](bool f) { return f; }))
+            while (at < 256 && !allFree(at))
                 at += size;
             if (at >= 256) {
                 placedAll = false;
