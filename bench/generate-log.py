@@ -104,7 +104,7 @@ with open(log_path, "w") as out:
                          f"web~ app/srv{rng.randint(1, 9)} 0/0/1/2/3 200 {rng.randint(0, 9999)}\n")
         else:
             chunk.append(f"{stamp} host systemd[1]: Started Session {rng.randint(1, 9999)} of "
-                         f"user alice; version 5.15.0-91, took {rng.randint(1, 999)}.{rng.randint(0, 9)} ms.\n")
+                         f"user 1000; version 5.15.0-91, took {rng.randint(1, 999)}.{rng.randint(0, 9)} ms.\n")
         if len(chunk) >= 10000:
             out.write("".join(chunk))
             chunk = []

@@ -127,7 +127,7 @@ def plain_line():
         return f"proxy {a} -> {b} bytes=77\n"
     if kind == 5:
         return f"[{a}]:443 took 7.5 ms\n" if ":" in a else f"{a}:443 took 7.5 ms\n"
-    return "Dec 19 18:01:30 host systemd[1]: Started Session 42 of user alice.\n"
+    return "Dec 19 18:01:30 host systemd[1]: Started Session 42 of user 1000.\n"
 
 
 # Lines the rule must judge byte by byte: run together, bounded by odd bytes, hostile.
