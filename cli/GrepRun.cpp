@@ -408,7 +408,7 @@ int Grep(const TGrepCommand& command) {
         ReadList(list.Fd(), command.List, lists);
     } catch (const Exception& e) {
         Refuse(e.Message());
-        return GrepTrouble;
+        return ExitTrouble;
     }
     const TAddressLookup lookup(std::move(lists.Ipv4), std::move(lists.Ipv6));
     TOutput out(STDOUT_FILENO);
@@ -432,11 +432,11 @@ int Grep(const TGrepCommand& command) {
     out.Flush();
     if (out.Failed()) {
         Finish(out, 0); // reports the failed write
-        return GrepTrouble;
+        return ExitTrouble;
     }
     if (grep.AnySelected() && (command.Check || !trouble))
         return GrepSelected;
-    return trouble ? GrepTrouble : GrepNoneSelected;
+    return trouble ? ExitTrouble : GrepNoneSelected;
 }
 
 } // namespace
@@ -446,6 +446,6 @@ int RunGrep(const TGrepCommand& command) {
         return Grep(command);
     } catch (const std::bad_alloc&) {
         Refuse(OutOfMemoryMessage);
-        return GrepTrouble;
+        return ExitTrouble;
     }
 }

@@ -21,14 +21,13 @@ struct TGrepCommand {
     enum { Auto, Always, Never } Names = Auto; ///< file names before lines; Auto: when several
 };
 
-/// Exit statuses, as grep's.
+/// Exit statuses, as grep's (trouble is ExitTrouble).
 inline constexpr int GrepSelected = 0;
 inline constexpr int GrepNoneSelected = 1;
-inline constexpr int GrepTrouble = 2;
 
 /// Runs --grep, writing to standard output; a refused list, a file that cannot be read and a
 /// failed write are reported on standard error (Refuse). A refused list refuses before
 /// anything is written; a file that cannot be read is reported and the next one read. Returns
 /// GrepSelected when a line was selected (and no trouble), GrepNoneSelected when none was,
-/// GrepTrouble after any refusal.
+/// ExitTrouble after any refusal.
 int RunGrep(const TGrepCommand& command);

@@ -11,13 +11,13 @@
 #include "AddressSets.h"
 #include "Options.h"
 #include "Output.h"
+#include "Report.h"
 #include "Results.h"
 #include "SetOperation.h"
 
 /// The exit statuses of a question that answers by its status (--diff, --overlaps): 0 no
-/// difference or overlap, 1 some, 2 trouble (a list refused or unreadable, a usage error).
+/// difference or overlap, 1 some, ExitTrouble (a list refused or unreadable, a usage error).
 inline constexpr int ExitDifferent = 1;
-inline constexpr int ExitTrouble = 2;
 
 /// Writes a set result (merged ranges of each family) as form asks: its networks (as lines
 /// or the records of their computation), ranges, addresses, or its sizes. Stops early when

@@ -104,11 +104,6 @@ consteval bool EveryKeyAtItsIndex() {
 }
 static_assert(EveryKeyAtItsIndex());
 
-/// The name of key.
-constexpr std::string_view NameOf(TKey key) noexcept {
-    return KeyNames[static_cast<std::size_t>(key)].Name;
-}
-
 /// The JSON text before each key's value, ',"name":', and before a string value's,
 /// ',"name":"': made from KeyNames once. Text holds CopiedSize bytes at least, copied at
 /// that fixed size (of which Size count) from its start, or from after the comma.

@@ -8,6 +8,8 @@
 
 inline constexpr int ExitRefused = 1;
 inline constexpr int ExitUsage = 2;
+/// Trouble, for the operations that answer by their status (--grep, --diff, --overlaps).
+inline constexpr int ExitTrouble = 2;
 
 /// The message when memory runs out (a list of many millions of entries, a huge plan file).
 inline constexpr std::string_view OutOfMemoryMessage = "sitomer-cli: Nedostatek paměti.";

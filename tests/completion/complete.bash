@@ -10,8 +10,8 @@ elif declare -F _comp_load >/dev/null; then
 else
   __load_completion sitomer-cli
 fi
-spec=$(complete -p sitomer-cli) || exit 1
-function=$(sed -n 's/.* -F \([^ ]*\) .*/\1/p' <<<"$spec")
+registered=$(complete -p sitomer-cli) || exit 1
+function=$(sed -n 's/.* -F \([^ ]*\) .*/\1/p' <<<"$registered")
 # Words split as bash splits them for completion: at blanks, and '=' a word of its own.
 read -ra COMP_WORDS <<<"${line//=/ = }"
 [[ $line == *" " ]] && COMP_WORDS+=("")
