@@ -1,4 +1,4 @@
-// Address text of the command line, below everything else in cli/: the blanks that separate
+// Address text, as the command line and the planner read it: the blanks that separate
 // its parts, NETWORK as one operand or two, prefix lengths, IPv6 networks and ranges
 // FIRST-LAST, with their messages in Czech (the user's text between „ and “). A refused text
 // raises Exception with its message, or returns false with it where a caller must not throw.
