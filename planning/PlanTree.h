@@ -24,9 +24,7 @@ struct TPlanNetwork {
     std::uint8_t Length = 0; ///< 0..32 for IPv4, 0..128 for IPv6
 
     /// 32 or 128.
-    constexpr std::uint32_t MaxLength() const noexcept {
-        return Family == TFamily::Ip4 ? 32 : 128;
-    }
+    constexpr std::uint32_t MaxLength() const noexcept { return Family == TFamily::Ip4 ? 32 : 128; }
     /// The network's last address, in the same representation as Address.
     constexpr TIp6Address Last() const noexcept {
         if (Family == TFamily::Ip4) {
@@ -52,9 +50,9 @@ struct TPlanNetwork {
 /// One network of the plan with what the user keeps on it.
 struct TPlanNode {
     TPlanNetwork Network;
-    std::string Note;                   ///< UTF-8; empty when none
+    std::string Note;                    ///< UTF-8; empty when none
     std::optional<std::uint32_t> Colour; ///< 0xRRGGBB
-    bool Used = false;                  ///< allocated (imported or placed), not free space
+    bool Used = false;                   ///< allocated (imported or placed), not free space
     /// Members of the node's JSON object this version does not know, kept as they were read
     /// (",\"key\":value" text, in the order read) so that a save writes them back.
     std::string Unknown;
