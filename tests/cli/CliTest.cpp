@@ -289,35 +289,35 @@ TEST(SitomerCli, RefusedInputPrintsTheWindowsMessageAndExits1) {
     ExpectRuns(cases, 1, true);
 }
 
-TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
-    const std::string usage = std::string(Usage) + "Nápověda: sitomer-cli --help\n";
+TEST(SitomerCli, UsageErrorsPrintOneLineAndExit2) {
+    const std::string usage = " (nápověda: sitomer-cli --help)\n";
     const std::string operands =
-        "sitomer-cli: očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA\n" + usage;
+        "sitomer-cli: očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA" + usage;
     const std::string operations =
         "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, --grep, "
-        "--diff a --overlaps\n" +
+        "--diff a --overlaps" +
         usage;
     const std::string count = "sitomer-cli: volba --count počítá řádky --grep, nebo výsledek "
-                              "--merge, --exclude, --intersect, --diff, rozsahu nebo sítě\n" +
+                              "--merge, --exclude, --intersect, --diff, rozsahu nebo sítě" +
                               usage;
     const std::string shapeOf = "sitomer-cli: volby --ranges a --addresses mění jen výsledek "
-                                "--merge, --exclude, --intersect a --diff\n" +
+                                "--merge, --exclude, --intersect a --diff" +
                                 usage;
     const std::string shapeWith = "sitomer-cli: volby --ranges a --addresses nelze spojit spolu "
-                                  "ani s --json, --fields a --count\n" +
+                                  "ani s --json, --fields a --count" +
                                   usage;
-    const std::string input = "sitomer-cli: standardní vstup lze jako seznam číst jen jednou\n";
+    const std::string input = "sitomer-cli: standardní vstup lze jako seznam číst jen jednou";
     const TOutputCase cases[] = {
         {{}, operands},
         {{"10.0.0.0", "/8", "extra"}, operands},
         {{"--split", "26"}, operands},
-        {{"--split"}, "sitomer-cli: volba --split potřebuje hodnotu\n" + usage},
-        {{"10.0.0.0/8", "--plan"}, "sitomer-cli: volba --plan potřebuje hodnotu\n" + usage},
-        {{"--exclude"}, "sitomer-cli: volba --exclude potřebuje hodnotu\n" + usage},
+        {{"--split"}, "sitomer-cli: volba --split potřebuje hodnotu" + usage},
+        {{"10.0.0.0/8", "--plan"}, "sitomer-cli: volba --plan potřebuje hodnotu" + usage},
+        {{"--exclude"}, "sitomer-cli: volba --exclude potřebuje hodnotu" + usage},
         {{"--split", "26", "--plan", "1", "10.0.0.0/8"}, operations},
         {{"--plan", "1", "--plan-file", "p.txt", "10.0.0.0/8"}, operations},
         {{"--plan-file=", "10.0.0.0/8"},
-         "sitomer-cli: volba --plan-file potřebuje jméno souboru\n" + usage},
+         "sitomer-cli: volba --plan-file potřebuje jméno souboru" + usage},
         {{"--merge", "--split", "26", "a.txt"}, operations},
         {{"--exclude", "b.txt", "--split", "26", "a.txt"}, operations},
         {{"--merge", "-", "--exclude", "-"}, input + usage},
@@ -325,13 +325,13 @@ TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
         {{"--diff", "a.txt", "--overlaps", "b.txt"}, operations},
         {{"--diff", "a.txt", "--exclude", "b.txt"}, operations},
         {{"--diff", "a.txt"},
-         "sitomer-cli: volba --diff potřebuje dva seznamy: STARÝ a NOVÝ\n" + usage},
+         "sitomer-cli: volba --diff potřebuje dva seznamy: STARÝ a NOVÝ" + usage},
         {{"--diff", "-", "-"}, input + usage},
         {{"--overlaps", "a.txt", "-", "-"}, input + usage},
         {{"--plan", "1", "10.0.0.0/8", "--exclude", "-", "--exclude", "-"},
-         "sitomer-cli: standardní vstup lze číst jen jednou\n" + usage},
+         "sitomer-cli: standardní vstup lze číst jen jednou" + usage},
         {{"--plan", "1", "10.0.0.0/8", "--intersect", "a.txt"},
-         "sitomer-cli: volbu --intersect nelze spojit s --plan\n" + usage},
+         "sitomer-cli: volbu --intersect nelze spojit s --plan" + usage},
         {{"--count", "--split", "26", "10.0.0.0/24"}, count},
         {{"--count", "--overlaps", "a.txt"}, count},
         {{"--ranges", "10.0.0.1-10.0.0.9"}, shapeOf},
@@ -340,22 +340,42 @@ TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
         {{"--ranges", "--json", "--merge", "a.txt"}, shapeWith},
         {{"--addresses", "--count", "--diff", "a.txt", "b.txt"}, shapeWith},
         {{"--fields", "network", "--overlaps", "a.txt"},
-         "sitomer-cli: volbu --fields nelze spojit s --overlaps\n" + usage},
+         "sitomer-cli: volbu --fields nelze spojit s --overlaps" + usage},
         {{"--split", "26", "-"},
-         "sitomer-cli: '-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan\n" + usage},
-        {{"--splitx", "26", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „--splitx“\n" + usage},
+         "sitomer-cli: '-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan" + usage},
+        {{"--diff", "a.txt", "b.txt", "c.txt"},
+         "sitomer-cli: volba --diff potřebuje dva seznamy: STARÝ a NOVÝ" + usage},
+        // Requests separated by blanks are taken for operands.
+        {{"--plan", "50", "20", "10", "10.0.0.0/8"},
+         "sitomer-cli: požadavky volby --plan se oddělují čárkami: --plan 50,20,... SÍŤ" + usage},
+        {{"--plan", "50", "/26", "10.0.0.0/8"},
+         "sitomer-cli: požadavky volby --plan se oddělují čárkami: --plan 50,/26,... SÍŤ" + usage},
+        // A mistyped name is told the nearest one; a name far from every other is not.
+        {{"--splitx", "26", "10.0.0.0/8"},
+         "sitomer-cli: neznámá volba „--splitx“; myslíte --split?" + usage},
+        {{"--mrege", "a.txt"}, "sitomer-cli: neznámá volba „--mrege“; myslíte --merge?" + usage},
+        {{"--plan-fil=p.txt", "10.0.0.0/8"},
+         "sitomer-cli: neznámá volba „--plan-fil“; myslíte --plan-file?" + usage},
+        {{"-json", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „-json“; myslíte --json?" + usage},
+        {{"--verbose", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „--verbose“" + usage},
+        {{"-cx", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „-x“ v „-cx“" + usage},
+        {{"--json=yes", "10.0.0.0/8"}, "sitomer-cli: volba --json nebere hodnotu" + usage},
         {{"--fields", "network,mask,nework", "10.0.0.0/8"},
-         "sitomer-cli: neznámé pole „nework“ ve volbě --fields\n" + usage},
+         "sitomer-cli: neznámé pole „nework“ ve volbě --fields; myslíte network?" + usage},
         {{"--fields=network,", "10.0.0.0/8"},
-         "sitomer-cli: prázdné jméno pole ve volbě --fields „network,“\n" + usage},
+         "sitomer-cli: prázdné jméno pole ve volbě --fields „network,“" + usage},
         // An unknown option is echoed with its control characters escaped.
-        {{"--\x1b]0;TITLE\a"}, "sitomer-cli: neznámá volba „--\\x1b]0;TITLE\\x07“\n" + usage},
+        {{"--\x1b]0;TITLE\a"}, "sitomer-cli: neznámá volba „--\\x1b]0;TITLE\\x07“" + usage},
         {{"--json"}, operands},
-        {{"10.0.0.0", "/8", "--jsn"}, "sitomer-cli: neznámá volba „--jsn“\n" + usage},
+        {{"10.0.0.0", "/8", "--jsn"},
+         "sitomer-cli: neznámá volba „--jsn“; myslíte --json?" + usage},
         // Without "--" a leading '-' makes an option.
-        {{"-1.0.0.0", "/8"}, "sitomer-cli: neznámá volba „-1.0.0.0“\n" + usage},
+        {{"-1.0.0.0", "/8"},
+         "sitomer-cli: neznámá volba „-1.0.0.0“; operand, který začíná „-“, zadejte až za --" +
+             usage},
         // Usage errors are printed under --check too: they are faults of the script.
-        {{"--check", "--jsn", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „--jsn“\n" + usage},
+        {{"-q", "--jsn", "10.0.0.0/8"},
+         "sitomer-cli: neznámá volba „--jsn“; myslíte --json?" + usage},
     };
     ExpectRuns(cases, 2, true);
 }
@@ -1272,26 +1292,68 @@ TEST(SitomerCliGrep, WritesEachMatchingLineWhileTheInputIsOpen) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// grep's letters mean what the long options mean, alone and bundled, and -V is --version.
+TEST(SitomerCliGrep, LettersAreTheLongOptions) {
+    const TTempFile list("10.0.0.0/8\n");
+    const TTempFile log("from 10.1.2.3\nfrom 192.0.2.1\nfrom 10.9.9.9\n");
+    const struct {
+        std::vector<std::string> letters, names;
+        std::string out;
+        int status;
+    } cases[] = {
+        {{"-c"}, {"--count"}, "2\n", 0},
+        {{"-v"}, {"--invert"}, "from 192.0.2.1\n", 0},
+        {{"-q"}, {"--check"}, "", 0},
+        {{"-H"},
+         {"--with-filename"},
+         log.Path + ":from 10.1.2.3\n" + log.Path + ":from 10.9.9.9\n",
+         0},
+        {{"-vc"}, {"--invert", "--count"}, "1\n", 0},
+        {{"-cH"}, {"--count", "--with-filename"}, log.Path + ":2\n", 0},
+        {{"-qv"}, {"--check", "--invert"}, "", 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> shortArgs = c.letters, longArgs = c.names;
+        for (auto* args : {&shortArgs, &longArgs})
+            args->insert(args->end(), {"--grep", list.Path, log.Path});
+        SCOPED_TRACE(Describe(shortArgs));
+        const TRun letters = RunCli(shortArgs), names = RunCli(longArgs);
+        EXPECT_EQ(letters.Status, c.status);
+        EXPECT_EQ(letters.Out, c.out);
+        EXPECT_EQ(letters.Err, "");
+        EXPECT_EQ(names.Status, letters.Status);
+        EXPECT_EQ(names.Out, letters.Out);
+    }
+    // Outside --grep, -c and -q are --count and --check too.
+    EXPECT_EQ(RunCli({"-c", "10.0.0.5-10.0.0.11"}).Out,
+              RunCli({"--count", "10.0.0.5-10.0.0.11"}).Out);
+    EXPECT_EQ(RunCli({"-q", "10.0.0.1/33"}).Status, 1);
+    const TRun version = RunCli({"-V"});
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out, RunCli({"--version"}).Out);
+}
+
 TEST(SitomerCliGrep, UsageErrorsExit2) {
-    const std::string usage = std::string(Usage) + "Nápověda: sitomer-cli --help\n";
+    const std::string usage = " (nápověda: sitomer-cli --help)\n";
     const TOutputCase cases[] = {
-        {{"--invert", "10.0.0.0/8"}, "sitomer-cli: volba --invert patří k --grep\n" + usage},
+        {{"--invert", "10.0.0.0/8"}, "sitomer-cli: volba --invert patří k --grep" + usage},
+        {{"-v", "10.0.0.0/8"}, "sitomer-cli: volba --invert patří k --grep" + usage},
+        {{"-H", "--merge", "a.txt"}, "sitomer-cli: volba --with-filename patří k --grep" + usage},
         {{"--no-filename", "--count", "-"},
-         "sitomer-cli: volba --no-filename patří k --grep\n" + usage},
-        {{"--grep"}, "sitomer-cli: volba --grep potřebuje hodnotu\n" + usage},
-        {{"--grep", "-"}, "sitomer-cli: standardní vstup lze číst jen jednou\n" + usage},
-        {{"--grep", "-", "log", "-"},
-         "sitomer-cli: standardní vstup lze číst jen jednou\n" + usage},
+         "sitomer-cli: volba --no-filename patří k --grep" + usage},
+        {{"--grep"}, "sitomer-cli: volba --grep potřebuje hodnotu" + usage},
+        {{"--grep", "-"}, "sitomer-cli: standardní vstup lze číst jen jednou" + usage},
+        {{"--grep", "-", "log", "-"}, "sitomer-cli: standardní vstup lze číst jen jednou" + usage},
         {{"--grep", "list", "--merge"},
          "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, --grep, "
-         "--diff a --overlaps\n" +
+         "--diff a --overlaps" +
              usage},
         {{"--grep", "list", "--ranges"},
          "sitomer-cli: volby --ranges a --addresses mění jen výsledek --merge, --exclude, "
-         "--intersect a --diff\n" +
+         "--intersect a --diff" +
              usage},
         {{"--grep", "list", "--fields", "network"},
-         "sitomer-cli: volbu --fields nelze spojit s --grep\n" + usage},
+         "sitomer-cli: volbu --fields nelze spojit s --grep" + usage},
     };
     ExpectRuns(cases, 2, true);
 }
