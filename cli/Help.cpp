@@ -1,16 +1,14 @@
 #include "Help.h"
 
 #include "LineReader.h"
+#include "Version.h"
 
 // The help states the line bound in words.
 static_assert(LongestLine == 1024);
 
 // As GNU programs give it: the program, its package and version, the copyright and licence.
-const std::string_view VersionText = "sitomer-cli (Sitomer) " SITOMER_VERSION "\n"
-                                     "Copyright (C) 2026 Sitomer developers\n"
-                                     "Licence MIT <https://opensource.org/license/mit>.\n"
-                                     "Toto je svobodný software: smíte ho měnit a šířit.\n"
-                                     "Není na něj ŽÁDNÁ ZÁRUKA v rozsahu, jaký dovoluje zákon.\n";
+const std::string_view VersionText =
+    "sitomer-cli (Sitomer) " SITOMER_VERSION_TEXT "\n" SITOMER_NOTICE;
 
 const std::string_view UsageText =
     "Použití: sitomer-cli [VOLBY] ADRESA MASKA\n"
