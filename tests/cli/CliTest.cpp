@@ -508,22 +508,23 @@ TEST(SitomerCli, PlanPlacesLargestFirstAndListsTheFreeRest) {
     const TRun run = RunCli({"--plan", "20,100,1,50", "192.168.1.0/24"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(run.Out, "Požadavek  Hostitelů   Síť                Broadcast       První IP        "
-                       "Poslední IP     Počet IP\n"
-                       "2          100         192.168.1.0/25     192.168.1.127   192.168.1.1     "
-                       "192.168.1.126   126\n"
-                       "4          50          192.168.1.128/26   192.168.1.191   192.168.1.129   "
-                       "192.168.1.190   62\n"
-                       "1          20          192.168.1.192/27   192.168.1.223   192.168.1.193   "
-                       "192.168.1.222   30\n"
-                       "3          1           192.168.1.224/30   192.168.1.227   192.168.1.225   "
-                       "192.168.1.226   2\n"
-                       "volné                  192.168.1.228/30   192.168.1.231   192.168.1.229   "
-                       "192.168.1.230   2\n"
-                       "volné                  192.168.1.232/29   192.168.1.239   192.168.1.233   "
-                       "192.168.1.238   6\n"
-                       "volné                  192.168.1.240/28   192.168.1.255   192.168.1.241   "
-                       "192.168.1.254   14\n");
+    EXPECT_EQ(run.Out,
+              "Požadavek  Počet hostitelů  Síť                Broadcast       První IP        "
+              "Poslední IP     Počet IP\n"
+              "2          100              192.168.1.0/25     192.168.1.127   192.168.1.1     "
+              "192.168.1.126   126\n"
+              "4          50               192.168.1.128/26   192.168.1.191   192.168.1.129   "
+              "192.168.1.190   62\n"
+              "1          20               192.168.1.192/27   192.168.1.223   192.168.1.193   "
+              "192.168.1.222   30\n"
+              "3          1                192.168.1.224/30   192.168.1.227   192.168.1.225   "
+              "192.168.1.226   2\n"
+              "volné                       192.168.1.228/30   192.168.1.231   192.168.1.229   "
+              "192.168.1.230   2\n"
+              "volné                       192.168.1.232/29   192.168.1.239   192.168.1.233   "
+              "192.168.1.238   6\n"
+              "volné                       192.168.1.240/28   192.168.1.255   192.168.1.241   "
+              "192.168.1.254   14\n");
     const TRun json = RunCli({"--json", "--plan=126,62", "192.168.1.0/24"});
     EXPECT_EQ(json.Status, 0);
     const std::vector<std::string> lines = Lines(json.Out);
@@ -806,14 +807,15 @@ TEST(SitomerCliIp6, SplitAndPlanListSubnetsInAddressOrder) {
     // An IPv4 plan takes prefix lengths beside host counts.
     const TRun ipv4 = RunCli({"--plan", "/26,100", "192.168.1.0/24"});
     EXPECT_EQ(ipv4.Status, 0);
-    EXPECT_EQ(ipv4.Out, "Požadavek  Hostitelů   Síť                Broadcast       První IP        "
-                        "Poslední IP     Počet IP\n"
-                        "2          100         192.168.1.0/25     192.168.1.127   192.168.1.1     "
-                        "192.168.1.126   126\n"
-                        "1          /26         192.168.1.128/26   192.168.1.191   192.168.1.129   "
-                        "192.168.1.190   62\n"
-                        "volné                  192.168.1.192/26   192.168.1.255   192.168.1.193   "
-                        "192.168.1.254   62\n");
+    EXPECT_EQ(ipv4.Out,
+              "Požadavek  Počet hostitelů  Síť                Broadcast       První IP        "
+              "Poslední IP     Počet IP\n"
+              "2          100              192.168.1.0/25     192.168.1.127   192.168.1.1     "
+              "192.168.1.126   126\n"
+              "1          /26              192.168.1.128/26   192.168.1.191   192.168.1.129   "
+              "192.168.1.190   62\n"
+              "volné                       192.168.1.192/26   192.168.1.255   192.168.1.193   "
+              "192.168.1.254   62\n");
     const TRun ipv4Json = RunCli({"--json", "--plan", "/25", "192.168.1.0/24"});
     EXPECT_TRUE(ipv4Json.Out.starts_with(R"({"request":1,"requested_prefix":25,"version":4,)"))
         << ipv4Json.Out;
@@ -1052,6 +1054,64 @@ TEST(SitomerCliHelpers, CheckPrintsNothingAndAnswersByTheExitStatus) {
     }
 }
 
+// A request may carry a name: shown in its row, in its record after "request", and in the
+// refusal of a request that finds no room; the plan is the plan of the same requests unnamed.
+TEST(SitomerCliHelpers, PlanRequestsCarryTheirNames) {
+    const TRun run = RunCli({"--plan", "kancelář:50, lab : /26,20", "192.168.1.0/24"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, "Požadavek  Název     Počet hostitelů  Síť                Broadcast       "
+                       "První IP        Poslední IP     Počet IP\n"
+                       "1          kancelář  50               192.168.1.0/26     192.168.1.63    "
+                       "192.168.1.1     192.168.1.62    62\n"
+                       "2          lab       /26              192.168.1.64/26    192.168.1.127   "
+                       "192.168.1.65    192.168.1.126   62\n"
+                       "3                    20               192.168.1.128/27   192.168.1.159   "
+                       "192.168.1.129   192.168.1.158   30\n"
+                       "volné                                 192.168.1.160/27   192.168.1.191   "
+                       "192.168.1.161   192.168.1.190   30\n"
+                       "volné                                 192.168.1.192/26   192.168.1.255   "
+                       "192.168.1.193   192.168.1.254   62\n");
+
+    const std::vector<std::string> named =
+        Lines(RunCli({"--json", "--plan", "kancelář:50,/26,a.b-c_D:20", "192.168.1.0/24"}).Out);
+    const std::vector<std::string> unnamed =
+        Lines(RunCli({"--json", "--plan", "50,/26,20", "192.168.1.0/24"}).Out);
+    ASSERT_EQ(named.size(), unnamed.size());
+    EXPECT_EQ(named[0], R"({"request":1,"name":"kancelář",)" + unnamed[0].substr(13));
+    EXPECT_EQ(named[1], unnamed[1]);
+    EXPECT_EQ(named[2], R"({"request":3,"name":"a.b-c_D",)" + unnamed[2].substr(13));
+    EXPECT_EQ(named.back(), unnamed.back());
+    EXPECT_EQ(
+        RunCli({"--fields", "request,name,prefix", "--plan", "x:/64,/63", "2001:db8::/62"}).Out,
+        "2\t\t63\n1\tx\t64\n\t\t64\n");
+
+    // A plan file names its requests the same way; a bad name is refused at its line.
+    const TTempFile requests("kancelář:50 # office\nlab:/26, 20\n");
+    EXPECT_EQ(RunCli({"--plan-file", requests.Path, "192.168.1.0/24"}).Out, run.Out);
+    const TTempFile badName("kancelar:50\nsklad 2:20\n");
+    const std::string rule =
+        "“. Název má 1 až 32 znaků: písmena, i s diakritikou, číslice, „-“, „_“ a „.“.\n";
+    const TOutputCase refused[] = {
+        {{"--plan-file", badName.Path, "10.0.0.0/24"},
+         badName.Path + ":2: Neplatný název požadavku: „sklad 2" + rule},
+        {{"--plan", "sklad 2:20", "10.0.0.0/24"}, "Neplatný název požadavku: „sklad 2" + rule},
+        {{"--plan", ":20", "10.0.0.0/24"}, "Neplatný název požadavku: „" + rule},
+        {{"--plan", "x×y:20", "10.0.0.0/24"}, "Neplatný název požadavku: „x×y" + rule},
+        {{"--plan", std::string(33, 'a') + ":20", "10.0.0.0/24"},
+         "Neplatný název požadavku: „" + std::string(33, 'a') + rule},
+        // A name the rule refuses is still shown escaped.
+        {{"--plan", "\x1b[2J:20", "10.0.0.0/24"}, "Neplatný název požadavku: „\\x1b[2J" + rule},
+        {{"--plan", "velká:500,malá:20", "10.0.0.0/24"},
+         "Požadavek č. 1 „velká“ (hostitelů: 500, síť /23) se do sítě 10.0.0.0/24 nevejde.\n"},
+        {{"--plan", "v6:/47", "2001:db8::/48"},
+         "Požadavek č. 1 „v6“ (síť /47) se do sítě 2001:db8::/48 nevejde.\n"},
+    };
+    ExpectRuns(refused, 1, true);
+    // The longest name is taken.
+    EXPECT_EQ(RunCli({"--check", "--plan", std::string(32, 'a') + ":20", "10.0.0.0/24"}).Status, 0);
+}
+
 TEST(SitomerCliHelpers, PlanFileHoldsRequestsByLineAndComma) {
     const TTempFile requests("# office\n100\n50, 20 # lab\n\n/30\n");
     const TRun run = RunCli({"--plan-file", requests.Path, "192.168.1.0/24"});
@@ -1090,11 +1150,11 @@ TEST(SitomerCliQuestions, DiffWritesWhatNewAddsAndRemovesAndAnswersByItsStatus) 
          "removed\t10.0.1.0\t24\nadded\t10.0.2.128\t25\nadded\t192.168.0.5\t32\n"
          "added\t2001:db8:0:8000::\t49\n"},
         {{"--diff", "--count", before.Path, after.Path},
-         "Změna  Verze  Sítí  Adres\n"
-         "+      IPv4   1     256\n"
-         "-      IPv4   2     129\n"
-         "+      IPv6   0     0\n"
-         "-      IPv6   1     604462909807314587353088\n"},
+         "Změna  Verze  Počet sítí  Počet adres\n"
+         "+      IPv4   1           256\n"
+         "-      IPv4   2           129\n"
+         "+      IPv6   0           0\n"
+         "-      IPv6   1           604462909807314587353088\n"},
     };
     ExpectRuns(cases, 1, false);
     // Each object is its network's own, "change" first.
@@ -1171,9 +1231,9 @@ TEST(SitomerCliQuestions, CountGivesTheNetworksAndAddressesOfBothFamilies) {
     const TTempFile list("10.0.0.0/24\n10.0.1.0-10.0.1.4\n2001:db8::/127\n");
     const TOutputCase cases[] = {
         {{"--count", "--merge", list.Path},
-         "Verze  Sítí  Adres\nIPv4   3     261\nIPv6   1     2\n"},
+         "Verze  Počet sítí  Počet adres\nIPv4   3           261\nIPv6   1           2\n"},
         {{"--count", "--merge", list.Path, "--exclude", list.Path},
-         "Verze  Sítí  Adres\nIPv4   0     0\nIPv6   0     0\n"},
+         "Verze  Počet sítí  Počet adres\nIPv4   0           0\nIPv6   0           0\n"},
         {{"--count", "--json", "0.0.0.1-255.255.255.254"},
          "{\"version\":4,\"networks\":62,\"addresses\":4294967294}\n"
          "{\"version\":6,\"networks\":0,\"addresses\":0}\n"},
