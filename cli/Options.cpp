@@ -38,13 +38,13 @@ enum class TOption {
 
 // Every option: its name, its letter (grep's where grep has the option), and whether it takes
 // a value. Options with a value have no letter, so letters can be bundled ("-cH").
-struct TOptionSpec {
+struct TOptionEntry {
     std::string_view Name;
     char Letter;
     bool TakesValue;
     TOption Option;
 };
-constexpr TOptionSpec OptionSpecs[] = {
+constexpr TOptionEntry OptionTable[] = {
     {"--json", 0, false, TOption::Json},
     {"--fields", 0, true, TOption::Fields},
     {"--check", 'q', false, TOption::Check},
@@ -109,41 +109,41 @@ std::string Suggestion(std::string_view typed, const TTable& table, TName name) 
 // of an option that takes one: after '=' in the same argument, or the next argument (i then
 // moves on). Returns the usage error's status, or 0.
 int ReadOption(std::span<const char* const> arguments, std::size_t& i,
-               std::vector<const TOptionSpec*>& given, std::string_view& value) {
+               std::vector<const TOptionEntry*>& given, std::string_view& value) {
     const std::string_view arg = arguments[i];
     if (!arg.starts_with("--")) {
         for (std::size_t at = 1; at < arg.size(); ++at) {
             const char letter = arg[at];
-            const auto spec =
-                std::find_if(std::begin(OptionSpecs), std::end(OptionSpecs),
-                             [&](const TOptionSpec& s) { return s.Letter == letter; });
-            if (spec == std::end(OptionSpecs) && at > 1)
+            const auto option =
+                std::find_if(std::begin(OptionTable), std::end(OptionTable),
+                             [&](const TOptionEntry& s) { return s.Letter == letter; });
+            if (option == std::end(OptionTable) && at > 1)
                 return UsageError("neznámá volba „-" + std::string(1, letter) + "“ v „" +
                                   std::string(arg) + "“");
-            if (spec == std::end(OptionSpecs)) {
+            if (option == std::end(OptionTable)) {
                 // An operand that begins with '-' ("-1.0.0.0") is one after "--"; a long
                 // option with one '-' ("-json") is told its name.
                 const bool operand =
                     arg[1] == '.' || arg[1] == ':' || (arg[1] >= '0' && arg[1] <= '9');
                 return UsageError("neznámá volba „" + std::string(arg) + "“" +
                                   (operand ? "; operand, který začíná „-“, zadejte až za --"
-                                           : Suggestion(arg, OptionSpecs, &TOptionSpec::Name)));
+                                           : Suggestion(arg, OptionTable, &TOptionEntry::Name)));
             }
-            given.push_back(&*spec);
+            given.push_back(&*option);
         }
         return 0;
     }
     const std::size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
-    const auto spec = std::find_if(std::begin(OptionSpecs), std::end(OptionSpecs),
-                                   [&](const TOptionSpec& s) { return s.Name == name; });
-    if (spec == std::end(OptionSpecs)) {
+    const auto option = std::find_if(std::begin(OptionTable), std::end(OptionTable),
+                                     [&](const TOptionEntry& s) { return s.Name == name; });
+    if (option == std::end(OptionTable)) {
         return UsageError("neznámá volba „" + std::string(name) + "“" +
-                          Suggestion(name, OptionSpecs, &TOptionSpec::Name));
+                          Suggestion(name, OptionTable, &TOptionEntry::Name));
     }
-    if (!spec->TakesValue && equals != std::string_view::npos)
+    if (!option->TakesValue && equals != std::string_view::npos)
         return UsageError("volba " + std::string(name) + " nebere hodnotu");
-    if (spec->TakesValue) {
+    if (option->TakesValue) {
         if (equals != std::string_view::npos)
             value = arg.substr(equals + 1);
         else if (i + 1 < arguments.size())
@@ -151,7 +151,7 @@ int ReadOption(std::span<const char* const> arguments, std::size_t& i,
         else
             return UsageError("volba " + std::string(name) + " potřebuje hodnotu");
     }
-    given.push_back(&*spec);
+    given.push_back(&*option);
     return 0;
 }
 
@@ -198,7 +198,7 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
     std::string_view grepOption; // the first option given that only --grep takes
     bool ranges = false, addresses = false;
     int operations = 0; // --split, --plan, --plan-file, --merge, --grep, --diff, --overlaps
-    std::vector<const TOptionSpec*> given;
+    std::vector<const TOptionEntry*> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view arg = arguments[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
@@ -213,8 +213,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
         std::string_view value;
         if (const int status = ReadOption(arguments, i, given, value))
             return status;
-        for (const TOptionSpec* spec : given) {
-            switch (spec->Option) {
+        for (const TOptionEntry* option : given) {
+            switch (option->Option) {
             case TOption::Json:
                 command.Json = true;
                 break;
@@ -225,12 +225,13 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             case TOption::NoFilename:
             case TOption::WithFilename:
                 if (grepOption.empty())
-                    grepOption = spec->Name;
-                if (spec->Option == TOption::Invert)
+                    grepOption = option->Name;
+                if (option->Option == TOption::Invert)
                     command.Grep.Invert = true;
                 else
-                    command.Grep.Names = spec->Option == TOption::NoFilename ? TGrepCommand::Never
-                                                                             : TGrepCommand::Always;
+                    command.Grep.Names = option->Option == TOption::NoFilename
+                                             ? TGrepCommand::Never
+                                             : TGrepCommand::Always;
                 break;
             case TOption::Merge:
                 merge = true;
@@ -239,7 +240,7 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             case TOption::Diff:
             case TOption::Overlaps:
                 command.Operation =
-                    spec->Option == TOption::Diff ? TCommand::Diff : TCommand::Overlaps;
+                    option->Option == TOption::Diff ? TCommand::Diff : TCommand::Overlaps;
                 ++operations;
                 break;
             case TOption::Count:
@@ -267,9 +268,9 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             case TOption::PlanFile:
                 ++operations;
                 command.Operation =
-                    spec->Option == TOption::Split ? TCommand::Split : TCommand::Plan;
-                (spec->Option == TOption::PlanFile ? command.PlanFile : command.Argument) = value;
-                if (spec->Option == TOption::PlanFile && value.empty())
+                    option->Option == TOption::Split ? TCommand::Split : TCommand::Plan;
+                (option->Option == TOption::PlanFile ? command.PlanFile : command.Argument) = value;
+                if (option->Option == TOption::PlanFile && value.empty())
                     return UsageError("volba --plan-file potřebuje jméno souboru");
                 break;
             case TOption::Grep:
