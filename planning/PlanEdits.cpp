@@ -377,6 +377,8 @@ TEditResult SplitLeaf(TPlanNode& node, std::uint32_t length) {
     const std::string name = NetworkText(node.Network);
     if (!node.Children.empty())
         return Refused("Síť " + name + " už je rozdělená; nejdřív spojte její podsítě.");
+    if (node.Network.Length == node.Network.MaxLength())
+        return Refused("Síť " + name + " je jediná adresa; dál ji rozdělit nelze.");
     if (length <= node.Network.Length || length > node.Network.MaxLength())
         return Refused("Síť " + name + " nelze rozdělit na /" + std::to_string(length) +
                        ": délka prefixu podsítí musí být od " +
@@ -450,7 +452,7 @@ TEditResult SplitIntoParts(const TPlanDocument&, TPlanNode& node, std::uint64_t 
 TEditResult SplitOnNibble(const TPlanDocument&, TPlanNode& node) {
     if (node.Network.Family != TFamily::Ip6)
         return Refused("Na hranici půlbajtu se dělí jen sítě IPv6.");
-    return SplitLeaf(node, (node.Network.Length / 4u + 1u) * 4u);
+    return SplitLeaf(node, std::min((node.Network.Length / 4u + 1u) * 4u, 128u));
 }
 
 std::string JoinedNote(const TPlanNode& node) {
