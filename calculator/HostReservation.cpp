@@ -55,8 +55,11 @@ std::optional<THostReservation> ReservationOfName(std::string_view name) noexcep
     return std::nullopt;
 }
 
-std::string_view ReservationNames() noexcept {
-    return "standard, aws, azure, gcp, oci";
+std::string ReservationNames() {
+    std::string names;
+    for (const TReservationRule& rule : Rules)
+        names += (names.empty() ? "" : ", ") + std::string(rule.Name);
+    return names;
 }
 
 TNetworkHosts HostsOf(const TSubnetValues& network) noexcept {

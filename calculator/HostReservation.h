@@ -33,7 +33,7 @@ const TReservationRule& RuleOf(THostReservation reservation) noexcept;
 /// The rule of a name, exactly as written ("azure"); nullopt for any other text.
 std::optional<THostReservation> ReservationOfName(std::string_view name) noexcept;
 /// "standard, aws, azure, gcp, oci": the names for a message or a help text.
-std::string_view ReservationNames() noexcept;
+std::string ReservationNames();
 
 /// The hosts of a network: the first and last usable address and their count.
 struct TNetworkHosts {
