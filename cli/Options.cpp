@@ -139,7 +139,7 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                 const auto reserve = ReservationOfName(value);
                 if (!reserve)
                     return UsageError("neznámé pravidlo rezervace „" + std::string(value) +
-                                      "“ (známá: " + ReservationNames() + ")");
+                                      "“ (známá: " + std::string(ReservationNames()) + ")");
                 command.Reserve = *reserve;
                 reserveGiven = true;
             } else if (name == "--exclude") {

@@ -81,7 +81,7 @@ TEST(HostReservation, HostsAskForTheSmallestSubnetTheRuleGives) {
 TEST(HostReservation, NamesReadBackAndOthersAreRefused) {
     for (const TReservationRule& rule : ReservationRules()) {
         EXPECT_EQ(ReservationOfName(rule.Name), rule.Reservation);
-        EXPECT_NE(ReservationNames().find(rule.Name), std::string::npos);
+        EXPECT_NE(ReservationNames().find(rule.Name), std::string_view::npos);
     }
     EXPECT_EQ(ReservationNames(), "standard, aws, azure, gcp, oci");
     EXPECT_FALSE(ReservationOfName("AWS"));
