@@ -325,7 +325,7 @@ public:
     void Apply(TPlanDocument& plan) override { Give(plan, FAfter); }
     void Revert(TPlanDocument& plan) override { Give(plan, FBefore); }
     std::string Text() const override {
-        return "Pravidlo rezervace " + std::string(RuleOf(FAfter).Caption);
+        return "Pravidlo rezervace: " + std::string(RuleOf(FAfter).Caption);
     }
 
 private:
@@ -610,8 +610,9 @@ TEditResult SetNote(const TPlanDocument&, TPlanNode& node, std::string note) {
     if (note == node.Note)
         return {};
     TNodeValues after = TNodeValues::Of(node);
+    const char* verb = note.empty() ? "Smazat poznámku u " : "Upravit poznámku u ";
     after.Note = std::move(note);
-    return Made<TValuesEdit>(node, std::move(after), "Poznámka u " + NetworkText(node.Network));
+    return Made<TValuesEdit>(node, std::move(after), verb + NetworkText(node.Network));
 }
 
 TEditResult SetColour(const TPlanDocument&, TPlanNode& node, std::optional<std::uint32_t> colour) {
@@ -619,7 +620,9 @@ TEditResult SetColour(const TPlanDocument&, TPlanNode& node, std::optional<std::
         return {};
     TNodeValues after = TNodeValues::Of(node);
     after.Colour = colour;
-    return Made<TValuesEdit>(node, std::move(after), "Barva u " + NetworkText(node.Network));
+    return Made<TValuesEdit>(node, std::move(after),
+                             (colour ? "Změnit barvu u " : "Odebrat barvu u ") +
+                                 NetworkText(node.Network));
 }
 
 TEditResult SetReserve(const TPlanDocument& plan, THostReservation reserve) {

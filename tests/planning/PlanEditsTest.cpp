@@ -217,6 +217,7 @@ TEST(Values, NoteColourAndRuleAreUndoneAndAnEqualValueIsNoEdit) {
     TPlanNode& root = *plan.Roots.front();
     TEditResult note = SetNote(plan, root, "Žluťoučký kůň 🐎");
     ASSERT_TRUE(note);
+    EXPECT_EQ(note.Edit->Text(), "Upravit poznámku u 10.0.0.0/24");
     ApplyRevertApply(plan, *note.Edit);
     EXPECT_EQ(root.Note, "Žluťoučký kůň 🐎");
     const TEditResult same = SetNote(plan, root, "Žluťoučký kůň 🐎");
@@ -224,6 +225,7 @@ TEST(Values, NoteColourAndRuleAreUndoneAndAnEqualValueIsNoEdit) {
     EXPECT_EQ(same.Refusal, "");
     TEditResult colour = SetColour(plan, root, 0xff0000);
     ASSERT_TRUE(colour);
+    EXPECT_EQ(colour.Edit->Text(), "Změnit barvu u 10.0.0.0/24");
     ApplyRevertApply(plan, *colour.Edit);
     TEditResult rule = SetReserve(plan, THostReservation::Azure);
     ASSERT_TRUE(rule);
