@@ -439,6 +439,9 @@ TEditResult SplitIntoParts(const TPlanDocument&, TPlanNode& node, std::uint64_t 
         return Refused("Síť lze rozdělit nejméně na 2 díly.");
     if (!std::has_single_bit(parts)) {
         const std::uint64_t below = std::bit_floor(parts);
+        if (below == std::uint64_t{1} << 63) // no larger power of two in 64 bits
+            return Refused("Počet dílů musí být mocnina dvou: nejbližší je " +
+                           GroupedNumber(below) + ".");
         return Refused("Počet dílů musí být mocnina dvou: nejbližší jsou " + GroupedNumber(below) +
                        " a " + GroupedNumber(below * 2) + ".");
     }
