@@ -34,6 +34,7 @@ enum class TOption {
     Intersect,
     Fields,
     Grep,
+    Reserve,
 };
 
 // Every option: its name, its letter (grep's where grep has the option), and whether it takes
@@ -65,6 +66,7 @@ constexpr TOptionEntry OptionTable[] = {
     {"--addresses", 0, false, TOption::Addresses},
     {"--help", 'h', false, TOption::Help},
     {"--version", 'V', false, TOption::Version},
+    {"--reserve", 0, true, TOption::Reserve},
 };
 
 // The edit distance of a and b: insertions, deletions, substitutions and swaps of two
@@ -197,6 +199,7 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
     bool grep = false;
     std::string_view grepOption; // the first option given that only --grep takes
     bool ranges = false, addresses = false;
+    bool reserveGiven = false;
     int operations = 0; // --split, --plan, --plan-file, --merge, --grep, --diff, --overlaps
     std::vector<const TOptionEntry*> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -278,6 +281,15 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                 ++operations;
                 command.Grep.List = value;
                 break;
+            case TOption::Reserve: {
+                const auto reserve = ReservationOfName(value);
+                if (!reserve)
+                    return UsageError("neznámé pravidlo rezervace „" + std::string(value) +
+                                      "“ (známá: " + std::string(ReservationNames()) + ")");
+                command.Reserve = *reserve;
+                reserveGiven = true;
+                break;
+            }
             case TOption::Exclude:
                 command.Lists.Excluded.push_back(value);
                 break;
@@ -310,6 +322,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
         return UsageError("volbu --intersect nelze spojit s --plan");
     if (grep)
         command.Operation = TCommand::LineFilter;
+    if (reserveGiven && (sets || (command.Operation != TCommand::Compute && !plan)))
+        return UsageError("volba --reserve patří jen k výpočtu sítě a k --plan a --plan-file");
     if (const int status = CheckAnswerForm(command, sets, ranges, addresses))
         return status;
     if (grep) {

@@ -2,6 +2,7 @@
 // around the networks of --exclude lists. A request's name is shown with its subnet.
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "Format.h"
@@ -22,6 +23,7 @@ template <class TNetwork, class TRequest, class TPlanOf>
 int ShowPlan(const TCommand& command, TResults& results, const TNetwork& network,
              const std::vector<TRequest>& requests, const TRequestNames& names, const TPlanOf& plan,
              void (*writeHeader)(TOutput&, std::size_t)) {
+    constexpr bool ip4 = std::is_same_v<TRequest, TPlanRequest>;
     if (plan.Unplaced)
         return Refuse(UnplacedRequestMessage(network, requests, *plan.Unplaced, names));
     if (command.Check)
@@ -31,10 +33,16 @@ int ShowPlan(const TCommand& command, TResults& results, const TNetwork& network
         writeHeader(results.Out(), nameWidth);
     for (const auto& entry : plan.Entries) {
         const std::string_view name = entry.Request == 0 ? "" : names[entry.Request - 1];
-        if (results.Table())
+        if constexpr (ip4) {
+            if (results.Table())
+                WritePlanRow(results.Out(), entry, name, nameWidth, command.Reserve);
+            else
+                WritePlanRecord(results.Out(), entry, results.Fields(), name, command.Reserve);
+        } else if (results.Table()) {
             WritePlanRow(results.Out(), entry, name, nameWidth);
-        else
+        } else {
             WritePlanRecord(results.Out(), entry, results.Fields(), name);
+        }
     }
     return Finish(results.Out(), 0);
 }
@@ -76,7 +84,13 @@ int RunPlan(const TCommand& command, TResults& results) {
     const TSubnetValues& network = entry.Ip4;
     TRequestNames names;
     const std::vector<TPlanRequest> requests = ParsePlanRequests(list, &names);
+    // A provider gives no subnet of a length outside its own.
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        if (requests[i].Hosts == 0 && command.Reserve != THostReservation::Standard &&
+            !AllowsLength(command.Reserve, requests[i].Length))
+            return Refuse("Požadavek č. " + std::to_string(i + 1) + ": " +
+                          ReservationLengthMessage(command.Reserve, requests[i].Length));
     const TAddressSets used = UsedAddresses(command);
     return ShowPlan(command, results, network, requests, names,
-                    PlanSubnets(network, requests, used.Ipv4), WritePlanHeader);
+                    PlanSubnets(network, requests, used.Ipv4, command.Reserve), WritePlanHeader);
 }
