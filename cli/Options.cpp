@@ -5,11 +5,33 @@
 #include <algorithm>
 #include <string>
 
+#include "AddressText.h"
 #include "Help.h"
 #include "Output.h"
 #include "Report.h"
 
 namespace {
+
+// True when the operands after --plan's list are more requests and then NETWORK, as in
+// "--plan 50 20 10 10.0.0.0/8": requests separated by blanks instead of commas.
+bool AreSpacedRequests(const std::vector<std::string_view>& operands) {
+    if (operands.size() < 2)
+        return false;
+    return std::all_of(operands.begin(), operands.end() - 1, [](std::string_view item) {
+        item = TrimBlanks(item.starts_with('/') ? item.substr(1) : item);
+        std::uint64_t ignored = 0;
+        return ParseDecimal(item, ignored);
+    });
+}
+
+// The hint for requests separated by blanks: the list they meant, joined by commas.
+std::string PlanCommasHint(std::string_view list, const std::vector<std::string_view>& operands) {
+    std::string requests(list);
+    for (std::size_t i = 0; i + 1 < operands.size(); ++i)
+        requests.append(",").append(operands[i]);
+    return "požadavky volby --plan se oddělují čárkami, ne mezerami: --plan " + requests + " " +
+           std::string(operands.back());
+}
 
 // An option's value: after '=' in the same argument, or the next argument. Returns false
 // when it has none (arg is then an option of another name, or lacks its value).
@@ -194,6 +216,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
         if (operations > 0)
             return UsageError("'-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan");
         command.Operation = TCommand::Stream;
+    } else if (plan && command.PlanFile.empty() && AreSpacedRequests(command.Operands)) {
+        return UsageError(PlanCommasHint(command.Argument, command.Operands));
     } else if (command.Operands.empty() || command.Operands.size() > 2) {
         return UsageError("očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA");
     } else if ((command.PlanFile == "-") +

@@ -1,13 +1,13 @@
 #include "Report.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "Help.h"
+#include "SystemError.h"
 #include "TextEscape.h"
 
 namespace {
@@ -43,7 +43,7 @@ int Finish(TOutput& out, int status) {
     out.Flush();
     if (out.Failed()) {
         return Refuse(fmt::format(FMT_COMPILE("sitomer-cli: Výstup nelze zapsat: {}."),
-                                  std::strerror(out.Error())));
+                                  SystemErrorText(out.Error())));
     }
     return status;
 }
