@@ -185,7 +185,8 @@ std::string DottedFaultText(std::string_view text, const TDottedRefusal& refusal
     const std::string_view part = refusal.PartOf(text);
     if (refusal.Fault == TDottedFault::Missing)
         return fmt::format(FMT_COMPILE("chybí {}. oktet"), octet);
-    if (refusal.Fault == TDottedFault::OutOfRange || IsDigits(TrimBlanks(part)))
+    if (refusal.Fault == TDottedFault::OutOfRange ||
+        IsDigits(part.substr(std::min(part.find_first_not_of(' '), part.size()))))
         return fmt::format(FMT_COMPILE("{}. oktet „{}“ je mimo rozsah 0-255"), octet, part);
     if (part.empty())
         return fmt::format(FMT_COMPILE("{}. oktet je prázdný"), octet);
@@ -289,9 +290,13 @@ void ReadRange(std::string_view text, std::size_t dash, TAddressEntry& entry) {
     if (IsIp6Text(first)) {
         entry.Kind = TEntryKind::Ip6Range;
         for (const std::string_view address : {first, last}) {
-            if (!ReadIp6Address(address))
-                RefuseRange(text,
-                            fmt::format(FMT_COMPILE("má neplatnou adresu IPv6 „{}“."), address));
+            if (ReadIp6Address(address))
+                continue;
+            // A zone has its own reason; any other fault is named by the address alone.
+            RefuseRange(text,
+                        address.find('%') != std::string_view::npos
+                            ? "má neplatnou adresu: " + Ip6AddressMessage(address)
+                            : fmt::format(FMT_COMPILE("má neplatnou adresu IPv6 „{}“."), address));
         }
         entry.Range6 = {*ReadIp6Address(first), *ReadIp6Address(last)};
     } else {
