@@ -226,6 +226,9 @@ std::string Ip4RefusalMessage(const TNetworkParts& parts, const TIp4Refusal& ref
                                        "následuje jedničkový)."),
                            parts.Mask);
     case TIp4Fault::LengthNumber:
+        if (IsDigits(
+                parts.Mask.substr(std::min(parts.Mask.find_first_not_of(' '), parts.Mask.size()))))
+            break; // a number too large for an integer: out of range
         return fmt::format(FMT_COMPILE("Neplatná délka prefixu IPv4: „{}“ není celé číslo. "
                                        "Možný rozsah je 0-32."),
                            parts.Mask);
