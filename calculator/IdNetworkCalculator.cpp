@@ -29,8 +29,10 @@ TDottedRefusal FirstOutOfRange(std::string_view text) noexcept {
     std::size_t at = 0;
     for (int part = 0; part < 4; ++part) {
         const TIntegerText integer = ReadInteger(text.substr(at));
-        if (static_cast<std::uint32_t>(integer.Value) > 255)
-            return {TDottedFault::OutOfRange, static_cast<std::uint8_t>(part), at, integer.Length};
+        if (static_cast<std::uint32_t>(integer.Value) > 255) {
+            return {TDottedFault::OutOfRange, static_cast<std::uint8_t>(part),
+                    static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(integer.Length)};
+        }
         at += integer.Length + 1;
     }
     return {}; // not reached: the caller saw a part above 255
@@ -55,8 +57,9 @@ TDottedRefusal ReadDottedQuad(std::string_view text, std::uint32_t& result) noex
             ReadInteger(std::string_view(p, static_cast<std::size_t>(end - p)));
         p += integer.Length;
         if (integer.Length == 0 || (part == 3 ? p != end : p != end && *p != '.')) {
-            return {TDottedFault::NotInteger, static_cast<std::uint8_t>(part), at,
-                    PartEnd(text, at, part) - at};
+            return {TDottedFault::NotInteger, static_cast<std::uint8_t>(part),
+                    static_cast<std::uint32_t>(at),
+                    static_cast<std::uint32_t>(PartEnd(text, at, part) - at)};
         }
         // Negative parts fail as large unsigned numbers, so "-0" is accepted as 0.
         const auto number = static_cast<std::uint32_t>(integer.Value);
@@ -64,8 +67,10 @@ TDottedRefusal ReadDottedQuad(std::string_view text, std::uint32_t& result) noex
         value = value << 8 | number; // only returned when every part fits in its octet
         if (part == 3)
             break;
-        if (p == end)
-            return {TDottedFault::Missing, static_cast<std::uint8_t>(part + 1), text.size(), 0};
+        if (p == end) {
+            return {TDottedFault::Missing, static_cast<std::uint8_t>(part + 1),
+                    static_cast<std::uint32_t>(text.size()), 0};
+        }
         ++p;
     }
     if (aboveOctet != 0)

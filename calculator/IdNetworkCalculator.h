@@ -28,9 +28,11 @@ enum class TDottedFault : std::uint8_t {
 /// checks them (all conversions before any range check).
 struct TDottedRefusal {
     TDottedFault Fault = TDottedFault::None;
-    std::uint8_t Part = 0;  ///< 0..3, first octet 0
-    std::size_t At = 0;     ///< where the part begins in the text (its end for Missing)
-    std::size_t Length = 0; ///< the part's text: up to its '.', the fourth to the end
+    std::uint8_t Part = 0; ///< 0..3, first octet 0
+    // 32 bits each keep the refusal in two registers on the path of every text read; no text
+    // read (a line, an operand) comes near 4 GiB.
+    std::uint32_t At = 0;     ///< where the part begins in the text (its end for Missing)
+    std::uint32_t Length = 0; ///< the part's text: up to its '.', the fourth to the end
 
     explicit operator bool() const noexcept { return Fault != TDottedFault::None; }
     /// The text of the part at fault within text, the text the refusal was made of.

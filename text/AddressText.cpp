@@ -78,11 +78,11 @@ struct TNetworkParts {
     bool Slash = false;  ///< a '/' separates Address from Mask
 };
 
-// The start of the first blank run of text at or after from that separates parts: one that
+// The start of the first blank run of text that separates parts: one that
 // does not follow a '.' (a blank run after a '.' begins the next octet, as the window's
 // integer rule lets it). text.size() when there is none.
-std::size_t SeparatingBlank(std::string_view text, std::size_t from) noexcept {
-    for (std::size_t i = from; i < text.size(); ++i) {
+std::size_t SeparatingBlank(std::string_view text) noexcept {
+    for (std::size_t i = 0; i < text.size(); ++i) {
         if (!IsBlank(text[i]))
             continue;
         if (i == 0 || text[i - 1] != '.')
@@ -93,10 +93,14 @@ std::size_t SeparatingBlank(std::string_view text, std::size_t from) noexcept {
     return text.size();
 }
 
+// What keeps a text from a network's form.
+enum class TFormFault : std::uint8_t { None, NoAddress, NoMask, SecondSlash, SlashInMask, Extra };
+
 // The parts of text (trimmed, not empty): ADDRESS, then a separator of blanks, or of one '/'
-// with blanks around it, then MASK. Empty when it has a network's form, else why not.
-std::string FormFault(std::string_view text, TNetworkParts& parts) {
-    std::size_t cut = std::min(SeparatingBlank(text, 0), text.find('/'));
+// with blanks around it, then MASK; and what keeps it from that form.
+TFormFault SplitNetwork(std::string_view text, TNetworkParts& parts) noexcept {
+    const std::size_t slash = std::min(text.find('/'), text.size());
+    std::size_t cut = SeparatingBlank(text.substr(0, slash));
     parts.Address = text.substr(0, std::min(cut, text.size()));
     while (cut < text.size() && IsBlank(text[cut]))
         ++cut;
@@ -109,25 +113,44 @@ std::string FormFault(std::string_view text, TNetworkParts& parts) {
     parts.Mask = text.substr(std::min(cut, text.size()));
     parts.Dotted = parts.Mask.find('.') != std::string_view::npos;
     if (parts.Address.empty())
-        return "před '/' chybí adresa";
+        return TFormFault::NoAddress;
     if (parts.Slash && parts.Mask.empty())
-        return "za '/' chybí maska";
-    if (parts.Mask.find('/') != std::string_view::npos)
-        return parts.Slash ? "druhé '/'; síť má jen jednu masku" : "'/' patří mezi adresu a masku";
-    const std::size_t extra = SeparatingBlank(parts.Mask, 0);
-    if (extra < parts.Mask.size()) {
-        return fmt::format(FMT_COMPILE("za maskou „{}“ následuje ještě „{}“"),
-                           parts.Mask.substr(0, extra), TrimBlanks(parts.Mask.substr(extra)));
-    }
-    return {};
+        return TFormFault::NoMask;
+    // The first '/' is the separator, or lies in the mask; a second one only after it.
+    if (parts.Slash ? text.find('/', slash + 1) != std::string_view::npos : slash < text.size())
+        return parts.Slash ? TFormFault::SecondSlash : TFormFault::SlashInMask;
+    if (SeparatingBlank(parts.Mask) < parts.Mask.size())
+        return TFormFault::Extra;
+    return TFormFault::None;
 }
 
-[[noreturn]] void RefuseForm(std::string_view text, std::string_view fault) {
-    if (text.empty())
-        throw Exception("Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne prázdný text.");
+// "Očekávána síť ve tvaru ..., ne „<text>“: <why>."
+[[noreturn]] void RefuseForm(std::string_view text, const TNetworkParts& parts, TFormFault fault) {
+    std::string why;
+    switch (fault) {
+    case TFormFault::NoAddress:
+        why = "před '/' chybí adresa";
+        break;
+    case TFormFault::NoMask:
+        why = "za '/' chybí maska";
+        break;
+    case TFormFault::SecondSlash:
+        why = "druhé '/'; síť má jen jednu masku";
+        break;
+    case TFormFault::SlashInMask:
+        why = "'/' patří mezi adresu a masku";
+        break;
+    case TFormFault::Extra:
+    case TFormFault::None: {
+        const std::size_t extra = SeparatingBlank(parts.Mask);
+        why = fmt::format(FMT_COMPILE("za maskou „{}“ následuje ještě „{}“"),
+                          parts.Mask.substr(0, extra), TrimBlanks(parts.Mask.substr(extra)));
+        break;
+    }
+    }
     throw Exception(fmt::format(
         FMT_COMPILE("Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „{}“: {}."), text,
-        fault));
+        why));
 }
 
 // What is wrong with an IPv4 network's parts, by the window's rules.
@@ -323,20 +346,20 @@ void ReadRange(std::string_view text, std::size_t dash, TAddressEntry& entry) {
 void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEntry& entry) {
     text = TrimText(text);
     if (text.empty())
-        RefuseForm(text, {});
+        throw Exception("Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne prázdný text.");
     TNetworkParts parts;
-    const std::string formFault = FormFault(text, parts);
-    const bool form = formFault.empty();
-    const bool ip6 = form && IsIp6Text(parts.Address);
+    const TFormFault formFault = SplitNetwork(text, parts);
+    const bool form = formFault == TFormFault::None;
     // No IPv4 address holds a ':': the IPv4 network, the usual text, is tried first.
     TIp4Refusal ip4;
-    if (form && !ip6) {
+    if (form) {
         ip4 = ReadIp4Network(parts, entry.Ip4);
         if (ip4.Fault == TIp4Fault::None) {
             entry.Kind = TEntryKind::Ip4Network;
             return;
         }
     }
+    const bool ip6 = form && IsIp6Text(parts.Address);
     const std::size_t dash = RangeDash(text);
     if (!place.Ranges && dash != std::string_view::npos) {
         throw Exception(
@@ -354,7 +377,7 @@ void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEnt
         return;
     }
     if (!form)
-        RefuseForm(text, formFault);
+        RefuseForm(text, parts, formFault);
     if (ip6)
         entry.Ip6 = Ip6Network(parts);
     throw Exception(Ip4RefusalMessage(parts, ip4));
