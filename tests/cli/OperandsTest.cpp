@@ -268,8 +268,8 @@ TEST(ReadStreamLine, ALongLineIsRefusedWhole) {
     TStreamLine result;
     ReadStreamLine(line, result);
     EXPECT_EQ(result.Kind, TLineKind::Refused);
-    EXPECT_EQ(result.Message, "Neplatná délka prefixu IPv4: „" + line.substr(9) +
-                                  "“ není celé číslo. Možný rozsah je 0-32.");
+    EXPECT_EQ(result.Message,
+              "Neplatná délka prefixu IPv4: „" + line.substr(9) + "“. Možný rozsah je 0-32.");
 }
 
 TEST(ReadSplitLength, TakesAPrefixLengthFrom0To32OrADottedMask) {
