@@ -378,8 +378,6 @@ void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEnt
     }
     if (!form)
         RefuseForm(text, parts, formFault);
-    if (ip6)
-        entry.Ip6 = Ip6Network(parts);
     throw Exception(Ip4RefusalMessage(parts, ip4));
 }
 
