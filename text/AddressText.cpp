@@ -78,9 +78,9 @@ struct TNetworkParts {
     bool Slash = false;  ///< a '/' separates Address from Mask
 };
 
-// The start of the first blank run of text that separates parts: one that
-// does not follow a '.' (a blank run after a '.' begins the next octet, as the window's
-// integer rule lets it). text.size() when there is none.
+// The start of the first blank run of text that separates parts: one that does not follow a
+// '.' (a blank run after a '.' begins the next octet, as the window's integer rule lets an
+// octet begin with spaces). text.size() when there is none.
 std::size_t SeparatingBlank(std::string_view text) noexcept {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!IsBlank(text[i]))
@@ -194,8 +194,11 @@ TIp4Refusal ReadIp4Network(const TNetworkParts& parts, TSubnetValues& network) n
     return {};
 }
 
-// A text of digits alone (a sign before them allowed): a number, too large for an integer.
-bool IsDigits(std::string_view text) noexcept {
+// A decimal number by the window's integer rule, however large: spaces, a sign, digits. Such a
+// text refused as no integer is a number too large, so it is named as out of range.
+bool IsNumberText(std::string_view text) noexcept {
+    while (text.starts_with(' '))
+        text.remove_prefix(1);
     if (text.starts_with('+') || text.starts_with('-'))
         text.remove_prefix(1);
     std::uint64_t ignored = 0;
@@ -208,8 +211,7 @@ std::string DottedFaultText(std::string_view text, const TDottedRefusal& refusal
     const std::string_view part = refusal.PartOf(text);
     if (refusal.Fault == TDottedFault::Missing)
         return fmt::format(FMT_COMPILE("chybí {}. oktet"), octet);
-    if (refusal.Fault == TDottedFault::OutOfRange ||
-        IsDigits(part.substr(std::min(part.find_first_not_of(' '), part.size()))))
+    if (refusal.Fault == TDottedFault::OutOfRange || IsNumberText(part))
         return fmt::format(FMT_COMPILE("{}. oktet „{}“ je mimo rozsah 0-255"), octet, part);
     if (part.empty())
         return fmt::format(FMT_COMPILE("{}. oktet je prázdný"), octet);
@@ -220,7 +222,7 @@ std::string DottedFaultText(std::string_view text, const TDottedRefusal& refusal
 // number.
 bool IsNoDottedText(std::string_view address, const TDottedRefusal& refusal) noexcept {
     return refusal.Part == 0 && refusal.Fault == TDottedFault::NotInteger &&
-           address.find('.') == std::string_view::npos && !IsDigits(address);
+           address.find('.') == std::string_view::npos && !IsNumberText(address);
 }
 
 // "adresa IPv4 „300.1.1.1“: 1. oktet „300“ je mimo rozsah 0-255" in the case form of
@@ -249,8 +251,7 @@ std::string Ip4RefusalMessage(const TNetworkParts& parts, const TIp4Refusal& ref
                                        "následuje jedničkový)."),
                            parts.Mask);
     case TIp4Fault::LengthNumber:
-        if (IsDigits(
-                parts.Mask.substr(std::min(parts.Mask.find_first_not_of(' '), parts.Mask.size()))))
+        if (IsNumberText(parts.Mask))
             break; // a number too large for an integer: out of range
         return fmt::format(FMT_COMPILE("Neplatná délka prefixu IPv4: „{}“ není celé číslo. "
                                        "Možný rozsah je 0-32."),
