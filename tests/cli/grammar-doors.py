@@ -141,7 +141,7 @@ def outcome(done):
 
 
 def fixed(address_text, mask_text, is_dotted):
-    """A case written out: the texts of the issue that first showed blanks inside octets."""
+    """A case written out: texts that first showed blanks inside octets, and their neighbours."""
     modelled = window_network(address_text, mask_text, is_dotted)
     address = modelled[0] if modelled else 0
     return address, address_text, mask_text, is_dotted, modelled and modelled[1]
