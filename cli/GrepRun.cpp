@@ -24,6 +24,7 @@
 #include "Output.h"
 #include "Report.h"
 #include "SysUtils.h"
+#include "SystemError.h"
 #include "TextEscape.h"
 
 namespace {
@@ -81,7 +82,7 @@ public:
 private:
     [[noreturn]] static void Raise() {
         throw Exception(fmt::format(FMT_COMPILE("sitomer-cli: Dlouhý řádek nelze odložit: {}."),
-                                    std::strerror(errno)));
+                                    SystemErrorText(errno)));
     }
 
     std::FILE* FFile = nullptr;
@@ -375,8 +376,8 @@ void TGrep::File(int fd, std::string_view name) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            throw Exception(
-                fmt::format(FMT_COMPILE("{}: Soubor nelze číst: {}."), name, std::strerror(errno)));
+            throw Exception(fmt::format(FMT_COMPILE("{}: Soubor nelze číst: {}."), name,
+                                        SystemErrorText(errno)));
         }
         const char* const end = buffer + KeptLine + n;
         const char* const resume = Process(scan, end, n == 0);

@@ -196,7 +196,8 @@ std::vector<std::uint32_t> ParseIp6PlanLengths(std::string_view text, TRequestNa
     return lengths;
 }
 
-std::string PlanListOfFile(TLineReader& lines, std::string_view name) {
+std::string PlanListOfFile(TLineReader& lines, std::string_view name,
+                           std::vector<std::size_t>* requestLines) {
     std::string list;
     std::string_view text;
     for (TLineReader::TRead read; (read = lines.Next(text)) != TLineReader::TRead::End;) {
@@ -226,6 +227,8 @@ std::string PlanListOfFile(TLineReader& lines, std::string_view name) {
             if (!list.empty())
                 list += ',';
             list += item;
+            if (requestLines)
+                requestLines->push_back(lines.Number());
             start = comma + 1;
         }
     }

@@ -61,8 +61,10 @@ std::vector<std::uint32_t> ParseIp6PlanLengths(std::string_view text,
 /// requests separated by commas or line breaks, blanks and empty lines ignored, '#' and ';'
 /// beginning a comment (LineReader.h). Raises Exception "NAME:LINE: reason" for a line too
 /// long, for an empty item between commas ("Prázdný požadavek v seznamu: „<line>“.") and for
-/// a name IsRequestName refuses.
-std::string PlanListOfFile(TLineReader& lines, std::string_view name);
+/// a name IsRequestName refuses. With requestLines, the line of each request goes there, in
+/// the list's order.
+std::string PlanListOfFile(TLineReader& lines, std::string_view name,
+                           std::vector<std::size_t>* requestLines = nullptr);
 
 /// Why a plan of network failed: "Požadavek č. 2 (hostitelů: 100, síť /25) se do sítě
 /// 192.168.1.0/24 nevejde." (without ", síť /N" when not even a /1 holds the request), and

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AddressText.h"
 #include "Help.h"
 #include "Output.h"
 #include "Report.h"
@@ -165,6 +166,23 @@ bool LooksLikeRequest(std::string_view text) {
         text.remove_prefix(1);
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// True when the operands after --plan's list are more requests and then NETWORK, as in
+// "--plan 50 20 10 10.0.0.0/8": requests separated by blanks instead of commas.
+bool AreSpacedRequests(const std::vector<std::string_view>& operands) {
+    return operands.size() >= 2 &&
+           std::all_of(operands.begin(), operands.end() - 1,
+                       [](std::string_view item) { return LooksLikeRequest(TrimBlanks(item)); });
+}
+
+// The hint for requests separated by blanks: the list they meant, joined by commas.
+std::string PlanCommasHint(std::string_view list, const std::vector<std::string_view>& operands) {
+    std::string requests(list);
+    for (std::size_t i = 0; i + 1 < operands.size(); ++i)
+        requests.append(",").append(operands[i]);
+    return "požadavky volby --plan se oddělují čárkami, ne mezerami: --plan " + requests + " " +
+           std::string(operands.back());
 }
 
 // The forms of an answer that fit the operation: --count of the lines of --grep, or of a set
@@ -357,12 +375,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
         if (operations > 0)
             return UsageError("'-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan");
         command.Operation = TCommand::Stream;
-    } else if (plan && command.PlanFile.empty() && command.Operands.size() >= 2 &&
-               LooksLikeRequest(command.Operands[0])) {
-        // "--plan 50 20 10 NET": the requests after the first were taken for operands.
-        return UsageError("požadavky volby --plan se oddělují čárkami: --plan " +
-                          std::string(command.Argument) + "," + std::string(command.Operands[0]) +
-                          ",... SÍŤ");
+    } else if (plan && command.PlanFile.empty() && AreSpacedRequests(command.Operands)) {
+        return UsageError(PlanCommasHint(command.Argument, command.Operands));
     } else if (command.Operands.empty() || command.Operands.size() > 2) {
         return UsageError("očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA");
     } else if ((command.PlanFile == "-") +

@@ -1,12 +1,12 @@
 #include "Report.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
+#include "SystemError.h"
 #include "TextEscape.h"
 
 namespace {
@@ -40,7 +40,7 @@ int Finish(TOutput& out, int status) {
     out.Flush();
     if (out.Failed()) {
         return Refuse(fmt::format(FMT_COMPILE("sitomer-cli: Výstup nelze zapsat: {}."),
-                                  std::strerror(out.Error())));
+                                  SystemErrorText(out.Error())));
     }
     return status;
 }

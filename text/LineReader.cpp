@@ -10,6 +10,7 @@
 
 #include "AddressText.h"
 #include "SysUtils.h"
+#include "SystemError.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool TLineReader::Fill() {
             continue;
         if (n < 0) {
             throw Exception(fmt::format(FMT_COMPILE("{}: {} nelze číst: {}."), FName, FWhat,
-                                        std::strerror(errno)));
+                                        SystemErrorText(errno)));
         }
         if (n == 0) {
             FEndOfInput = true;

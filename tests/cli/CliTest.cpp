@@ -251,40 +251,65 @@ TEST(SitomerCli, JsonPrintsOneObjectWithNumbersForPrefixAndHosts) {
     ExpectRuns(cases, 0, false);
 }
 
-TEST(SitomerCli, RefusedInputPrintsTheWindowsMessageAndExits1) {
+TEST(SitomerCli, RefusedInputNamesThePartAtFaultAndExits1) {
     const auto range = [](const char* length) {
         return "Neplatná délka prefixu IPv4: „" + std::string(length) +
                "“. Možný rozsah je 0-32.\n";
     };
     const std::string form = "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne ";
+    const std::string empty = "MASKA za adresou ";
+    const std::string holes =
+        "Neplatná maska „255.0.255.0“: není souvislá (za nulovým bitem následuje jedničkový).\n";
+    const auto noAddress = [](const std::string& text) {
+        return "Neplatná adresa „" + text +
+               "“: není to adresa IPv4 (čtyři čísla s tečkami) ani IPv6.\n";
+    };
     const TOutputCase cases[] = {
         {{"10.0.0.0", "/33"}, range("33")},
         {{"10.0.0.0", "/-5"}, range("-5")},
-        // The integer message gains the error box's full stop.
-        {{"10.0.0.0", "/abc"}, "'abc' is not a valid integer value.\n"},
-        {{"10.0.0.0", "/24x"}, "'24x' is not a valid integer value.\n"},
-        // Never an empty quotation: the text read is named.
-        {{"10.0.0.0", "/"}, form + "„10.0.0.0 /“.\n"},
-        {{"", "255.255.255.0"}, form + "„ 255.255.255.0“.\n"},
+        {{"10.0.0.0", "/abc"},
+         "Neplatná délka prefixu IPv4: „abc“ není celé číslo. Možný rozsah "
+         "je 0-32.\n"},
+        {{"10.0.0.0", "/24x"},
+         "Neplatná délka prefixu IPv4: „24x“ není celé číslo. Možný rozsah "
+         "je 0-32.\n"},
+        // An empty operand is refused, never taken for a lone address (a script's unset
+        // variable): the operand at fault is named.
+        {{"10.0.0.0", "/"},
+         empty + "„10.0.0.0“ je prázdná: očekávána maska s tečkami nebo délka "
+                 "prefixu.\n"},
+        {{"10.0.0.1", ""},
+         empty + "„10.0.0.1“ je prázdná: očekávána maska s tečkami nebo délka "
+                 "prefixu.\n"},
+        {{"", "255.255.255.0"}, "ADRESA je prázdná: očekávána adresa a za ní MASKA.\n"},
         {{""}, form + "prázdný text.\n"},
-        {{"abc", "/24"}, "The string abc does not translate into a valid IP.\n"},
-        {{"256.0.0.0", "/8"}, "The string 256.0.0.0 does not translate into a valid IP.\n"},
-        {{"10.0.0.0/8", "10.0.0.1"}, form + "„10.0.0.0/8 10.0.0.1“.\n"},
-        {{"10.0.0.0", "255.0.255.0"}, "Invalid network mask.\n"},
-        // Invalid mask wins over an invalid address: the mask is read first.
-        {{"abc", "255.0.255.0"}, "Invalid network mask.\n"},
+        {{"abc", "/24"}, noAddress("abc")},
+        {{"256.0.0.0", "/8"},
+         "Neplatná adresa IPv4 „256.0.0.0“: 1. oktet „256“ je mimo rozsah "
+         "0-255.\n"},
+        {{"10.0.0.0/8", "10.0.0.1"},
+         "ADRESA „10.0.0.0/8“ už masku má, MASKA „10.0.0.1“ je navíc.\n"},
+        {{"10.0.0.0", "255.0.255.0"}, holes},
+        // The address is named first, in the order of the text.
+        {{"abc", "255.0.255.0"}, noAddress("abc")},
         // After "--" an address may begin with '-'.
-        {{"--", "-1.0.0.0", "/8"}, "The string -1.0.0.0 does not translate into a valid IP.\n"},
+        {{"--", "-1.0.0.0", "/8"},
+         "Neplatná adresa IPv4 „-1.0.0.0“: 1. oktet „-1“ je mimo rozsah "
+         "0-255.\n"},
+        // Two operands are an address and a mask, never joined into a range.
+        {{"--", "39.242.87.191", "-216.255.255.254"},
+         "Neplatná maska „-216.255.255.254“: 1. oktet „-216“ je mimo rozsah 0-255.\n"},
         // The user's text is printed as data, never as a format.
-        {{"%s%n%x", "/8"}, "The string %s%n%x does not translate into a valid IP.\n"},
+        {{"%s%n%x", "/8"}, noAddress("%s%n%x")},
         // ... and never as terminal commands: no retitled window, no red screen.
-        {{"\x1b]0;TITLE\a\x1b[41m", "/8"},
-         "The string \\x1b]0;TITLE\\x07\\x1b[41m does not translate into a valid IP.\n"},
+        {{"\x1b]0;TITLE\a\x1b[41m", "/8"}, noAddress("\\x1b]0;TITLE\\x07\\x1b[41m")},
         {{"10.0.0.\xe2\x80\xae", "/8"},
-         "The string 10.0.0.\\u202e does not translate into a valid IP.\n"},
+         "Neplatná adresa IPv4 „10.0.0.\\u202e“: 4. oktet „\\u202e“ není celé číslo.\n"},
         {{"10.0.0.0/33"}, range("33")},
-        {{"abc/24"}, "The string abc does not translate into a valid IP.\n"},
-        {{"10.0.0.0/255.0.255.0"}, "Invalid network mask.\n"},
+        {{"abc/24"}, noAddress("abc")},
+        {{"10.0.0.0/255.0.255.0"}, holes},
+        // A second '/' is named as such, never read as a prefix length.
+        {{"10.0.0.0/24/8"}, form + "„10.0.0.0/24/8“: druhé '/'; síť má jen jednu masku.\n"},
     };
     ExpectRuns(cases, 1, true);
 }
@@ -347,9 +372,17 @@ TEST(SitomerCli, UsageErrorsPrintOneLineAndExit2) {
          "sitomer-cli: volba --diff potřebuje dva seznamy: STARÝ a NOVÝ" + usage},
         // Requests separated by blanks are taken for operands.
         {{"--plan", "50", "20", "10", "10.0.0.0/8"},
-         "sitomer-cli: požadavky volby --plan se oddělují čárkami: --plan 50,20,... SÍŤ" + usage},
+         "sitomer-cli: požadavky volby --plan se oddělují čárkami, ne mezerami: --plan "
+         "50,20,10 10.0.0.0/8" +
+             usage},
         {{"--plan", "50", "/26", "10.0.0.0/8"},
-         "sitomer-cli: požadavky volby --plan se oddělují čárkami: --plan 50,/26,... SÍŤ" + usage},
+         "sitomer-cli: požadavky volby --plan se oddělují čárkami, ne mezerami: --plan "
+         "50,/26 10.0.0.0/8" +
+             usage},
+        {{"--plan", "kancelar:50", "sklad:20", "10.0.0.0/8"},
+         "sitomer-cli: požadavky volby --plan se oddělují čárkami, ne mezerami: --plan "
+         "kancelar:50,sklad:20 10.0.0.0/8" +
+             usage},
         // A mistyped name is told the nearest one; a name far from every other is not.
         {{"--splitx", "26", "10.0.0.0/8"},
          "sitomer-cli: neznámá volba „--splitx“; myslíte --split?" + usage},
@@ -566,11 +599,14 @@ TEST(SitomerCli, StreamWritesOneRowALineAndGoesOnAfterARefusal) {
     EXPECT_EQ(run.Out,
               "10.0.0.1/8          10.0.0.0/8         10.255.255.255  10.0.0.1        "
               "10.255.255.254  16777214\n"
-              "abc/24              The string abc does not translate into a valid IP.\n"
+              "abc/24              Neplatná adresa „abc“: není to adresa IPv4 (čtyři čísla s "
+              "tečkami) ani IPv6.\n"
               "  192.168.1.5 255.255.255.0 192.168.1.0/24     192.168.1.255   192.168.1.1     "
               "192.168.1.254   254\n"
-              "10.0.0.\\x00/8       The string 10.0.0.\\x00 does not translate into a valid IP.\n"
-              "\\x1b]0;T\\x07        The string \\x1b]0 does not translate into a valid IP.\n"
+              "10.0.0.\\x00/8       Neplatná adresa IPv4 „10.0.0.\\x00“: 4. oktet „\\x00“ není "
+              "celé číslo.\n"
+              "\\x1b]0;T\\x07        Neplatná adresa „\\x1b]0“: není to adresa IPv4 (čtyři čísla "
+              "s tečkami) ani IPv6.\n"
               "172.16.0.1 /30      172.16.0.0/30      172.16.0.3      172.16.0.1      "
               "172.16.0.2      2\n");
 
@@ -581,12 +617,14 @@ TEST(SitomerCli, StreamWritesOneRowALineAndGoesOnAfterARefusal) {
     EXPECT_EQ(lines[0] + "\n",
               R"({"input":"10.0.0.1/8",)" + RunCli({"--json", "10.0.0.1/8"}).Out.substr(1));
     EXPECT_EQ(lines[1],
-              R"({"input":"abc/24","error":"The string abc does not translate into a valid IP."})");
+              R"({"input":"abc/24","error":"Neplatná adresa „abc“: není to adresa IPv4 (čtyři )"
+              R"(čísla s tečkami) ani IPv6."})");
     EXPECT_TRUE(
         lines[2].starts_with(R"({"input":"  192.168.1.5 255.255.255.0","version":4,"address":)"));
     EXPECT_EQ(
         lines[3],
-        R"({"input":"10.0.0.\u0000/8","error":"The string 10.0.0.\u0000 does not translate into a valid IP."})");
+        R"({"input":"10.0.0.\u0000/8","error":"Neplatná adresa IPv4 „10.0.0.\u0000“: 4. oktet )"
+        R"(„\u0000“ není celé číslo."})");
 
     // Only computed lines: exit 0; nothing at all: no output.
     EXPECT_EQ(RunCli({"-"}, nullptr, "10.0.0.1/8\n").Status, 0);
@@ -610,7 +648,8 @@ TEST(SitomerCli, StreamRefusesALineTooLongAndGoesOn) {
         const std::vector<std::string> lines = Lines(run.Out);
         ASSERT_EQ(lines.size(), 5u);
         EXPECT_TRUE(lines[0].starts_with("1.2.3.4/30          1.2.3.4/30 "));
-        EXPECT_EQ(lines[1], longest + " '" + longest.substr(9) + "' is not a valid integer value.");
+        EXPECT_EQ(lines[1], longest + " Neplatná délka prefixu IPv4: „" + longest.substr(9) +
+                                "“. Možný rozsah je 0-32.");
         EXPECT_EQ(lines[2], shown + " " + message);
         EXPECT_TRUE(lines[3].starts_with("5.6.7.8/30          5.6.7.8/30 "));
         EXPECT_EQ(lines[4], shown + " " + message);
@@ -668,7 +707,7 @@ TEST(SitomerCli, AStreamThatCannotBeReadIsRefused) {
     run.Out = ReadFile(outName);
     unlink(outName);
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "sitomer-cli: Vstup nelze číst: Is a directory.\n");
+    EXPECT_EQ(run.Err, "sitomer-cli: Vstup nelze číst: je to adresář.\n");
     EXPECT_EQ(run.Out, "");
 }
 
@@ -678,7 +717,7 @@ TEST(SitomerCli, AFailedWriteOfTheResultsIsNoSuccess) {
         SCOPED_TRACE(Describe(args));
         const TRun run = RunCli(args, "/dev/full");
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "sitomer-cli: Výstup nelze zapsat: No space left on device.\n");
+        EXPECT_EQ(run.Err, "sitomer-cli: Výstup nelze zapsat: na zařízení nezbývá místo.\n");
     }
 }
 
@@ -919,8 +958,8 @@ TEST(SitomerCliLists, ARangeGivesTheFewestNetworksInAddressOrder) {
         {{"10.0.0.1-2001:db8::"},
          "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-2001:db8::“ spojuje adresy IPv4 a IPv6.\n"},
         {{"10.0.0.1-10.0.\x1b"},
-         "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-10.0.\\x1b“ má neplatnou adresu: "
-         "The string 10.0.\\x1b does not translate into a valid IP.\n"},
+         "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-10.0.\\x1b“ má neplatnou adresu IPv4 „10.0.\\x1b“: 3. "
+         "oktet „\\x1b“ není celé číslo.\n"},
     };
     ExpectRuns(refused, 1, true);
 }
@@ -981,10 +1020,11 @@ TEST(SitomerCliLists, ARefusedOrUnreadableListRefusesTheWholeCommand) {
         {{"--merge", good.Path, "--exclude", bad.Path},
          bad.Path + ":3: Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32.\n"},
         {{"--merge", hostile.Path},
-         hostile.Path + ":1: The string \\x1b[41m\\x07 does not translate into a valid IP.\n"},
+         hostile.Path + ":1: Neplatná adresa „\\x1b[41m\\x07“: není to adresa IPv4 (čtyři čísla s "
+                        "tečkami) ani IPv6.\n"},
         {{"--merge", good.Path, "/nonexistent/list"},
-         "/nonexistent/list: Seznam nelze otevřít: No such file or directory.\n"},
-        {{"--intersect", "/"}, "/: Seznam nelze číst: Is a directory.\n"},
+         "/nonexistent/list: Seznam nelze otevřít: soubor nebo adresář neexistuje.\n"},
+        {{"--intersect", "/"}, "/: Seznam nelze číst: je to adresář.\n"},
     };
     ExpectRuns(cases, 1, true);
 }
@@ -1009,14 +1049,14 @@ TEST(SitomerCliHelpers, FieldsGiveTheNamedValuesBareOneLineAResult) {
         RunCli({"--fields", "input,network,prefix,error", "-"}, nullptr,
                "10.0.0.1/8\n\x1b[2J\xff\t/8\n2001:db8::/32\n10.0.0.1-10.0.0.2\n\xe2\x80\xae/8\n");
     EXPECT_EQ(stream.Status, 1);
-    EXPECT_EQ(stream.Out,
-              "10.0.0.1/8\t10.0.0.0\t8\t\n"
-              "\\x1b[2J\\xff\\x09/8\t\t\tThe string \\x1b[2J\\xff does not translate into a valid "
-              "IP.\n"
-              "2001:db8::/32\t2001:db8::\t32\t\n"
-              "10.0.0.1-10.0.0.2\t10.0.0.1\t32\t\n"
-              "10.0.0.1-10.0.0.2\t10.0.0.2\t32\t\n"
-              "\\u202e/8\t\t\tThe string \\u202e does not translate into a valid IP.\n");
+    EXPECT_EQ(stream.Out, "10.0.0.1/8\t10.0.0.0\t8\t\n"
+                          "\\x1b[2J\\xff\\x09/8\t\t\tNeplatná adresa „\\x1b[2J\\xff“: není to "
+                          "adresa IPv4 (čtyři čísla s tečkami) ani IPv6.\n"
+                          "2001:db8::/32\t2001:db8::\t32\t\n"
+                          "10.0.0.1-10.0.0.2\t10.0.0.1\t32\t\n"
+                          "10.0.0.1-10.0.0.2\t10.0.0.2\t32\t\n"
+                          "\\u202e/8\t\t\tNeplatná adresa „\\u202e“: není to adresa IPv4 (čtyři "
+                          "čísla s tečkami) ani IPv6.\n");
 }
 
 TEST(SitomerCliHelpers, CheckPrintsNothingAndAnswersByTheExitStatus) {
@@ -1125,7 +1165,7 @@ TEST(SitomerCliHelpers, PlanFileHoldsRequestsByLineAndComma) {
         {{"--plan-file", empty.Path, "10.0.0.0/8"},
          empty.Path + ":1: Prázdný požadavek v seznamu: „100,,50“.\n"},
         {{"--plan-file", "/nonexistent", "10.0.0.0/8"},
-         "/nonexistent: Soubor nelze otevřít: No such file or directory.\n"},
+         "/nonexistent: Soubor nelze otevřít: soubor nebo adresář neexistuje.\n"},
         // An endless file without a line break ends at the first line's bound.
         {{"--plan-file", "/dev/zero", "10.0.0.0/8"},
          "/dev/zero:1: Řádek je delší než 1024 bajtů.\n"},
@@ -1175,7 +1215,7 @@ TEST(SitomerCliQuestions, DiffWritesWhatNewAddsAndRemovesAndAnswersByItsStatus) 
         {{"--diff", before.Path, bad.Path},
          bad.Path + ":1: Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32.\n"},
         {{"--diff", "/nonexistent", before.Path},
-         "/nonexistent: Seznam nelze otevřít: No such file or directory.\n"},
+         "/nonexistent: Seznam nelze otevřít: soubor nebo adresář neexistuje.\n"},
     };
     ExpectRuns(trouble, 2, true);
     EXPECT_EQ(RunCli({"--check", "--diff", before.Path, bad.Path}).Status, 2);
@@ -1223,7 +1263,9 @@ TEST(SitomerCliQuestions, OverlapsNameBothEntriesAndHowTheyRelate) {
     EXPECT_EQ(named.Out, hostile.Path + ":1: 10.0.0.0/8 obsahuje 10.0.0.1 (-:1)\n");
     const TRun refused = RunCli({"--overlaps", "-"}, nullptr, "10.0.0.0/8\n\x1b[2J\n");
     EXPECT_EQ(refused.Status, 2);
-    EXPECT_EQ(refused.Err, "-:2: The string \\x1b[2J does not translate into a valid IP.\n");
+    EXPECT_EQ(
+        refused.Err,
+        "-:2: Neplatná adresa „\\x1b[2J“: není to adresa IPv4 (čtyři čísla s tečkami) ani IPv6.\n");
     EXPECT_EQ(RunCli({"--overlaps", "/nonexistent"}).Status, 2);
 }
 

@@ -116,7 +116,7 @@ TEST(Import, OverlapsAreReportedWithTheirLinesAndNothingChanges) {
         {"10.0.0.0/8\n", "seznam.txt:1: 10.0.0.0/8 přesahuje kořen 10.0.0.0/16."},
         {"172.16.0.0/26\n", "seznam.txt:1: 172.16.0.0/26 leží v použité síti 172.16.0.0/24."},
         {"10.0.0.0/24\n10.0.0.300/24\n",
-         "seznam.txt:2: The string 10.0.0.300 does not translate into a valid IP."},
+         "seznam.txt:2: Neplatná adresa IPv4 „10.0.0.300“: 4. oktet „300“ je mimo rozsah 0-255."},
         {"# jen komentář\n", "seznam.txt: Seznam neobsahuje žádnou síť."},
     };
     for (const auto& row : rows) {

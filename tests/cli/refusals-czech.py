@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""Every refusal sitomer-cli has, each once, through the built program: its exit status, its
+message (where this table fixes the wording: the grammar, plans, lists, files) and, for every
+message it writes, that no English word is in it: none of the words of the window's own
+English messages, of the C library's texts for system errors, or of the usual English of
+command-line tools.
+Usage: tests/cli/refusals-czech.py PATH/TO/sitomer-cli"""
+import errno
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import boundedrun
+
+CLI = sys.argv[1]
+WORK = tempfile.mkdtemp()
+failures = []
+
+
+def fail(what, detail):
+    failures.append(what)
+    print(f"FAIL {what}: {detail}", file=sys.stderr)
+
+
+def write(name, text):
+    path = os.path.join(WORK, name)
+    with open(path, "w") as out:
+        out.write(text)
+    return path
+
+
+# Words a message of the window's core, of the C library or of an English tool would carry.
+# Words that are Czech as well ("a", "to") are left out.
+WINDOW_ENGLISH = ("The string does not translate into a valid IP. Invalid network mask. "
+                  "is not a valid integer value Invalid value length: Should be 32. "
+                  "Cannot assign a to a")
+TOOL_ENGLISH = ("error warning usage unknown unrecognized option requires an argument missing "
+                "invalid expected cannot open read write failed no such file directory line "
+                "input output list address prefix length range")
+CZECH_TOO = {"a", "i", "k", "o", "s", "u", "v", "z", "to", "je", "na", "ne", "do", "po", "od",
+             "text"}
+english = set(re.findall(r"[a-z]+", (WINDOW_ENGLISH + " " + TOOL_ENGLISH).lower()))
+for number in range(1, 134):
+    english |= set(re.findall(r"[a-z]+", os.strerror(number).lower()))
+english -= CZECH_TOO
+
+
+def english_words(message):
+    """The English words of message: outside the user's quoted text, the options, the
+    program's name, the file names and the capitalised names (IPv4, RFC, ADRESA)."""
+    text = re.sub(r"„[^“]*“", " ", message)
+    text = re.sub(re.escape(WORK) + r"/[\w.-]+", " ", text)
+    text = re.sub(r"--?[a-z][a-z-]*|sitomer-cli|\\[xu][0-9a-f]+", " ", text)
+    words = re.findall(r"[A-Za-zÀ-ž]+", text)
+    return [w for w in words if w.lower() in english and not w[:2].isupper()]
+
+
+def run(args, stdin=b"", stdout=None):
+    """args run as the tests run it; stdout to a file given, or kept."""
+    if stdout is None:
+        return boundedrun.run([CLI] + args, stdin)
+    with open(stdout, "wb") as out:
+        done = subprocess.run([CLI] + args, input=stdin, stdout=out, stderr=subprocess.PIPE,
+                              preexec_fn=boundedrun.limit, timeout=boundedrun.MOST_SECONDS)
+    return subprocess.CompletedProcess(args, done.returncode, b"", done.stderr)
+
+
+bad_list = write("bad-list", "10.0.0.0/8\nfoo bar\n")
+plan_bad = write("plan-bad", "50\n20, abc\n")
+plan_empty_item = write("plan-empty-item", "50,,20\n")
+plan_none = write("plan-none", "# nothing yet\n")
+plan_long = write("plan-long", "1" * 1100 + "\n")
+plan_big = write("plan-big", "20\n\n500  # the hall\n")
+missing = os.path.join(WORK, "missing")
+NO_ADDRESS = "není to adresa IPv4 (čtyři čísla s tečkami) ani IPv6"
+FORM = "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne "
+
+# (what, arguments, standard input, exit status, the message on standard error or None where
+# its wording belongs to another table; a hint it must hold, for usage errors)
+CASES = [
+    ("octet above 255", ["300.1.1.1"], 1,
+     "Neplatná adresa IPv4 „300.1.1.1“: 1. oktet „300“ je mimo rozsah 0-255."),
+    ("octet missing", ["1.2.3"], 1, "Neplatná adresa IPv4 „1.2.3“: chybí 4. oktet."),
+    ("octet empty", ["10..0.1"], 1, "Neplatná adresa IPv4 „10..0.1“: 2. oktet je prázdný."),
+    ("octet no integer", ["1.x.3.4"], 1,
+     "Neplatná adresa IPv4 „1.x.3.4“: 2. oktet „x“ není celé číslo."),
+    ("no address at all", ["abc"], 1, f"Neplatná adresa „abc“: {NO_ADDRESS}."),
+    ("mask with a hole", ["10.0.0.0", "255.0.255.0"], 1,
+     "Neplatná maska „255.0.255.0“: není souvislá (za nulovým bitem následuje jedničkový)."),
+    ("mask octet above 255", ["10.0.0.0", "255.0.300.0"], 1,
+     "Neplatná maska „255.0.300.0“: 3. oktet „300“ je mimo rozsah 0-255."),
+    ("prefix length no integer", ["10.0.0.0/abc"], 1,
+     "Neplatná délka prefixu IPv4: „abc“ není celé číslo. Možný rozsah je 0-32."),
+    ("prefix length above 32", ["10.0.0.0/33"], 1,
+     "Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32."),
+    ("empty MASK operand", ["10.0.0.1", ""], 1,
+     "MASKA za adresou „10.0.0.1“ je prázdná: očekávána maska s tečkami nebo délka prefixu."),
+    ("empty ADDRESS operand", ["", "24"], 1,
+     "ADRESA je prázdná: očekávána adresa a za ní MASKA."),
+    ("ADDRESS with its mask and a MASK", ["10.0.0.0/24", "8"], 1,
+     "ADRESA „10.0.0.0/24“ už masku má, MASKA „8“ je navíc."),
+    ("MASK with a second '/'", ["10.0.0.0", "/24/8"], 1,
+     "MASKA „/24/8“ má druhé '/'; síť má jen jednu masku."),
+    ("second '/'", ["10.0.0.0/24/8"], 1,
+     FORM + "„10.0.0.0/24/8“: druhé '/'; síť má jen jednu masku."),
+    ("empty operand", [""], 1, FORM + "prázdný text."),
+    ("a third part", ["1.2.3.4 5 6"], 1, FORM + "„1.2.3.4 5 6“: za maskou „5“ následuje ještě „6“."),
+    ("no address before '/'", ["/24"], 1, FORM + "„/24“: před '/' chybí adresa."),
+    ("no mask after '/'", ["10.0.0.0/"], 1, FORM + "„10.0.0.0/“: za '/' chybí maska."),
+    ("'/' inside the mask", ["10.0.0.0 24/8"], 1,
+     FORM + "„10.0.0.0 24/8“: '/' patří mezi adresu a masku."),
+    ("range reversed", ["10.0.0.5-10.0.0.1"], 1,
+     "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.5-10.0.0.1“ končí před svým začátkem."),
+    ("range of two families", ["10.0.0.1-::1"], 1,
+     "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-::1“ spojuje adresy IPv4 a IPv6."),
+    ("range's IPv4 address", ["10.0.0.1-300.0.0.0"], 1,
+     "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-300.0.0.0“ má neplatnou adresu IPv4 „300.0.0.0“: "
+     "1. oktet „300“ je mimo rozsah 0-255."),
+    ("range's IPv6 address", ["::1-::x"], 1,
+     "Rozsah PRVNÍ-POSLEDNÍ „::1-::x“ má neplatnou adresu IPv6 „::x“."),
+    ("range's zone", ["fe80::1%eth0-fe80::2"], 1,
+     "Rozsah PRVNÍ-POSLEDNÍ „fe80::1%eth0-fe80::2“ má neplatnou adresu: Adresa IPv6 nesmí mít "
+     "zónu: „fe80::1%eth0“. Síť se počítá bez zóny, ta určuje jen rozhraní jednoho počítače."),
+    ("range without its last", ["10.0.0.1-"], 1,
+     "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-“ nemá poslední adresu."),
+    ("IPv6 address", ["2001:db8::g/64"], 1, "Neplatná adresa IPv6: „2001:db8::g“."),
+    ("IPv6 zone", ["fe80::1%eth0/64"], 1,
+     "Adresa IPv6 nesmí mít zónu: „fe80::1%eth0“. Síť se počítá bez zóny, ta určuje jen "
+     "rozhraní jednoho počítače."),
+    ("IPv6 prefix length", ["2001:db8::/129"], 1,
+     "Neplatná délka prefixu IPv6: „129“. Možný rozsah je 0-128."),
+    ("IPv6 with a mask", ["2001:db8::", "255.255.0.0"], 1,
+     "Síť IPv6 se zadává jen délkou prefixu /N, ne maskou „255.255.0.0“. Možný rozsah je 0-128."),
+    ("a range where one network is read", ["--split", "26", "10.0.0.5-10.0.0.9"], 1,
+     "Očekávána jedna síť, ne rozsah PRVNÍ-POSLEDNÍ: „10.0.0.5-10.0.0.9“."),
+    ("split length", ["--split", "40", "10.0.0.0/8"], 1,
+     "Neplatná délka prefixu pro dělení: „40“. Možný rozsah je 0-32."),
+    ("split mask", ["--split", "255.0.255.0", "10.0.0.0/8"], 1,
+     "Neplatná maska pro dělení: „255.0.255.0“."),
+    ("split shorter than the network", ["--split", "8", "10.0.0.0/16"], 1,
+     "Síť 10.0.0.0/16 nelze rozdělit na sítě /8: délka prefixu musí být alespoň 16."),
+    ("IPv6 split length", ["--split", "129", "2001:db8::/32"], 1,
+     "Neplatná délka prefixu pro dělení: „129“. Možný rozsah je 0-128."),
+    ("plan host count", ["--plan", "0", "10.0.0.0/24"], 1,
+     "Neplatný počet hostitelů: „0“. Počet musí být celé číslo od 1."),
+    ("plan list", ["--plan", "10,,5", "10.0.0.0/24"], 1,
+     "Neplatný seznam počtů hostitelů: „10,,5“."),
+    ("plan length", ["--plan", "/33", "10.0.0.0/24"], 1,
+     "Neplatná délka prefixu v plánu: „/33“. Možný rozsah je 0-32."),
+    ("plan count too large", ["--plan", "99999999999999999999", "10.0.0.0/8"], 1,
+     "Počet hostitelů „99999999999999999999“ je příliš velký."),
+    ("plan does not fit", ["--plan", "200,100", "192.168.1.0/24"], 1,
+     "Požadavek č. 2 (hostitelů: 100, síť /25) se do sítě 192.168.1.0/24 nevejde."),
+    ("IPv6 plan request", ["--plan", "64", "2001:db8::/48"], 1,
+     "V plánu sítě IPv6 se požadavek zadává délkou prefixu /N, ne „64“."),
+    ("IPv6 plan list", ["--plan", "/64,,/64", "2001:db8::/48"], 1,
+     "Neplatný seznam délek prefixu: „/64,,/64“."),
+    ("IPv6 plan length", ["--plan", "/129", "2001:db8::/48"], 1,
+     "Neplatná délka prefixu v plánu: „/129“. Možný rozsah je 0-128."),
+    ("IPv6 plan does not fit", ["--plan", "/64,/63", "2001:db8::/64"], 1,
+     "Požadavek č. 2 (síť /63) se do sítě 2001:db8::/64 nevejde."),
+    ("plan-file request", ["--plan-file", plan_bad, "10.0.0.0/24"], 1,
+     f"{plan_bad}:2: Neplatný počet hostitelů: „abc“. Počet musí být celé číslo od 1."),
+    ("plan-file empty item", ["--plan-file", plan_empty_item, "10.0.0.0/24"], 1,
+     f"{plan_empty_item}:1: Prázdný požadavek v seznamu: „50,,20“."),
+    ("plan-file without requests", ["--plan-file", plan_none, "10.0.0.0/24"], 1,
+     f"{plan_none}: Soubor nemá žádný požadavek."),
+    ("plan-file line too long", ["--plan-file", plan_long, "10.0.0.0/8"], 1,
+     f"{plan_long}:1: Řádek je delší než 1024 bajtů."),
+    ("plan-file missing", ["--plan-file", missing, "10.0.0.0/24"], 1,
+     f"{missing}: Soubor nelze otevřít: soubor nebo adresář neexistuje."),
+    ("plan-file request does not fit", ["--plan-file", plan_big, "10.0.0.0/24"], 1,
+     f"{plan_big}:3: Požadavek č. 2 (hostitelů: 500, síť /23) se do sítě 10.0.0.0/24 nevejde."),
+    ("list line", ["--merge", bad_list], 1, f"{bad_list}:2: Neplatná adresa „foo“: {NO_ADDRESS}."),
+    ("list missing", ["--merge", missing], 1,
+     f"{missing}: Seznam nelze otevřít: soubor nebo adresář neexistuje."),
+    ("list unreadable", ["--merge", "/"], 1, "/: Seznam nelze číst: je to adresář."),
+    # Operations that answer by their status: trouble is 2 (their wording: their own tables).
+    ("grep list line", ["--grep", bad_list, "/dev/null"], 2, None),
+    ("grep list missing", ["--grep", missing, "/dev/null"], 2, None),
+    ("grep file missing", ["--grep", plan_none, missing], 2, None),
+    ("diff list missing", ["--diff", missing, plan_none], 2, None),
+    ("overlaps list line", ["--overlaps", bad_list], 2, None),
+    # Usage errors: the hint they must give.
+    ("unknown option", ["--no-such-option", "10.0.0.0/8"], 2, ("--no-such-option",)),
+    ("option without its value", ["10.0.0.0/8", "--split"], 2, ("--split",)),
+    ("no network", [], 2, ()),
+    ("plan requests split by blanks", ["--plan", "50", "20", "10", "10.0.0.0/8"], 2,
+     ("požadavky volby --plan se oddělují čárkami", "--plan 50,20,10 10.0.0.0/8")),
+]
+
+for what, args, status, message in CASES:
+    done = run(args)
+    err = done.stderr.decode()
+    if done.returncode != status:
+        fail(what, f"status {done.returncode}, not {status}: {err!r}")
+    if isinstance(message, str) and err != message + "\n":
+        fail(what, f"{err!r}, not {message!r}")
+    if isinstance(message, tuple) and not all(hint in err for hint in message):
+        fail(what, f"{err!r} lacks {message!r}")
+    if not err.strip():
+        fail(what, "no message")
+    if english_words(err + done.stdout.decode()):
+        fail(what, f"English words {english_words(err)} in {err!r}")
+
+# The refusals that are not on standard error: a stream line's row and a line too long.
+stream = run(["-"], b"abc\n" + b"9" * 1100 + b"\n").stdout.decode().splitlines()
+want = [f"abc                 Neplatná adresa „abc“: {NO_ADDRESS}.",
+        "9" * 64 + "… Řádek je delší než 1024 bajtů. Ukázáno je jen prvních 64 bajtů."]
+if stream != want:
+    fail("stream rows", f"{stream!r}, not {want!r}")
+
+# System errors: a stream that cannot be read, results that cannot be written.
+folder = os.open("/", os.O_RDONLY)
+done = subprocess.run([CLI, "-"], stdin=folder, capture_output=True, preexec_fn=boundedrun.limit,
+                      timeout=boundedrun.MOST_SECONDS)
+os.close(folder)
+if done.stderr.decode() != "sitomer-cli: Vstup nelze číst: je to adresář.\n":
+    fail("stream unreadable", repr(done.stderr))
+done = run(["10.0.0.0/8"], stdout="/dev/full")
+if (done.returncode, done.stderr.decode()) != (
+        1, "sitomer-cli: Výstup nelze zapsat: na zařízení nezbývá místo.\n"):
+    fail("output not written", repr(done.stderr))
+
+# The check itself finds what it is to find.
+for english_message in ["The string abc does not translate into a valid IP.",
+                        "Invalid network mask.", "'abc' is not a valid integer value.",
+                        "Seznam nelze otevřít: " + os.strerror(errno.ENOENT) + "."]:
+    if not english_words(english_message):
+        fail("the English check", f"finds nothing in {english_message!r}")
+
+for name in os.listdir(WORK):
+    os.remove(os.path.join(WORK, name))
+os.rmdir(WORK)
+if failures:
+    print(f"{len(failures)} failures", file=sys.stderr)
+    sys.exit(1)
+print(f"{len(CASES) + 4} refusals in Czech, each naming what is at fault")
