@@ -76,16 +76,25 @@ std::vector<TIp6Address> DistinctIndexes(TRandomSource& random, std::uint32_t ex
     return {chosen.begin(), chosen.end()};
 }
 
-std::uint32_t RandomPrivateNetwork(TRandomSource& random, std::uint32_t length) {
-    struct TBlock {
-        std::uint32_t Network, Length;
-    };
-    constexpr TBlock Blocks[] = {{0x0A000000, 8}, {0xAC100000, 12}, {0xC0A80000, 16}};
+namespace {
+
+struct TPrivateBlock {
+    std::uint32_t Network, Length;
+};
+constexpr TPrivateBlock PrivateBlocks[] = {{0x0A000000, 8}, {0xAC100000, 12}, {0xC0A80000, 16}};
+
+} // namespace
+
+std::uint64_t PrivateNetworkCount(std::uint32_t length) noexcept {
     std::uint64_t total = 0;
-    for (const TBlock& b : Blocks)
+    for (const TPrivateBlock& b : PrivateBlocks)
         total += length >= b.Length ? std::uint64_t{1} << (length - b.Length) : 0;
-    std::uint64_t index = UniformBelow(random, total);
-    for (const TBlock& b : Blocks) {
+    return total;
+}
+
+std::uint32_t RandomPrivateNetwork(TRandomSource& random, std::uint32_t length) {
+    std::uint64_t index = UniformBelow(random, PrivateNetworkCount(length));
+    for (const TPrivateBlock& b : PrivateBlocks) {
         if (length < b.Length)
             continue;
         const std::uint64_t count = std::uint64_t{1} << (length - b.Length);
@@ -93,5 +102,5 @@ std::uint32_t RandomPrivateNetwork(TRandomSource& random, std::uint32_t length) 
             return b.Network | static_cast<std::uint32_t>(index << (32 - length));
         index -= count;
     }
-    return 0; // not reached: index < total
+    return 0; // not reached: index < PrivateNetworkCount(length)
 }

@@ -53,6 +53,9 @@ TIp6Address RandomIndex(TRandomSource& random, std::uint32_t exponent);
 std::vector<TIp6Address> DistinctIndexes(TRandomSource& random, std::uint32_t exponent,
                                          std::size_t count);
 
+/// How many subnets of length (8..32) the private IPv4 blocks hold together.
+std::uint64_t PrivateNetworkCount(std::uint32_t length) noexcept;
+
 /// The private IPv4 blocks of RFC 1918: 10.0.0.0/8, 172.16.0.0/12, 192.168.0.0/16.
 /// A random subnet of length (8..32) among every subnet of that length inside them, each
 /// equally likely: the network's address.

@@ -54,6 +54,54 @@ int CheckAnswerForm(TCommand& command, bool sets, bool ranges, bool addresses) {
     return 0;
 }
 
+// The IPv6 helpers given by a flag, and the options that belong to one helper.
+std::optional<TIp6Command::THelper> Ip6HelperNamed(std::string_view arg) noexcept {
+    struct TName {
+        std::string_view Name;
+        TIp6Command::THelper Helper;
+    };
+    constexpr TName Names[] = {
+        {"--nat64", TIp6Command::Nat64},   {"--6to4", TIp6Command::SixToFour},
+        {"--mapped", TIp6Command::Mapped}, {"--teredo", TIp6Command::Teredo},
+        {"--eui64", TIp6Command::Eui64},   {"--ula", TIp6Command::UniqueLocal},
+    };
+    for (const TName& name : Names)
+        if (arg == name.Name)
+            return name.Helper;
+    return std::nullopt;
+}
+
+std::string_view Ip6OptionOwner(std::string_view option) noexcept {
+    if (option == "--nat64-prefix")
+        return "--nat64";
+    if (option == "--ula-time" || option == "--ula-id")
+        return "--ula";
+    return "--random"; // --length, --distinct, --private
+}
+
+bool Ip6OptionFits(const TIp6Command& command, std::string_view option) noexcept {
+    const std::string_view owner = Ip6OptionOwner(option);
+    const bool fits = [&] {
+        switch (command.Helper) {
+        case TIp6Command::Nat64:
+            return owner == "--nat64";
+        case TIp6Command::UniqueLocal:
+            return owner == "--ula";
+        case TIp6Command::Random:
+            return owner == "--random";
+        default:
+            return false;
+        }
+    }();
+    // Every option given must belong to the helper: the first that does not is named.
+    const bool nat64 = !command.Nat64Prefix.empty(), ula = !command.UlaTime.empty() ||
+                                                           !command.UlaId.empty();
+    const bool random = !command.RandomLength.empty() || command.Distinct || command.Private;
+    return fits && (command.Helper == TIp6Command::Nat64 || !nat64) &&
+           (command.Helper == TIp6Command::UniqueLocal || !ula) &&
+           (command.Helper == TIp6Command::Random || !random);
+}
+
 } // namespace
 
 std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand& command) {
@@ -61,6 +109,7 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
     bool merge = false;
     bool grep = false;
     std::string_view grepOption; // the first option given that only --grep takes
+    std::string_view ip6Option;  // the first option given that only an IPv6 helper takes
     bool ranges = false, addresses = false;
     int operations = 0; // --split, --plan, --plan-file, --merge, --grep, --diff, --overlaps
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -89,6 +138,14 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
         } else if (arg == "--diff" || arg == "--overlaps") {
             command.Operation = arg == "--diff" ? TCommand::Diff : TCommand::Overlaps;
             ++operations;
+        } else if (const auto helper = Ip6HelperNamed(arg)) {
+            command.Ip6.Helper = *helper;
+            command.Operation = TCommand::Ip6Helper;
+            ++operations;
+        } else if (arg == "--distinct" || arg == "--private") {
+            (arg == "--distinct" ? command.Ip6.Distinct : command.Ip6.Private) = true;
+            if (ip6Option.empty())
+                ip6Option = arg;
         } else if (arg == "--count") {
             command.Answer.Count = true;
         } else if (arg == "--ranges") {
@@ -108,7 +165,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             // The options with a value; a name before another that begins with it.
             constexpr std::string_view Named[] = {
                 "--split",     "--plan-file", "--plan", "--exclude",
-                "--intersect", "--fields",    "--grep",
+                "--intersect", "--fields",    "--grep",     "--nat64-prefix",
+                "--ula-time",  "--ula-id",    "--random", "--length",
             };
             std::string_view name, value;
             for (const std::string_view option : Named) {
@@ -134,6 +192,19 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                 grep = true;
                 ++operations;
                 command.Grep.List = value;
+            } else if (name == "--random") {
+                ++operations;
+                command.Operation = TCommand::Ip6Helper;
+                command.Ip6.Helper = TIp6Command::Random;
+                command.Ip6.RandomCount = value;
+            } else if (name == "--nat64-prefix" || name == "--ula-time" || name == "--ula-id" ||
+                       name == "--length") {
+                (name == "--nat64-prefix" ? command.Ip6.Nat64Prefix
+                 : name == "--ula-time"   ? command.Ip6.UlaTime
+                 : name == "--ula-id"     ? command.Ip6.UlaId
+                                          : command.Ip6.RandomLength) = value;
+                if (ip6Option.empty())
+                    ip6Option = name;
             } else if (name == "--exclude") {
                 command.Lists.Excluded.push_back(value);
             } else if (name == "--intersect") {
@@ -154,7 +225,11 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
     const bool sets = merge || (lists && !plan);
     if (operations > 1 || (sets && operations == 1 && !merge))
         return UsageError("zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, "
-                          "--grep, --diff a --overlaps");
+                          "--grep, --diff, --overlaps, --nat64, --6to4, --mapped, --teredo, "
+                          "--eui64, --ula a --random");
+    if (!ip6Option.empty() && !Ip6OptionFits(command.Ip6, ip6Option))
+        return UsageError("volba " + std::string(ip6Option) + " patří k " +
+                          std::string(Ip6OptionOwner(ip6Option)));
     if (!grep && !grepOption.empty())
         return UsageError("volba " + std::string(grepOption) + " patří k --grep");
     if (plan && !command.Lists.Intersected.empty())
@@ -190,6 +265,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                 static_cast<std::size_t>(std::count(names->begin(), names->end(), "-"));
         if (standardInputs > 1)
             return UsageError("standardní vstup lze jako seznam číst jen jednou");
+    } else if (command.Operation == TCommand::Ip6Helper) {
+        // Each helper counts its operands itself.
     } else if (command.Operands.size() == 1 && command.Operands[0] == "-") {
         if (operations > 0)
             return UsageError("'-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan");
