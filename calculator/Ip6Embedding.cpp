@@ -118,16 +118,18 @@ std::array<char, 17> MacText(const TMacAddress& mac) noexcept {
 std::uint64_t Eui64InterfaceId(const TMacAddress& mac) noexcept {
     const std::uint64_t first = mac[0] ^ 0x02u;
     return first << 56 | std::uint64_t{mac[1]} << 48 | std::uint64_t{mac[2]} << 40 |
-           std::uint64_t{0xFFFE} << 24 | std::uint64_t{mac[3]} << 16 |
-           std::uint64_t{mac[4]} << 8 | mac[5];
+           std::uint64_t{0xFFFE} << 24 | std::uint64_t{mac[3]} << 16 | std::uint64_t{mac[4]} << 8 |
+           mac[5];
 }
 
 std::optional<TMacAddress> MacOfInterfaceId(std::uint64_t id) noexcept {
     if ((id >> 24 & 0xFFFF) != 0xFFFE)
         return std::nullopt;
     return TMacAddress{static_cast<std::uint8_t>((id >> 56) ^ 0x02u),
-                       static_cast<std::uint8_t>(id >> 48), static_cast<std::uint8_t>(id >> 40),
-                       static_cast<std::uint8_t>(id >> 16), static_cast<std::uint8_t>(id >> 8),
+                       static_cast<std::uint8_t>(id >> 48),
+                       static_cast<std::uint8_t>(id >> 40),
+                       static_cast<std::uint8_t>(id >> 16),
+                       static_cast<std::uint8_t>(id >> 8),
                        static_cast<std::uint8_t>(id)};
 }
 

@@ -12,8 +12,9 @@
 /// Seconds from NTP's era (1900-01-01) to the Unix epoch (1970-01-01).
 inline constexpr std::uint64_t NtpUnixOffset = 2208988800;
 
-/// Unix time (seconds and nanoseconds since 1970, seconds < 2^32 - NtpUnixOffset) in NTP's
-/// 64-bit format: 32 bits of seconds since 1900, 32 bits of fraction.
+/// Unix time (seconds and nanoseconds since 1970) in NTP's
+/// 64-bit format: 32 bits of seconds since 1900 (from 2036 on, of the next era: the seconds
+/// wrap, as NTP's do), 32 bits of fraction.
 constexpr std::uint64_t NtpTime(std::uint64_t seconds, std::uint32_t nanoseconds) noexcept {
     return (seconds + NtpUnixOffset) << 32 | (std::uint64_t{nanoseconds} << 32) / 1000000000;
 }

@@ -369,10 +369,12 @@ void WriteTable(TOutput& output, const TIp6Network& network) {
         {"Počet sítí /48:", subnets(48)},
         {"Druh:", KindCaption(Ip6AddressKind(address))},
         {"IPv4:", ipv4 ? dotted.View() : std::string_view()},
-        {"Vložení IPv4:", EmbeddingWords[static_cast<std::size_t>(Ipv4EmbeddingOf(address))].Caption},
+        {"Vložení IPv4:",
+         EmbeddingWords[static_cast<std::size_t>(Ipv4EmbeddingOf(address))].Caption},
         {"Server Teredo:", teredo ? server.View() : std::string_view()},
         {"Port klienta:", port},
-        {"MAC adresa:", mac ? std::string_view(macText.data(), macText.size()) : std::string_view()},
+        {"MAC adresa:",
+         mac ? std::string_view(macText.data(), macText.size()) : std::string_view()},
         {"DNS PTR:", reverse.View()},
     };
     WriteCaptionedRows(output, rows);

@@ -84,8 +84,9 @@ TAddressEntry AddressOperand(const TCommand& command, std::string_view option) {
     const bool lone = (entry.Kind == TEntryKind::Ip4Network && entry.Ip4.Length == 32) ||
                       (entry.Kind == TEntryKind::Ip6Network && entry.Ip6.Length == 128);
     if (!lone)
-        throw Exception(fmt::format(FMT_COMPILE("Volba {} převádí adresu, ne síť ani rozsah: „{}“."),
-                                    option, command.Operands[0]));
+        throw Exception(
+            fmt::format(FMT_COMPILE("Volba {} převádí adresu, ne síť ani rozsah: „{}“."), option,
+                        command.Operands[0]));
     return entry;
 }
 
@@ -123,9 +124,9 @@ int WriteNat64(const TCommand& command, TResults& results) {
         ipv6 = entry.Ip6.Address;
         const std::optional<std::uint32_t> carried = Nat64Ipv4(prefix, ipv6);
         if (!carried)
-            throw Exception(fmt::format(
-                FMT_COMPILE("Adresa {} nenese adresu IPv4 pod prefixem NAT64 {}."), Text(ipv6),
-                NetworkText(prefix)));
+            throw Exception(
+                fmt::format(FMT_COMPILE("Adresa {} nenese adresu IPv4 pod prefixem NAT64 {}."),
+                            Text(ipv6), NetworkText(prefix)));
         ipv4 = *carried;
     }
     if (command.Check)
@@ -194,8 +195,8 @@ int WriteTeredo(const TCommand& command, TResults& results) {
         address = AddressOperand(command, "--teredo").Ip6.Address;
         const std::optional<TTeredo> read = TeredoParts(address);
         if (!read)
-            throw Exception(fmt::format(
-                FMT_COMPILE("Adresa {} není adresa Teredo (2001::/32)."), Text(address)));
+            throw Exception(fmt::format(FMT_COMPILE("Adresa {} není adresa Teredo (2001::/32)."),
+                                        Text(address)));
         parts = *read;
     } else {
         throw Exception("Volba --teredo potřebuje adresu IPv6, nebo SERVER, KLIENTA a PORT.");
@@ -313,7 +314,8 @@ int WriteUniqueLocal(const TCommand& command, TResults& results) {
         const std::string_view fraction =
             dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
         std::uint64_t seconds = 0;
-        const auto [end, error] = std::from_chars(whole.data(), whole.data() + whole.size(), seconds);
+        const auto [end, error] =
+            std::from_chars(whole.data(), whole.data() + whole.size(), seconds);
         const bool digits = std::all_of(fraction.begin(), fraction.end(),
                                         [](char c) { return c >= '0' && c <= '9'; });
         if (whole.empty() || error != std::errc{} || end != whole.data() + whole.size() ||
@@ -338,13 +340,13 @@ int WriteUniqueLocal(const TCommand& command, TResults& results) {
                             "šestnáctkových číslic) nebo adresu MAC (12)."),
                 command.Ip6.UlaId));
         // A MAC address gives its modified EUI-64, as an interface identifier is made.
-        identifier = digits == 16 ? *id
-                                  : Eui64InterfaceId({static_cast<std::uint8_t>(*id >> 40),
-                                                      static_cast<std::uint8_t>(*id >> 32),
-                                                      static_cast<std::uint8_t>(*id >> 24),
-                                                      static_cast<std::uint8_t>(*id >> 16),
-                                                      static_cast<std::uint8_t>(*id >> 8),
-                                                      static_cast<std::uint8_t>(*id)});
+        identifier =
+            digits == 16
+                ? *id
+                : Eui64InterfaceId(
+                      {static_cast<std::uint8_t>(*id >> 40), static_cast<std::uint8_t>(*id >> 32),
+                       static_cast<std::uint8_t>(*id >> 24), static_cast<std::uint8_t>(*id >> 16),
+                       static_cast<std::uint8_t>(*id >> 8), static_cast<std::uint8_t>(*id)});
         source = "given";
     } else if (const auto machine = MachineIdentifier()) {
         identifier = machine->first;
@@ -363,10 +365,10 @@ int WriteUniqueLocal(const TCommand& command, TResults& results) {
     const std::uint64_t globalId = UniqueLocalGlobalId(digest);
     if (command.Check)
         return 0;
-    const std::string sourceCaption =
-        source == "given"    ? "zadaný"
-        : source == "random" ? "náhodný (žádné rozhraní nemá adresu MAC)"
-                             : "z adresy MAC rozhraní " + source.substr(10);
+    const std::string sourceCaption = source == "given" ? "zadaný"
+                                      : source == "random"
+                                          ? "náhodný (žádné rozhraní nemá adresu MAC)"
+                                          : "z adresy MAC rozhraní " + source.substr(10);
     WriteFacts(results,
                {{"Síť:", TKey::Network, NetworkText(UniqueLocalPrefix(globalId))},
                 {"Globální ID:", TKey::GlobalId, fmt::format(FMT_COMPILE("{:010x}"), globalId)},
@@ -423,9 +425,8 @@ int WriteRandom(const TCommand& command, TResults& results) {
                 FMT_COMPILE("Různých privátních sítí /{} lze najednou vybrat nejvýš {}, ne {}."),
                 blocks.BlockLength, PrivateNetworkCount(blocks.BlockLength) / 2, count));
         if (exponent < 64 && count > (std::uint64_t{1} << exponent))
-            throw Exception(fmt::format(
-                FMT_COMPILE("Různých výsledků je nejvýš {}, ne {}."), std::uint64_t{1} << exponent,
-                count));
+            throw Exception(fmt::format(FMT_COMPILE("Různých výsledků je nejvýš {}, ne {}."),
+                                        std::uint64_t{1} << exponent, count));
         if (count > MostDistinct)
             throw Exception(fmt::format(
                 FMT_COMPILE("S --distinct lze najednou vybrat nejvýš {} výsledků, ne {}."),

@@ -94,8 +94,8 @@ bool Ip6OptionFits(const TIp6Command& command, std::string_view option) noexcept
         }
     }();
     // Every option given must belong to the helper: the first that does not is named.
-    const bool nat64 = !command.Nat64Prefix.empty(), ula = !command.UlaTime.empty() ||
-                                                           !command.UlaId.empty();
+    const bool nat64 = !command.Nat64Prefix.empty(),
+               ula = !command.UlaTime.empty() || !command.UlaId.empty();
     const bool random = !command.RandomLength.empty() || command.Distinct || command.Private;
     return fits && (command.Helper == TIp6Command::Nat64 || !nat64) &&
            (command.Helper == TIp6Command::UniqueLocal || !ula) &&
@@ -164,9 +164,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
         } else {
             // The options with a value; a name before another that begins with it.
             constexpr std::string_view Named[] = {
-                "--split",     "--plan-file", "--plan", "--exclude",
-                "--intersect", "--fields",    "--grep",     "--nat64-prefix",
-                "--ula-time",  "--ula-id",    "--random", "--length",
+                "--split", "--plan-file",    "--plan",     "--exclude", "--intersect", "--fields",
+                "--grep",  "--nat64-prefix", "--ula-time", "--ula-id",  "--random",    "--length",
             };
             std::string_view name, value;
             for (const std::string_view option : Named) {

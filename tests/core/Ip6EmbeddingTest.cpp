@@ -53,9 +53,8 @@ TEST(Ip6Embedding, Nat64ExamplesOfRfc6052) {
 
 TEST(Ip6Embedding, Nat64RefusesWhatRfc6052DoesNotAllow) {
     for (std::uint32_t length = 0; length <= 128; ++length)
-        EXPECT_EQ(IsNat64PrefixLength(length),
-                  length == 32 || length == 40 || length == 48 || length == 56 ||
-                      length == 64 || length == 96)
+        EXPECT_EQ(IsNat64PrefixLength(length), length == 32 || length == 40 || length == 48 ||
+                                                   length == 56 || length == 64 || length == 96)
             << length;
     const TIp6Network prefix{Read("2001:db8::"), 32};
     // Bits 64..71 set, or an address under another prefix, carry no IPv4 address.
@@ -97,14 +96,14 @@ TEST(Ip6Embedding, TeredoExampleOfRfc4380) {
 
 TEST(Ip6Embedding, MacAddressSpellings) {
     const TMacAddress mac{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
-    for (const char* text : {"00:11:22:33:44:55", "00-11-22-33-44-55", "0011.2233.4455",
-                             "00:11:22:33:44:55"})
+    for (const char* text :
+         {"00:11:22:33:44:55", "00-11-22-33-44-55", "0011.2233.4455", "00:11:22:33:44:55"})
         EXPECT_EQ(ReadMacAddress(text), mac) << text;
     EXPECT_EQ(ReadMacAddress("AA:bb:CC:dd:EE:ff"),
               (TMacAddress{0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff}));
-    for (const char* text : {"", "00:11:22:33:44", "00:11:22:33:44:55:66", "00:11-22:33:44:55",
-                             "0011.2233.445", "00.11.22.33.44.55", "00:11:22:33:44:5g",
-                             "0011:2233:4455", " 00:11:22:33:44:55"})
+    for (const char* text :
+         {"", "00:11:22:33:44", "00:11:22:33:44:55:66", "00:11-22:33:44:55", "0011.2233.445",
+          "00.11.22.33.44.55", "00:11:22:33:44:5g", "0011:2233:4455", " 00:11:22:33:44:55"})
         EXPECT_EQ(ReadMacAddress(text), std::nullopt) << text;
     const std::array<char, 17> text = MacText({0xaa, 0xbb, 0xcc, 0x0d, 0xee, 0xff});
     EXPECT_EQ(std::string(text.data(), text.size()), "aa:bb:cc:0d:ee:ff");
