@@ -433,10 +433,13 @@ void WriteSplitRow(TOutput& output, const TIp6Network& subnet) {
     PutIp6SubnetRow(out, subnet);
 }
 
-constexpr std::size_t RequestColumn = 11, HostsColumn = 12;
+constexpr std::string_view HostsCaption = "Počet hostitelů", NameCaption = "Název";
+// Each column as wide as its caption and two blanks.
+constexpr std::size_t RequestColumn = 11, HostsColumn = 17;
 
-// The request column: its number, or "volné" for free space.
-void PutRequest(TWriter& out, std::size_t request) {
+// The request column: its number, or "volné" for free space; then its name's column when the
+// table has one.
+void PutRequest(TWriter& out, std::size_t request, std::string_view name, std::size_t nameWidth) {
     constexpr std::string_view Free = "volné";
     if (request == 0) {
         out.Put(Free);
@@ -444,28 +447,47 @@ void PutRequest(TWriter& out, std::size_t request) {
     } else {
         SeparateAfter(out, out.PutNumber(request), RequestColumn);
     }
+    if (nameWidth != 0)
+        SeparateAfter(out, PutForTerminal(out, name), nameWidth);
 }
 
 // The keys of a plan's entry before its subnet's keys.
-void PutRequestKeys(TRecord& r, std::size_t request, TKey key, std::uint64_t requested) {
+void PutRequestKeys(TRecord& r, std::size_t request, std::string_view name, TKey key,
+                    std::uint64_t requested) {
     if (request == 0) {
         r.Literal(TKey::Free, "true"sv);
     } else {
         r.Number(TKey::Request, request);
+        if (!name.empty())
+            r.UserText(TKey::Name, name);
         r.Number(key, requested);
     }
 }
 
-void WritePlanHeader(TOutput& output) {
-    TWriter out(output);
+void PutPlanHeader(TWriter& out, std::size_t nameWidth) {
     PutPadded(out, "Požadavek", RequestColumn);
-    PutPadded(out, "Hostitelů", HostsColumn);
+    if (nameWidth != 0)
+        PutPadded(out, NameCaption, nameWidth);
+}
+
+std::size_t PlanNameWidth(const TRequestNames& names) {
+    std::size_t longest = 0;
+    for (const std::string_view name : names)
+        longest = std::max(longest, DisplayWidth(name));
+    return longest == 0 ? 0 : std::max(longest, DisplayWidth(NameCaption)) + 2;
+}
+
+void WritePlanHeader(TOutput& output, std::size_t nameWidth) {
+    TWriter out(output);
+    PutPlanHeader(out, nameWidth);
+    PutPadded(out, HostsCaption, HostsColumn);
     PutSubnetHeader(out);
 }
 
-void WritePlanRow(TOutput& output, const TPlanEntry& entry) {
+void WritePlanRow(TOutput& output, const TPlanEntry& entry, std::string_view name,
+                  std::size_t nameWidth) {
     TWriter out(output);
-    PutRequest(out, entry.Request);
+    PutRequest(out, entry.Request, name, nameWidth);
     if (entry.Request == 0) {
         SeparateAfter(out, 0, HostsColumn);
     } else if (entry.RequestedHosts == 0) { // a prefix length
@@ -477,31 +499,34 @@ void WritePlanRow(TOutput& output, const TPlanEntry& entry) {
     PutSubnetRow(out, entry.Subnet);
 }
 
-void WritePlanRecord(TOutput& output, const TPlanEntry& entry, TFieldList* fields) {
+void WritePlanRecord(TOutput& output, const TPlanEntry& entry, TFieldList* fields,
+                     std::string_view name) {
     TRecord record(output, fields);
     if (entry.Request != 0 && entry.RequestedHosts == 0)
-        PutRequestKeys(record, entry.Request, TKey::RequestedPrefix, entry.RequestedLength);
+        PutRequestKeys(record, entry.Request, name, TKey::RequestedPrefix, entry.RequestedLength);
     else
-        PutRequestKeys(record, entry.Request, TKey::RequestedHosts, entry.RequestedHosts);
+        PutRequestKeys(record, entry.Request, name, TKey::RequestedHosts, entry.RequestedHosts);
     PutSubnetKeys(record, entry.Subnet);
     record.End();
 }
 
-void WriteIp6PlanHeader(TOutput& output) {
+void WriteIp6PlanHeader(TOutput& output, std::size_t nameWidth) {
     TWriter out(output);
-    PutPadded(out, "Požadavek", RequestColumn);
+    PutPlanHeader(out, nameWidth);
     PutIp6SubnetHeader(out);
 }
 
-void WritePlanRow(TOutput& output, const TIp6PlanEntry& entry) {
+void WritePlanRow(TOutput& output, const TIp6PlanEntry& entry, std::string_view name,
+                  std::size_t nameWidth) {
     TWriter out(output);
-    PutRequest(out, entry.Request);
+    PutRequest(out, entry.Request, name, nameWidth);
     PutIp6SubnetRow(out, entry.Subnet);
 }
 
-void WritePlanRecord(TOutput& output, const TIp6PlanEntry& entry, TFieldList* fields) {
+void WritePlanRecord(TOutput& output, const TIp6PlanEntry& entry, TFieldList* fields,
+                     std::string_view name) {
     TRecord record(output, fields);
-    PutRequestKeys(record, entry.Request, TKey::RequestedPrefix, entry.RequestedLength);
+    PutRequestKeys(record, entry.Request, name, TKey::RequestedPrefix, entry.RequestedLength);
     PutIp6SubnetKeys(record, entry.Subnet);
     record.End();
 }

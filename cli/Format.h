@@ -81,17 +81,24 @@ void WriteSplitRow(TOutput& out, const TSubnetValues& subnet);
 void WriteIp6SplitHeader(TOutput& out);
 void WriteSplitRow(TOutput& out, const TIp6Network& subnet);
 
-/// The plan table; a request of a prefix length shows "/N" among the host counts.
-void WritePlanHeader(TOutput& out);
-void WritePlanRow(TOutput& out, const TPlanEntry& entry);
+/// The plan table: the request's number ("volné" for free space), its name when a request
+/// has one, the host count asked for ("/N" for a prefix length), then the subnet's columns.
+/// nameWidth is PlanNameWidth's: 0 for a table without names.
+std::size_t PlanNameWidth(const TRequestNames& names);
+void WritePlanHeader(TOutput& out, std::size_t nameWidth = 0);
+void WritePlanRow(TOutput& out, const TPlanEntry& entry, std::string_view name = {},
+                  std::size_t nameWidth = 0);
 /// {"request":1,"requested_hosts":100,...}, {"request":1,"requested_prefix":26,...} or
-/// {"free":true,...} and the subnet's keys.
-void WritePlanRecord(TOutput& out, const TPlanEntry& entry, TFieldList* fields = nullptr);
+/// {"free":true,...} and the subnet's keys; "name" after "request" when the request has one.
+void WritePlanRecord(TOutput& out, const TPlanEntry& entry, TFieldList* fields = nullptr,
+                     std::string_view name = {});
 
-void WriteIp6PlanHeader(TOutput& out);
-void WritePlanRow(TOutput& out, const TIp6PlanEntry& entry);
+void WriteIp6PlanHeader(TOutput& out, std::size_t nameWidth = 0);
+void WritePlanRow(TOutput& out, const TIp6PlanEntry& entry, std::string_view name = {},
+                  std::size_t nameWidth = 0);
 /// {"request":1,"requested_prefix":64,...} or {"free":true,...} and the network's keys.
-void WritePlanRecord(TOutput& out, const TIp6PlanEntry& entry, TFieldList* fields = nullptr);
+void WritePlanRecord(TOutput& out, const TIp6PlanEntry& entry, TFieldList* fields = nullptr,
+                     std::string_view name = {});
 
 /// The input (escaped), then the network's row or the refusal's message (escaped); a range
 /// gives a row for each of the fewest networks that cover it, each beginning with the input.

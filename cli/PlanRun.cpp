@@ -1,5 +1,5 @@
 // --plan and --plan-file: a subnet for each request, largest first, then the free rest;
-// around the networks of --exclude lists.
+// around the networks of --exclude lists. A request's name is shown with its subnet.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,22 +16,25 @@
 namespace {
 
 // A plan is made whole before anything is printed, so a refusal prints nothing: the request
-// that found no room, or the plan's entries (after its header in the table).
+// that found no room, or the plan's entries (after its header in the table), each with the
+// name of its request.
 template <class TNetwork, class TRequest, class TPlanOf>
 int ShowPlan(const TCommand& command, TResults& results, const TNetwork& network,
-             const std::vector<TRequest>& requests, const TPlanOf& plan,
-             void (*writeHeader)(TOutput&)) {
+             const std::vector<TRequest>& requests, const TRequestNames& names, const TPlanOf& plan,
+             void (*writeHeader)(TOutput&, std::size_t)) {
     if (plan.Unplaced)
-        return Refuse(UnplacedRequestMessage(network, requests, *plan.Unplaced));
+        return Refuse(UnplacedRequestMessage(network, requests, *plan.Unplaced, names));
     if (command.Check)
         return 0;
+    const std::size_t nameWidth = PlanNameWidth(names);
     if (results.Table())
-        writeHeader(results.Out());
+        writeHeader(results.Out(), nameWidth);
     for (const auto& entry : plan.Entries) {
+        const std::string_view name = entry.Request == 0 ? "" : names[entry.Request - 1];
         if (results.Table())
-            WritePlanRow(results.Out(), entry);
+            WritePlanRow(results.Out(), entry, name, nameWidth);
         else
-            WritePlanRecord(results.Out(), entry, results.Fields());
+            WritePlanRecord(results.Out(), entry, results.Fields(), name);
     }
     return Finish(results.Out(), 0);
 }
@@ -47,10 +50,11 @@ TAddressSets UsedAddresses(const TCommand& command) {
 
 int RunIp6Plan(const TCommand& command, std::string_view list, const TIp6Network& network,
                TResults& results) {
-    const std::vector<std::uint32_t> lengths = ParseIp6PlanLengths(list);
+    TRequestNames names;
+    const std::vector<std::uint32_t> lengths = ParseIp6PlanLengths(list, &names);
     const TAddressSets used = UsedAddresses(command);
-    return ShowPlan(command, results, network, lengths, PlanIp6Subnets(network, lengths, used.Ipv6),
-                    WriteIp6PlanHeader);
+    return ShowPlan(command, results, network, lengths, names,
+                    PlanIp6Subnets(network, lengths, used.Ipv6), WriteIp6PlanHeader);
 }
 
 // The requests of --plan-file as one list.
@@ -70,8 +74,9 @@ int RunPlan(const TCommand& command, TResults& results) {
     if (entry.Kind == TEntryKind::Ip6Network)
         return RunIp6Plan(command, list, entry.Ip6, results);
     const TSubnetValues& network = entry.Ip4;
-    const std::vector<TPlanRequest> requests = ParsePlanRequests(list);
+    TRequestNames names;
+    const std::vector<TPlanRequest> requests = ParsePlanRequests(list, &names);
     const TAddressSets used = UsedAddresses(command);
-    return ShowPlan(command, results, network, requests, PlanSubnets(network, requests, used.Ipv4),
-                    WritePlanHeader);
+    return ShowPlan(command, results, network, requests, names,
+                    PlanSubnets(network, requests, used.Ipv4), WritePlanHeader);
 }

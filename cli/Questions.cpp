@@ -111,7 +111,9 @@ void WriteSizes(TResults& results, std::span<const TSizeRow> rows) {
     }
     // Columns as wide as their widest value or caption.
     const bool changes = !rows.empty() && rows[0].Change.Sign != '\0';
-    std::size_t networksWidth = 4; // the columns of "Sítí"
+    constexpr std::string_view NetworksCaption = "Počet sítí";
+    constexpr std::size_t NetworksCaptionColumns = 10;
+    std::size_t networksWidth = NetworksCaptionColumns;
     std::vector<std::string> networks, addresses;
     for (const TSizeRow& row : rows) {
         networks.push_back(std::to_string(row.Size.Networks));
@@ -127,8 +129,8 @@ void WriteSizes(TResults& results, std::span<const TSizeRow> rows) {
     if (changes)
         column("Změna"sv, 5, 5);
     column("Verze"sv, 5, 5);
-    column("Sítí"sv, 4, networksWidth);
-    w.Put("Adres\n"sv);
+    column(NetworksCaption, NetworksCaptionColumns, networksWidth);
+    w.Put("Počet adres\n"sv);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (changes)
             column(std::string_view(&rows[i].Change.Sign, 1), 1, 5);

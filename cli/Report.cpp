@@ -7,7 +7,6 @@
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
-#include "Help.h"
 #include "TextEscape.h"
 
 namespace {
@@ -32,9 +31,7 @@ int Refuse(std::string_view message) {
 
 int UsageError(std::string_view reason) {
     std::string text = "sitomer-cli: ";
-    text.append(TerminalText(reason)).append("\n");
-    text.append(UsageText);
-    text.append("Nápověda: sitomer-cli --help\n");
+    text.append(TerminalText(reason)).append(" (nápověda: sitomer-cli --help)\n");
     Write(stderr, text);
     return ExitUsage;
 }

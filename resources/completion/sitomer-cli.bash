@@ -6,6 +6,7 @@
 _sitomer_cli_options=(
     --json:
     --fields:keys
+    -q:
     --check:
     --split:value
     --plan:value
@@ -16,9 +17,12 @@ _sitomer_cli_options=(
     --exclude:file
     --intersect:file
     --grep:file
+    -v:
     --invert:
+    -c:
     --count:
     --no-filename:
+    -H:
     --with-filename:
     --ranges:
     --addresses:
@@ -37,12 +41,13 @@ _sitomer_cli_options=(
     --private:
     -h:
     --help:
+    -V:
     --version:
 )
 
 # Every key of the JSON objects the program writes, for --fields.
 _sitomer_cli_keys=(
-    version input error request requested_hosts requested_prefix free change
+    version input error request name requested_hosts requested_prefix free change
     address address_binary address_full mask mask_binary wildcard prefix
     network network_binary broadcast broadcast_binary first first_binary
     last last_binary last_address hosts networks addresses kind class hex reverse_dns ipv4

@@ -6,7 +6,7 @@
 # keys already typed before the last comma.
 function __sitomer_cli_keys
     set -l done (string replace -r '[^,]*$' '' -- (commandline -ct | string replace -r '^--fields=' ''))
-    for key in version input error request requested_hosts requested_prefix free change \
+    for key in version input error request name requested_hosts requested_prefix free change \
             address address_binary address_full mask mask_binary wildcard prefix \
             network network_binary broadcast broadcast_binary first first_binary \
             last last_binary last_address hosts networks addresses kind class hex reverse_dns ipv4 \
@@ -23,7 +23,7 @@ complete -c sitomer-cli -n '__fish_seen_argument -l merge -l diff -l overlaps -l
 # One option a line.
 complete -c sitomer-cli -l json -d 'JSON s anglickými klíči místo tabulky'
 complete -c sitomer-cli -l fields -x -a '(__sitomer_cli_keys)' -d 'jen hodnoty jmenovaných klíčů JSON'
-complete -c sitomer-cli -l check -d 'jen návratový kód: vstup přijat, nebo odmítnut'
+complete -c sitomer-cli -s q -l check -d 'jen návratový kód: vstup přijat, nebo odmítnut'
 complete -c sitomer-cli -l split -x -d 'každá podsíť /N sítě'
 complete -c sitomer-cli -l plan -x -d 'podsíť každému požadavku'
 complete -c sitomer-cli -l plan-file -r -F -d 'požadavky ze souboru'
@@ -33,10 +33,10 @@ complete -c sitomer-cli -l overlaps -d 'dvojice položek seznamů, které mají 
 complete -c sitomer-cli -l exclude -r -F -d 'odebere, co pokrývá seznam'
 complete -c sitomer-cli -l intersect -r -F -d 'ponechá jen, co pokrývá seznam'
 complete -c sitomer-cli -l grep -r -F -d 'řádky s adresou pokrytou seznamem'
-complete -c sitomer-cli -l invert -d 's --grep: řádky, které --grep nevypíše'
-complete -c sitomer-cli -l count -d 'jen počet: vybraných řádků, nebo sítí a adres výsledku'
+complete -c sitomer-cli -s v -l invert -d 's --grep: řádky, které --grep nevypíše'
+complete -c sitomer-cli -s c -l count -d 'jen počet: vybraných řádků, nebo sítí a adres výsledku'
 complete -c sitomer-cli -l no-filename -d 's --grep: jméno souboru před řádkem nikdy'
-complete -c sitomer-cli -l with-filename -d 's --grep: jméno souboru před řádkem vždy'
+complete -c sitomer-cli -s H -l with-filename -d 's --grep: jméno souboru před řádkem vždy'
 complete -c sitomer-cli -l ranges -d 'výsledek jako rozsahy PRVNÍ-POSLEDNÍ'
 complete -c sitomer-cli -l addresses -d 'výsledek jako každá jeho adresa'
 complete -c sitomer-cli -l nat64 -d 'adresa IPv4 pod prefixem NAT64, nebo IPv4 z adresy NAT64'
@@ -53,4 +53,4 @@ complete -c sitomer-cli -l length -x -d 's --random: délka prefixu náhodných 
 complete -c sitomer-cli -l distinct -d 's --random: navzájem různé výsledky'
 complete -c sitomer-cli -l private -d 's --random: sítě v privátních blocích IPv4'
 complete -c sitomer-cli -s h -l help -d 'vypíše nápovědu'
-complete -c sitomer-cli -l version -d 'vypíše verzi'
+complete -c sitomer-cli -s V -l version -d 'vypíše verzi'

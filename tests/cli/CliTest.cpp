@@ -292,35 +292,35 @@ TEST(SitomerCli, RefusedInputPrintsTheWindowsMessageAndExits1) {
     ExpectRuns(cases, 1, true);
 }
 
-TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
-    const std::string usage = std::string(Usage) + "Nápověda: sitomer-cli --help\n";
+TEST(SitomerCli, UsageErrorsPrintOneLineAndExit2) {
+    const std::string usage = " (nápověda: sitomer-cli --help)\n";
     const std::string operands =
-        "sitomer-cli: očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA\n" + usage;
+        "sitomer-cli: očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA" + usage;
     const std::string operations =
         "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, --grep, "
-        "--diff, --overlaps, --nat64, --6to4, --mapped, --teredo, --eui64, --ula a --random\n" +
+        "--diff, --overlaps, --nat64, --6to4, --mapped, --teredo, --eui64, --ula a --random" +
         usage;
     const std::string count = "sitomer-cli: volba --count počítá řádky --grep, nebo výsledek "
-                              "--merge, --exclude, --intersect, --diff, rozsahu nebo sítě\n" +
+                              "--merge, --exclude, --intersect, --diff, rozsahu nebo sítě" +
                               usage;
     const std::string shapeOf = "sitomer-cli: volby --ranges a --addresses mění jen výsledek "
-                                "--merge, --exclude, --intersect a --diff\n" +
+                                "--merge, --exclude, --intersect a --diff" +
                                 usage;
     const std::string shapeWith = "sitomer-cli: volby --ranges a --addresses nelze spojit spolu "
-                                  "ani s --json, --fields a --count\n" +
+                                  "ani s --json, --fields a --count" +
                                   usage;
-    const std::string input = "sitomer-cli: standardní vstup lze jako seznam číst jen jednou\n";
+    const std::string input = "sitomer-cli: standardní vstup lze jako seznam číst jen jednou";
     const TOutputCase cases[] = {
         {{}, operands},
         {{"10.0.0.0", "/8", "extra"}, operands},
         {{"--split", "26"}, operands},
-        {{"--split"}, "sitomer-cli: volba --split potřebuje hodnotu\n" + usage},
-        {{"10.0.0.0/8", "--plan"}, "sitomer-cli: volba --plan potřebuje hodnotu\n" + usage},
-        {{"--exclude"}, "sitomer-cli: volba --exclude potřebuje hodnotu\n" + usage},
+        {{"--split"}, "sitomer-cli: volba --split potřebuje hodnotu" + usage},
+        {{"10.0.0.0/8", "--plan"}, "sitomer-cli: volba --plan potřebuje hodnotu" + usage},
+        {{"--exclude"}, "sitomer-cli: volba --exclude potřebuje hodnotu" + usage},
         {{"--split", "26", "--plan", "1", "10.0.0.0/8"}, operations},
         {{"--plan", "1", "--plan-file", "p.txt", "10.0.0.0/8"}, operations},
         {{"--plan-file=", "10.0.0.0/8"},
-         "sitomer-cli: volba --plan-file potřebuje jméno souboru\n" + usage},
+         "sitomer-cli: volba --plan-file potřebuje jméno souboru" + usage},
         {{"--merge", "--split", "26", "a.txt"}, operations},
         {{"--exclude", "b.txt", "--split", "26", "a.txt"}, operations},
         {{"--merge", "-", "--exclude", "-"}, input + usage},
@@ -328,13 +328,13 @@ TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
         {{"--diff", "a.txt", "--overlaps", "b.txt"}, operations},
         {{"--diff", "a.txt", "--exclude", "b.txt"}, operations},
         {{"--diff", "a.txt"},
-         "sitomer-cli: volba --diff potřebuje dva seznamy: STARÝ a NOVÝ\n" + usage},
+         "sitomer-cli: volba --diff potřebuje dva seznamy: STARÝ a NOVÝ" + usage},
         {{"--diff", "-", "-"}, input + usage},
         {{"--overlaps", "a.txt", "-", "-"}, input + usage},
         {{"--plan", "1", "10.0.0.0/8", "--exclude", "-", "--exclude", "-"},
-         "sitomer-cli: standardní vstup lze číst jen jednou\n" + usage},
+         "sitomer-cli: standardní vstup lze číst jen jednou" + usage},
         {{"--plan", "1", "10.0.0.0/8", "--intersect", "a.txt"},
-         "sitomer-cli: volbu --intersect nelze spojit s --plan\n" + usage},
+         "sitomer-cli: volbu --intersect nelze spojit s --plan" + usage},
         {{"--count", "--split", "26", "10.0.0.0/24"}, count},
         {{"--count", "--overlaps", "a.txt"}, count},
         {{"--ranges", "10.0.0.1-10.0.0.9"}, shapeOf},
@@ -343,22 +343,42 @@ TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
         {{"--ranges", "--json", "--merge", "a.txt"}, shapeWith},
         {{"--addresses", "--count", "--diff", "a.txt", "b.txt"}, shapeWith},
         {{"--fields", "network", "--overlaps", "a.txt"},
-         "sitomer-cli: volbu --fields nelze spojit s --overlaps\n" + usage},
+         "sitomer-cli: volbu --fields nelze spojit s --overlaps" + usage},
         {{"--split", "26", "-"},
-         "sitomer-cli: '-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan\n" + usage},
-        {{"--splitx", "26", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „--splitx“\n" + usage},
+         "sitomer-cli: '-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan" + usage},
+        {{"--diff", "a.txt", "b.txt", "c.txt"},
+         "sitomer-cli: volba --diff potřebuje dva seznamy: STARÝ a NOVÝ" + usage},
+        // Requests separated by blanks are taken for operands.
+        {{"--plan", "50", "20", "10", "10.0.0.0/8"},
+         "sitomer-cli: požadavky volby --plan se oddělují čárkami: --plan 50,20,... SÍŤ" + usage},
+        {{"--plan", "50", "/26", "10.0.0.0/8"},
+         "sitomer-cli: požadavky volby --plan se oddělují čárkami: --plan 50,/26,... SÍŤ" + usage},
+        // A mistyped name is told the nearest one; a name far from every other is not.
+        {{"--splitx", "26", "10.0.0.0/8"},
+         "sitomer-cli: neznámá volba „--splitx“; myslíte --split?" + usage},
+        {{"--mrege", "a.txt"}, "sitomer-cli: neznámá volba „--mrege“; myslíte --merge?" + usage},
+        {{"--plan-fil=p.txt", "10.0.0.0/8"},
+         "sitomer-cli: neznámá volba „--plan-fil“; myslíte --plan-file?" + usage},
+        {{"-json", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „-json“; myslíte --json?" + usage},
+        {{"--verbose", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „--verbose“" + usage},
+        {{"-cx", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „-x“ v „-cx“" + usage},
+        {{"--json=yes", "10.0.0.0/8"}, "sitomer-cli: volba --json nebere hodnotu" + usage},
         {{"--fields", "network,mask,nework", "10.0.0.0/8"},
-         "sitomer-cli: neznámé pole „nework“ ve volbě --fields\n" + usage},
+         "sitomer-cli: neznámé pole „nework“ ve volbě --fields; myslíte network?" + usage},
         {{"--fields=network,", "10.0.0.0/8"},
-         "sitomer-cli: prázdné jméno pole ve volbě --fields „network,“\n" + usage},
+         "sitomer-cli: prázdné jméno pole ve volbě --fields „network,“" + usage},
         // An unknown option is echoed with its control characters escaped.
-        {{"--\x1b]0;TITLE\a"}, "sitomer-cli: neznámá volba „--\\x1b]0;TITLE\\x07“\n" + usage},
+        {{"--\x1b]0;TITLE\a"}, "sitomer-cli: neznámá volba „--\\x1b]0;TITLE\\x07“" + usage},
         {{"--json"}, operands},
-        {{"10.0.0.0", "/8", "--jsn"}, "sitomer-cli: neznámá volba „--jsn“\n" + usage},
+        {{"10.0.0.0", "/8", "--jsn"},
+         "sitomer-cli: neznámá volba „--jsn“; myslíte --json?" + usage},
         // Without "--" a leading '-' makes an option.
-        {{"-1.0.0.0", "/8"}, "sitomer-cli: neznámá volba „-1.0.0.0“\n" + usage},
+        {{"-1.0.0.0", "/8"},
+         "sitomer-cli: neznámá volba „-1.0.0.0“; operand, který začíná „-“, zadejte až za --" +
+             usage},
         // Usage errors are printed under --check too: they are faults of the script.
-        {{"--check", "--jsn", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „--jsn“\n" + usage},
+        {{"-q", "--jsn", "10.0.0.0/8"},
+         "sitomer-cli: neznámá volba „--jsn“; myslíte --json?" + usage},
     };
     ExpectRuns(cases, 2, true);
 }
@@ -491,22 +511,23 @@ TEST(SitomerCli, PlanPlacesLargestFirstAndListsTheFreeRest) {
     const TRun run = RunCli({"--plan", "20,100,1,50", "192.168.1.0/24"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(run.Out, "Požadavek  Hostitelů   Síť                Broadcast       První IP        "
-                       "Poslední IP     Počet IP\n"
-                       "2          100         192.168.1.0/25     192.168.1.127   192.168.1.1     "
-                       "192.168.1.126   126\n"
-                       "4          50          192.168.1.128/26   192.168.1.191   192.168.1.129   "
-                       "192.168.1.190   62\n"
-                       "1          20          192.168.1.192/27   192.168.1.223   192.168.1.193   "
-                       "192.168.1.222   30\n"
-                       "3          1           192.168.1.224/30   192.168.1.227   192.168.1.225   "
-                       "192.168.1.226   2\n"
-                       "volné                  192.168.1.228/30   192.168.1.231   192.168.1.229   "
-                       "192.168.1.230   2\n"
-                       "volné                  192.168.1.232/29   192.168.1.239   192.168.1.233   "
-                       "192.168.1.238   6\n"
-                       "volné                  192.168.1.240/28   192.168.1.255   192.168.1.241   "
-                       "192.168.1.254   14\n");
+    EXPECT_EQ(run.Out,
+              "Požadavek  Počet hostitelů  Síť                Broadcast       První IP        "
+              "Poslední IP     Počet IP\n"
+              "2          100              192.168.1.0/25     192.168.1.127   192.168.1.1     "
+              "192.168.1.126   126\n"
+              "4          50               192.168.1.128/26   192.168.1.191   192.168.1.129   "
+              "192.168.1.190   62\n"
+              "1          20               192.168.1.192/27   192.168.1.223   192.168.1.193   "
+              "192.168.1.222   30\n"
+              "3          1                192.168.1.224/30   192.168.1.227   192.168.1.225   "
+              "192.168.1.226   2\n"
+              "volné                       192.168.1.228/30   192.168.1.231   192.168.1.229   "
+              "192.168.1.230   2\n"
+              "volné                       192.168.1.232/29   192.168.1.239   192.168.1.233   "
+              "192.168.1.238   6\n"
+              "volné                       192.168.1.240/28   192.168.1.255   192.168.1.241   "
+              "192.168.1.254   14\n");
     const TRun json = RunCli({"--json", "--plan=126,62", "192.168.1.0/24"});
     EXPECT_EQ(json.Status, 0);
     const std::vector<std::string> lines = Lines(json.Out);
@@ -793,14 +814,15 @@ TEST(SitomerCliIp6, SplitAndPlanListSubnetsInAddressOrder) {
     // An IPv4 plan takes prefix lengths beside host counts.
     const TRun ipv4 = RunCli({"--plan", "/26,100", "192.168.1.0/24"});
     EXPECT_EQ(ipv4.Status, 0);
-    EXPECT_EQ(ipv4.Out, "Požadavek  Hostitelů   Síť                Broadcast       První IP        "
-                        "Poslední IP     Počet IP\n"
-                        "2          100         192.168.1.0/25     192.168.1.127   192.168.1.1     "
-                        "192.168.1.126   126\n"
-                        "1          /26         192.168.1.128/26   192.168.1.191   192.168.1.129   "
-                        "192.168.1.190   62\n"
-                        "volné                  192.168.1.192/26   192.168.1.255   192.168.1.193   "
-                        "192.168.1.254   62\n");
+    EXPECT_EQ(ipv4.Out,
+              "Požadavek  Počet hostitelů  Síť                Broadcast       První IP        "
+              "Poslední IP     Počet IP\n"
+              "2          100              192.168.1.0/25     192.168.1.127   192.168.1.1     "
+              "192.168.1.126   126\n"
+              "1          /26              192.168.1.128/26   192.168.1.191   192.168.1.129   "
+              "192.168.1.190   62\n"
+              "volné                       192.168.1.192/26   192.168.1.255   192.168.1.193   "
+              "192.168.1.254   62\n");
     const TRun ipv4Json = RunCli({"--json", "--plan", "/25", "192.168.1.0/24"});
     EXPECT_TRUE(ipv4Json.Out.starts_with(R"({"request":1,"requested_prefix":25,"version":4,)"))
         << ipv4Json.Out;
@@ -1039,6 +1061,64 @@ TEST(SitomerCliHelpers, CheckPrintsNothingAndAnswersByTheExitStatus) {
     }
 }
 
+// A request may carry a name: shown in its row, in its record after "request", and in the
+// refusal of a request that finds no room; the plan is the plan of the same requests unnamed.
+TEST(SitomerCliHelpers, PlanRequestsCarryTheirNames) {
+    const TRun run = RunCli({"--plan", "kancelář:50, lab : /26,20", "192.168.1.0/24"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, "Požadavek  Název     Počet hostitelů  Síť                Broadcast       "
+                       "První IP        Poslední IP     Počet IP\n"
+                       "1          kancelář  50               192.168.1.0/26     192.168.1.63    "
+                       "192.168.1.1     192.168.1.62    62\n"
+                       "2          lab       /26              192.168.1.64/26    192.168.1.127   "
+                       "192.168.1.65    192.168.1.126   62\n"
+                       "3                    20               192.168.1.128/27   192.168.1.159   "
+                       "192.168.1.129   192.168.1.158   30\n"
+                       "volné                                 192.168.1.160/27   192.168.1.191   "
+                       "192.168.1.161   192.168.1.190   30\n"
+                       "volné                                 192.168.1.192/26   192.168.1.255   "
+                       "192.168.1.193   192.168.1.254   62\n");
+
+    const std::vector<std::string> named =
+        Lines(RunCli({"--json", "--plan", "kancelář:50,/26,a.b-c_D:20", "192.168.1.0/24"}).Out);
+    const std::vector<std::string> unnamed =
+        Lines(RunCli({"--json", "--plan", "50,/26,20", "192.168.1.0/24"}).Out);
+    ASSERT_EQ(named.size(), unnamed.size());
+    EXPECT_EQ(named[0], R"({"request":1,"name":"kancelář",)" + unnamed[0].substr(13));
+    EXPECT_EQ(named[1], unnamed[1]);
+    EXPECT_EQ(named[2], R"({"request":3,"name":"a.b-c_D",)" + unnamed[2].substr(13));
+    EXPECT_EQ(named.back(), unnamed.back());
+    EXPECT_EQ(
+        RunCli({"--fields", "request,name,prefix", "--plan", "x:/64,/63", "2001:db8::/62"}).Out,
+        "2\t\t63\n1\tx\t64\n\t\t64\n");
+
+    // A plan file names its requests the same way; a bad name is refused at its line.
+    const TTempFile requests("kancelář:50 # office\nlab:/26, 20\n");
+    EXPECT_EQ(RunCli({"--plan-file", requests.Path, "192.168.1.0/24"}).Out, run.Out);
+    const TTempFile badName("kancelar:50\nsklad 2:20\n");
+    const std::string rule =
+        "“. Název má 1 až 32 znaků: písmena, i s diakritikou, číslice, „-“, „_“ a „.“.\n";
+    const TOutputCase refused[] = {
+        {{"--plan-file", badName.Path, "10.0.0.0/24"},
+         badName.Path + ":2: Neplatný název požadavku: „sklad 2" + rule},
+        {{"--plan", "sklad 2:20", "10.0.0.0/24"}, "Neplatný název požadavku: „sklad 2" + rule},
+        {{"--plan", ":20", "10.0.0.0/24"}, "Neplatný název požadavku: „" + rule},
+        {{"--plan", "x×y:20", "10.0.0.0/24"}, "Neplatný název požadavku: „x×y" + rule},
+        {{"--plan", std::string(33, 'a') + ":20", "10.0.0.0/24"},
+         "Neplatný název požadavku: „" + std::string(33, 'a') + rule},
+        // A name the rule refuses is still shown escaped.
+        {{"--plan", "\x1b[2J:20", "10.0.0.0/24"}, "Neplatný název požadavku: „\\x1b[2J" + rule},
+        {{"--plan", "velká:500,malá:20", "10.0.0.0/24"},
+         "Požadavek č. 1 „velká“ (hostitelů: 500, síť /23) se do sítě 10.0.0.0/24 nevejde.\n"},
+        {{"--plan", "v6:/47", "2001:db8::/48"},
+         "Požadavek č. 1 „v6“ (síť /47) se do sítě 2001:db8::/48 nevejde.\n"},
+    };
+    ExpectRuns(refused, 1, true);
+    // The longest name is taken.
+    EXPECT_EQ(RunCli({"--check", "--plan", std::string(32, 'a') + ":20", "10.0.0.0/24"}).Status, 0);
+}
+
 TEST(SitomerCliHelpers, PlanFileHoldsRequestsByLineAndComma) {
     const TTempFile requests("# office\n100\n50, 20 # lab\n\n/30\n");
     const TRun run = RunCli({"--plan-file", requests.Path, "192.168.1.0/24"});
@@ -1077,11 +1157,11 @@ TEST(SitomerCliQuestions, DiffWritesWhatNewAddsAndRemovesAndAnswersByItsStatus) 
          "removed\t10.0.1.0\t24\nadded\t10.0.2.128\t25\nadded\t192.168.0.5\t32\n"
          "added\t2001:db8:0:8000::\t49\n"},
         {{"--diff", "--count", before.Path, after.Path},
-         "Změna  Verze  Sítí  Adres\n"
-         "+      IPv4   1     256\n"
-         "-      IPv4   2     129\n"
-         "+      IPv6   0     0\n"
-         "-      IPv6   1     604462909807314587353088\n"},
+         "Změna  Verze  Počet sítí  Počet adres\n"
+         "+      IPv4   1           256\n"
+         "-      IPv4   2           129\n"
+         "+      IPv6   0           0\n"
+         "-      IPv6   1           604462909807314587353088\n"},
     };
     ExpectRuns(cases, 1, false);
     // Each object is its network's own, "change" first.
@@ -1158,9 +1238,9 @@ TEST(SitomerCliQuestions, CountGivesTheNetworksAndAddressesOfBothFamilies) {
     const TTempFile list("10.0.0.0/24\n10.0.1.0-10.0.1.4\n2001:db8::/127\n");
     const TOutputCase cases[] = {
         {{"--count", "--merge", list.Path},
-         "Verze  Sítí  Adres\nIPv4   3     261\nIPv6   1     2\n"},
+         "Verze  Počet sítí  Počet adres\nIPv4   3           261\nIPv6   1           2\n"},
         {{"--count", "--merge", list.Path, "--exclude", list.Path},
-         "Verze  Sítí  Adres\nIPv4   0     0\nIPv6   0     0\n"},
+         "Verze  Počet sítí  Počet adres\nIPv4   0           0\nIPv6   0           0\n"},
         {{"--count", "--json", "0.0.0.1-255.255.255.254"},
          "{\"version\":4,\"networks\":62,\"addresses\":4294967294}\n"
          "{\"version\":6,\"networks\":0,\"addresses\":0}\n"},
@@ -1279,26 +1359,68 @@ TEST(SitomerCliGrep, WritesEachMatchingLineWhileTheInputIsOpen) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// grep's letters mean what the long options mean, alone and bundled, and -V is --version.
+TEST(SitomerCliGrep, LettersAreTheLongOptions) {
+    const TTempFile list("10.0.0.0/8\n");
+    const TTempFile log("from 10.1.2.3\nfrom 192.0.2.1\nfrom 10.9.9.9\n");
+    const struct {
+        std::vector<std::string> letters, names;
+        std::string out;
+        int status;
+    } cases[] = {
+        {{"-c"}, {"--count"}, "2\n", 0},
+        {{"-v"}, {"--invert"}, "from 192.0.2.1\n", 0},
+        {{"-q"}, {"--check"}, "", 0},
+        {{"-H"},
+         {"--with-filename"},
+         log.Path + ":from 10.1.2.3\n" + log.Path + ":from 10.9.9.9\n",
+         0},
+        {{"-vc"}, {"--invert", "--count"}, "1\n", 0},
+        {{"-cH"}, {"--count", "--with-filename"}, log.Path + ":2\n", 0},
+        {{"-qv"}, {"--check", "--invert"}, "", 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> shortArgs = c.letters, longArgs = c.names;
+        for (auto* args : {&shortArgs, &longArgs})
+            args->insert(args->end(), {"--grep", list.Path, log.Path});
+        SCOPED_TRACE(Describe(shortArgs));
+        const TRun letters = RunCli(shortArgs), names = RunCli(longArgs);
+        EXPECT_EQ(letters.Status, c.status);
+        EXPECT_EQ(letters.Out, c.out);
+        EXPECT_EQ(letters.Err, "");
+        EXPECT_EQ(names.Status, letters.Status);
+        EXPECT_EQ(names.Out, letters.Out);
+    }
+    // Outside --grep, -c and -q are --count and --check too.
+    EXPECT_EQ(RunCli({"-c", "10.0.0.5-10.0.0.11"}).Out,
+              RunCli({"--count", "10.0.0.5-10.0.0.11"}).Out);
+    EXPECT_EQ(RunCli({"-q", "10.0.0.1/33"}).Status, 1);
+    const TRun version = RunCli({"-V"});
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out, RunCli({"--version"}).Out);
+}
+
 TEST(SitomerCliGrep, UsageErrorsExit2) {
-    const std::string usage = std::string(Usage) + "Nápověda: sitomer-cli --help\n";
+    const std::string usage = " (nápověda: sitomer-cli --help)\n";
     const TOutputCase cases[] = {
-        {{"--invert", "10.0.0.0/8"}, "sitomer-cli: volba --invert patří k --grep\n" + usage},
+        {{"--invert", "10.0.0.0/8"}, "sitomer-cli: volba --invert patří k --grep" + usage},
+        {{"-v", "10.0.0.0/8"}, "sitomer-cli: volba --invert patří k --grep" + usage},
+        {{"-H", "--merge", "a.txt"}, "sitomer-cli: volba --with-filename patří k --grep" + usage},
         {{"--no-filename", "--count", "-"},
-         "sitomer-cli: volba --no-filename patří k --grep\n" + usage},
-        {{"--grep"}, "sitomer-cli: volba --grep potřebuje hodnotu\n" + usage},
-        {{"--grep", "-"}, "sitomer-cli: standardní vstup lze číst jen jednou\n" + usage},
-        {{"--grep", "-", "log", "-"},
-         "sitomer-cli: standardní vstup lze číst jen jednou\n" + usage},
+         "sitomer-cli: volba --no-filename patří k --grep" + usage},
+        {{"--grep"}, "sitomer-cli: volba --grep potřebuje hodnotu" + usage},
+        {{"--grep", "-"}, "sitomer-cli: standardní vstup lze číst jen jednou" + usage},
+        {{"--grep", "-", "log", "-"}, "sitomer-cli: standardní vstup lze číst jen jednou" + usage},
         {{"--grep", "list", "--merge"},
          "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, --grep, "
-         "--diff, --overlaps, --nat64, --6to4, --mapped, --teredo, --eui64, --ula a --random\n" +
+         "--diff, --overlaps, --nat64, --6to4, --mapped, --teredo, --eui64, --ula a --random" +
              usage},
         {{"--grep", "list", "--ranges"},
          "sitomer-cli: volby --ranges a --addresses mění jen výsledek --merge, --exclude, "
-         "--intersect a --diff\n" +
+         "--intersect a --diff" +
              usage},
         {{"--grep", "list", "--fields", "network"},
-         "sitomer-cli: volbu --fields nelze spojit s --grep\n" + usage},
+         "sitomer-cli: volbu --fields nelze spojit s --grep" + usage},
     };
     ExpectRuns(cases, 2, true);
 }

@@ -328,6 +328,56 @@ TEST(SplitTooShortMessage, NamesTheNetworkAndItsLength) {
               "Síť 2001:db8::/48 nelze rozdělit na sítě /47: délka prefixu musí být alespoň 48.");
 }
 
+TEST(IsRequestName, TakesLettersWithDiacriticsDigitsAndThreeMarks) {
+    const std::string longest = "č" + std::string(31, 'a');
+    const struct {
+        std::string name;
+        bool taken;
+    } cases[] = {
+        {"kancelar", true},
+        {"kancelář-2.patro_B", true},
+        {"ÀÿĀſ", true},  // U+00C0, U+00FF, U+0100, U+017F: the ends of the letters taken
+        {longest, true}, // 32 characters, 33 bytes
+        {longest + "a", false},
+        {"", false},
+        {"a b", false},
+        {"a/b", false},
+        {"a,b", false},
+        {"a:b", false},
+        {"×", false}, // U+00D7 and U+00F7 are no letters
+        {"÷", false},
+        {"ƀ", false},    // U+0180, past Latin Extended-A
+        {"¿", false},    // U+00BF, before the letters
+        {"\xC3", false}, // a lead byte alone
+        {"\xC3"
+         "a",
+         false},
+        {"a\x1b", false},
+        {"\xE2\x80\x8B", false}, // U+200B
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsRequestName(c.name), c.taken);
+    }
+}
+
+TEST(ParsePlanRequests, GivesEachRequestItsName) {
+    TRequestNames names;
+    EXPECT_EQ(ParsePlanRequests(" kancelář : 50,/26, lab:/24 ", &names),
+              (std::vector<TPlanRequest>{{50, 0}, {0, 26}, {0, 24}}));
+    EXPECT_EQ(names, (TRequestNames{"kancelář", "", "lab"}));
+    TRequestNames ip6Names;
+    EXPECT_EQ(ParseIp6PlanLengths("a:/64,/56", &ip6Names), (std::vector<std::uint32_t>{64, 56}));
+    EXPECT_EQ(ip6Names, (TRequestNames{"a", ""}));
+    // The request after a name is read as any other.
+    EXPECT_EQ(Capture([] { ParsePlanRequests("a:0"); }),
+              (Raised{Kind::Exception,
+                      "Neplatný počet hostitelů: „0“. Počet musí být celé číslo od 1."}));
+    EXPECT_EQ(Capture([] { ParseIp6PlanLengths("a:b:/64"); }),
+              (Raised{Kind::Exception,
+                      "V plánu sítě IPv6 se požadavek zadává délkou prefixu /N, ne „b:/64“."}));
+}
+
 TEST(ParsePlanRequests, ReadsHostCountsAndPrefixLengthsAndNamesTheBadItem) {
     EXPECT_EQ(ParsePlanRequests("100,50, 20 ,1"),
               (std::vector<TPlanRequest>{{100, 0}, {50, 0}, {20, 0}, {1, 0}}));

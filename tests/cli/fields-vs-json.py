@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """--fields against --json: for every key of every kind of record (an IPv4 and an IPv6
-computation, a split, a plan's requests and free rest, a range, a stream's computed and
-refused lines, the user's text holding quotes, backslashes and controls), --fields KEY must
+computation, a split, a plan's requests, named and not, and free rest, a range, a stream's
+computed and refused lines, the user's text holding quotes, backslashes and controls), --fields KEY must
 give the value JSON gives: a string bare (the user's text escaped for a terminal as its echo
 is), a number or true as written, null and a key the record lacks as an empty field.
 Usage: tests/cli/fields-vs-json.py PATH/TO/sitomer-cli"""
@@ -14,8 +14,8 @@ CLI = sys.argv[1]
 failures = []
 
 # The key table of the program, as its --help does not list it: every key a record may hold.
-KEYS = ["version", "input", "error", "request", "requested_hosts", "requested_prefix", "free",
-        "address", "address_binary", "address_full", "mask", "mask_binary", "wildcard",
+KEYS = ["version", "input", "error", "request", "name", "requested_hosts", "requested_prefix",
+        "free", "address", "address_binary", "address_full", "mask", "mask_binary", "wildcard",
         "prefix", "network", "network_binary", "broadcast", "broadcast_binary", "first",
         "first_binary", "last", "last_binary", "last_address", "hosts", "addresses", "kind",
         "class", "hex", "reverse_dns", "ipv4", "embedding", "mac", "subnets_64", "subnets_48",
@@ -30,6 +30,7 @@ COMMANDS = [
     (["2002:c000:204::1/48"], ""),
     (["--split", "31", "10.0.0.0/29"], ""),
     (["--plan", "100,/30", "10.0.0.0/24"], ""),
+    (["--plan", "kancelář:100,lab:/30", "10.0.0.0/24"], ""),
     (["--plan", "/64", "2001:db8::/62"], ""),
     (["10.0.0.5-10.0.0.9"], ""),
     (["-"], STREAM),
@@ -53,7 +54,7 @@ def field(value, key):
     if isinstance(value, bool):
         return "true" if value else "false"
     if isinstance(value, str):
-        return terminal(value) if key in ("input", "error") else value
+        return terminal(value) if key in ("input", "error", "name") else value
     return str(value)
 
 
