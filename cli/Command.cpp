@@ -53,6 +53,8 @@ int Run(const TCommand& command) {
         case TCommand::Diff:
         case TCommand::Overlaps:
             return RunQuestion(command, results);
+        case TCommand::Ip6Helper:
+            return RunIp6Helper(command, results);
         }
     } catch (const Exception& e) {
         Refuse(e.Message());

@@ -9,6 +9,7 @@
 
 #include "AddressBits.h"
 #include "AddressSets.h"
+#include "Ip6Embedding.h"
 #include "Record.h"
 #include "TextEscape.h"
 
@@ -64,6 +65,16 @@ constexpr TKindWords Ip6KindWords[] = {
     {"reserved", "rezervovaná (RFC 4291)"},
 };
 static_assert(std::size(Ip6KindWords) == static_cast<std::size_t>(TIp6AddressKind::Reserved) + 1);
+
+// How an IPv6 address carries an IPv4 address, in the order of TIpv4Embedding.
+constexpr TKindWords EmbeddingWords[] = {
+    {"", ""},
+    {"mapped", "mapovaná (RFC 4291)"},
+    {"nat64", "NAT64 (RFC 6052)"},
+    {"6to4", "6to4 (RFC 3056)"},
+    {"teredo", "klient Teredo (RFC 4380)"},
+};
+static_assert(std::size(EmbeddingWords) == static_cast<std::size_t>(TIpv4Embedding::Teredo) + 1);
 
 // Terminal columns of UTF-8 text: one per code point (captions are precomposed Latin).
 std::size_t DisplayWidth(std::string_view text) {
@@ -208,6 +219,31 @@ void PutIp6SubnetKeys(TRecord& r, const TIp6Network& n) {
         r.Text(TKey::Ipv4, DottedText(*ipv4).View());
     else
         r.Null(TKey::Ipv4);
+    const TIpv4Embedding embedding = Ipv4EmbeddingOf(n.Address);
+    if (embedding == TIpv4Embedding::None)
+        r.Null(TKey::Embedding);
+    else
+        r.Text(TKey::Embedding, EmbeddingWords[static_cast<std::size_t>(embedding)].Key);
+    if (const std::optional<TTeredo> teredo = TeredoParts(n.Address)) {
+        r.Text(TKey::TeredoServer, DottedText(teredo->Server).View());
+        r.Number(TKey::TeredoPort, teredo->Port);
+    } else {
+        r.Null(TKey::TeredoServer);
+        r.Null(TKey::TeredoPort);
+    }
+    if (const std::optional<TMacAddress> mac = MacOfInterfaceId(n.Address.Low)) {
+        const std::array<char, 17> text = MacText(*mac);
+        r.Text(TKey::Mac, std::string_view(text.data(), text.size()));
+    } else {
+        r.Null(TKey::Mac);
+    }
+    // The /64 and /48 subnets a network holds, where it holds at least one.
+    for (const auto& [key, length] : {std::pair{TKey::Subnets64, 64u}, {TKey::Subnets48, 48u}}) {
+        if (n.Length <= length)
+            r.Literal(key, PowerOfTwoText(length - n.Length));
+        else
+            r.Null(key);
+    }
 }
 
 } // namespace
@@ -308,9 +344,6 @@ void WriteTable(TOutput& output, const TSubnetValues& s, THostReservation reserv
 void WriteTable(TOutput& output, const TIp6Network& network) {
     const TIp6Address& address = network.Address;
     const std::optional<std::uint32_t> ipv4 = EmbeddedIpv4(address);
-    struct TRow {
-        std::string_view Caption, Value;
-    };
     const TShortText<Ip6TextCapacity> texts[] = {Ip6Text(address), Ip6FullText(address),
                                                  Ip6Text(network.Network()),
                                                  Ip6Text(network.LastAddress())};
@@ -318,23 +351,44 @@ void WriteTable(TOutput& output, const TIp6Network& network) {
     const char* const prefixEnd = std::to_chars(prefix + 1, prefix + 4, network.Length).ptr;
     const TShortText<15> dotted = DottedText(ipv4.value_or(0));
     const TShortText<72> reverse = Ip6ReverseName(address);
-    const TRow rows[] = {
+    const std::optional<TTeredo> teredo = TeredoParts(address);
+    const TShortText<15> server = DottedText(teredo ? teredo->Server : 0);
+    const std::string port = teredo ? std::to_string(teredo->Port) : std::string();
+    const std::optional<TMacAddress> mac = MacOfInterfaceId(address.Low);
+    const std::array<char, 17> macText = MacText(mac.value_or(TMacAddress{}));
+    const auto subnets = [&network](std::uint32_t length) {
+        return network.Length <= length ? PowerOfTwoText(length - network.Length)
+                                        : std::string_view();
+    };
+    const TCaptionedRow rows[] = {
         {"IP adresa:", texts[0].View()},
         {"Úplný zápis:", texts[1].View()},
         {"Prefix:", {prefix, prefixEnd}},
         {"Síť:", texts[2].View()},
         {"Poslední adresa:", texts[3].View()},
         {"Počet adres:", PowerOfTwoText(network.AddressCountExponent())},
+        {"Počet sítí /64:", subnets(64)},
+        {"Počet sítí /48:", subnets(48)},
         {"Druh:", KindCaption(Ip6AddressKind(address))},
         {"IPv4:", ipv4 ? dotted.View() : std::string_view()},
+        {"Vložení IPv4:",
+         EmbeddingWords[static_cast<std::size_t>(Ipv4EmbeddingOf(address))].Caption},
+        {"Server Teredo:", teredo ? server.View() : std::string_view()},
+        {"Port klienta:", port},
+        {"MAC adresa:",
+         mac ? std::string_view(macText.data(), macText.size()) : std::string_view()},
         {"DNS PTR:", reverse.View()},
     };
+    WriteCaptionedRows(output, rows);
+}
+
+void WriteCaptionedRows(TOutput& output, std::span<const TCaptionedRow> rows) {
     std::size_t captionWidth = 0;
-    for (const TRow& row : rows)
+    for (const TCaptionedRow& row : rows)
         captionWidth = std::max(captionWidth, DisplayWidth(row.Caption));
     TWriter out(output);
-    for (const TRow& row : rows) {
-        if (row.Value.empty()) // the IPv4 row of an address that carries none
+    for (const TCaptionedRow& row : rows) {
+        if (row.Value.empty()) // a fact the address does not have
             continue;
         PutPadded(out, row.Caption, captionWidth + 1);
         out.Put(row.Value, '\n');

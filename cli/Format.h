@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "AddressBits.h"
@@ -47,6 +48,13 @@ std::string_view KindCaption(TIp6AddressKind kind) noexcept;
 /// and the count of IP by reserve where it is a provider's rule.
 void WriteTable(TOutput& out, const TSubnetValues& subnet,
                 THostReservation reserve = THostReservation::Standard);
+
+/// Rows of a caption and a value, the values in one column after the longest caption; a row
+/// with an empty value is left out.
+struct TCaptionedRow {
+    std::string_view Caption, Value;
+};
+void WriteCaptionedRows(TOutput& out, std::span<const TCaptionedRow> rows);
 
 /// An IPv6 network's rows: the address in both forms, the prefix length, the network, its
 /// last address and exact count of addresses, then the facts of the address (the IPv4 address

@@ -36,6 +36,19 @@ enum class TOption {
     Fields,
     Grep,
     Reserve,
+    Nat64,
+    SixToFour,
+    Mapped,
+    Teredo,
+    Eui64,
+    UniqueLocal,
+    Random,
+    Nat64Prefix,
+    UlaTime,
+    UlaId,
+    Length,
+    Distinct,
+    Private,
 };
 
 // Every option: its name, its letter (grep's where grep has the option), and whether it takes
@@ -68,7 +81,53 @@ constexpr TOptionEntry OptionTable[] = {
     {"--help", 'h', false, TOption::Help},
     {"--version", 'V', false, TOption::Version},
     {"--reserve", 0, true, TOption::Reserve},
+    {"--nat64", 0, false, TOption::Nat64},
+    {"--nat64-prefix", 0, true, TOption::Nat64Prefix},
+    {"--6to4", 0, false, TOption::SixToFour},
+    {"--mapped", 0, false, TOption::Mapped},
+    {"--teredo", 0, false, TOption::Teredo},
+    {"--eui64", 0, false, TOption::Eui64},
+    {"--ula", 0, false, TOption::UniqueLocal},
+    {"--ula-time", 0, true, TOption::UlaTime},
+    {"--ula-id", 0, true, TOption::UlaId},
+    {"--random", 0, true, TOption::Random},
+    {"--length", 0, true, TOption::Length},
+    {"--distinct", 0, false, TOption::Distinct},
+    {"--private", 0, false, TOption::Private},
 };
+
+// The IPv6 helper each option without a value of its own starts, and the helper that each
+// of the helpers' options belongs to.
+struct TIp6Option {
+    TOption Option;
+    TIp6Command::THelper Helper;
+    bool Starts; ///< the option is the helper itself, not one of its options
+};
+constexpr TIp6Option Ip6Options[] = {
+    {TOption::Nat64, TIp6Command::Nat64, true},
+    {TOption::SixToFour, TIp6Command::SixToFour, true},
+    {TOption::Mapped, TIp6Command::Mapped, true},
+    {TOption::Teredo, TIp6Command::Teredo, true},
+    {TOption::Eui64, TIp6Command::Eui64, true},
+    {TOption::UniqueLocal, TIp6Command::UniqueLocal, true},
+    {TOption::Random, TIp6Command::Random, true},
+    {TOption::Nat64Prefix, TIp6Command::Nat64, false},
+    {TOption::UlaTime, TIp6Command::UniqueLocal, false},
+    {TOption::UlaId, TIp6Command::UniqueLocal, false},
+    {TOption::Length, TIp6Command::Random, false},
+    {TOption::Distinct, TIp6Command::Random, false},
+    {TOption::Private, TIp6Command::Random, false},
+};
+
+// The name of the option of table that starts helper.
+std::string_view HelperName(TIp6Command::THelper helper) noexcept {
+    for (const TIp6Option& ip6 : Ip6Options)
+        if (ip6.Starts && ip6.Helper == helper)
+            for (const TOptionEntry& entry : OptionTable)
+                if (entry.Option == ip6.Option)
+                    return entry.Name;
+    return {};
+}
 
 // The edit distance of a and b: insertions, deletions, substitutions and swaps of two
 // neighbours ("mrege" is one swap from "merge"), each counting one.
@@ -216,6 +275,9 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
     bool merge = false;
     bool grep = false;
     std::string_view grepOption; // the first option given that only --grep takes
+    // The first option given that only one IPv6 helper takes, and that helper.
+    std::string_view ip6Option;
+    TIp6Command::THelper ip6Owner = TIp6Command::None;
     bool ranges = false, addresses = false;
     bool reserveGiven = false;
     int operations = 0; // --split, --plan, --plan-file, --merge, --grep, --diff, --overlaps
@@ -314,6 +376,57 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             case TOption::Intersect:
                 command.Lists.Intersected.push_back(value);
                 break;
+            case TOption::Nat64:
+            case TOption::SixToFour:
+            case TOption::Mapped:
+            case TOption::Teredo:
+            case TOption::Eui64:
+            case TOption::UniqueLocal:
+            case TOption::Random:
+            case TOption::Nat64Prefix:
+            case TOption::UlaTime:
+            case TOption::UlaId:
+            case TOption::Length:
+            case TOption::Distinct:
+            case TOption::Private: {
+                const TIp6Option& ip6 =
+                    *std::find_if(std::begin(Ip6Options), std::end(Ip6Options),
+                                  [&](const TIp6Option& o) { return o.Option == option->Option; });
+                if (ip6.Starts) {
+                    ++operations;
+                    command.Operation = TCommand::Ip6Helper;
+                    command.Ip6.Helper = ip6.Helper;
+                } else if (ip6Option.empty() || ip6Owner == command.Ip6.Helper) {
+                    ip6Option = option->Name;
+                    ip6Owner = ip6.Helper;
+                }
+                switch (option->Option) {
+                case TOption::Random:
+                    command.Ip6.RandomCount = value;
+                    break;
+                case TOption::Nat64Prefix:
+                    command.Ip6.Nat64Prefix = value;
+                    break;
+                case TOption::UlaTime:
+                    command.Ip6.UlaTime = value;
+                    break;
+                case TOption::UlaId:
+                    command.Ip6.UlaId = value;
+                    break;
+                case TOption::Length:
+                    command.Ip6.RandomLength = value;
+                    break;
+                case TOption::Distinct:
+                    command.Ip6.Distinct = true;
+                    break;
+                case TOption::Private:
+                    command.Ip6.Private = true;
+                    break;
+                default:
+                    break;
+                }
+                break;
+            }
             case TOption::Fields: {
                 std::string unknown;
                 command.Fields = TFieldList::Read(value, unknown);
@@ -333,7 +446,11 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
     const bool sets = merge || (lists && !plan);
     if (operations > 1 || (sets && operations == 1 && !merge))
         return UsageError("zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, "
-                          "--grep, --diff a --overlaps");
+                          "--grep, --diff, --overlaps, --nat64, --6to4, --mapped, --teredo, "
+                          "--eui64, --ula a --random");
+    if (!ip6Option.empty() && ip6Owner != command.Ip6.Helper)
+        return UsageError("volba " + std::string(ip6Option) + " patří k " +
+                          std::string(HelperName(ip6Owner)));
     if (!grep && !grepOption.empty())
         return UsageError("volba " + std::string(grepOption) + " patří k --grep");
     if (plan && !command.Lists.Intersected.empty())
@@ -371,6 +488,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                 static_cast<std::size_t>(std::count(names->begin(), names->end(), "-"));
         if (standardInputs > 1)
             return UsageError("standardní vstup lze jako seznam číst jen jednou");
+    } else if (command.Operation == TCommand::Ip6Helper) {
+        // Each helper counts its operands itself.
     } else if (command.Operands.size() == 1 && command.Operands[0] == "-") {
         if (operations > 0)
             return UsageError("'-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan");

@@ -27,6 +27,19 @@ _sitomer_cli_options=(
     --ranges:
     --addresses:
     --reserve:value
+    --nat64:
+    --nat64-prefix:value
+    --6to4:
+    --mapped:
+    --teredo:
+    --eui64:
+    --ula:
+    --ula-time:value
+    --ula-id:value
+    --random:value
+    --length:value
+    --distinct:
+    --private:
     -h:
     --help:
     -V:
@@ -39,6 +52,7 @@ _sitomer_cli_keys=(
     address address_binary address_full mask mask_binary wildcard prefix
     network network_binary broadcast broadcast_binary first first_binary
     last last_binary last_address hosts networks addresses kind class hex reverse_dns ipv4
+    embedding mac subnets_64 subnets_48 ipv6 nat64_prefix teredo_server teredo_port teredo_flags interface_id global_id ntp_time identifier identifier_source
 )
 
 _sitomer_cli() {

@@ -9,7 +9,8 @@ function __sitomer_cli_keys
     for key in version input error request name requested_hosts requested_prefix free change \
             address address_binary address_full mask mask_binary wildcard prefix \
             network network_binary broadcast broadcast_binary first first_binary \
-            last last_binary last_address hosts networks addresses kind class hex reverse_dns ipv4
+            last last_binary last_address hosts networks addresses kind class hex reverse_dns ipv4 \
+            embedding mac subnets_64 subnets_48 ipv6 nat64_prefix teredo_server teredo_port teredo_flags interface_id global_id ntp_time identifier identifier_source
         printf "%s\tklíč JSON\n" $done$key
     end
 end
@@ -39,5 +40,18 @@ complete -c sitomer-cli -s H -l with-filename -d 's --grep: jméno souboru před
 complete -c sitomer-cli -l ranges -d 'výsledek jako rozsahy PRVNÍ-POSLEDNÍ'
 complete -c sitomer-cli -l addresses -d 'výsledek jako každá jeho adresa'
 complete -c sitomer-cli -l reserve -x -a 'standard aws azure gcp oci' -d 'adresy, které si podsíť IPv4 nechává'
+complete -c sitomer-cli -l nat64 -d 'adresa IPv4 pod prefixem NAT64, nebo IPv4 z adresy NAT64'
+complete -c sitomer-cli -l nat64-prefix -x -d 'prefix NAT64 (RFC 6052) místo 64:ff9b::/96'
+complete -c sitomer-cli -l 6to4 -d 'prefix 6to4 adresy IPv4, nebo IPv4 z adresy 6to4'
+complete -c sitomer-cli -l mapped -d 'mapovaná adresa ::ffff:IPv4, nebo IPv4 z ní'
+complete -c sitomer-cli -l teredo -d 'části adresy Teredo, nebo adresa ze serveru, klienta a portu'
+complete -c sitomer-cli -l eui64 -d 'adresa z MAC podle EUI-64, nebo MAC z adresy'
+complete -c sitomer-cli -l ula -d 'unikátní lokální prefix /48 podle RFC 4193'
+complete -c sitomer-cli -l ula-time -x -d 's --ula: čas v sekundách od roku 1970'
+complete -c sitomer-cli -l ula-id -x -d 's --ula: identifikátor EUI-64 nebo MAC'
+complete -c sitomer-cli -l random -x -d 'N náhodných adres nebo podsítí'
+complete -c sitomer-cli -l length -x -d 's --random: délka prefixu náhodných podsítí'
+complete -c sitomer-cli -l distinct -d 's --random: navzájem různé výsledky'
+complete -c sitomer-cli -l private -d 's --random: sítě v privátních blocích IPv4'
 complete -c sitomer-cli -s h -l help -d 'vypíše nápovědu'
 complete -c sitomer-cli -s V -l version -d 'vypíše verzi'

@@ -142,6 +142,9 @@ constexpr std::string_view Usage =
     "         sitomer-cli [VOLBY] --overlaps [SOUBOR...]\n"
     "         sitomer-cli [VOLBY] -\n"
     "         sitomer-cli [VOLBY] --grep SEZNAM [SOUBOR...]\n"
+    "         sitomer-cli [VOLBY] --nat64|--6to4|--mapped|--teredo|--eui64 ADRESA...\n"
+    "         sitomer-cli [VOLBY] --ula [--ula-time SEKUNDY] [--ula-id ID]\n"
+    "         sitomer-cli [VOLBY] --random N [--length /N] [--distinct] SÍŤ|--private\n"
     "VOLBY: --json, --fields KLÍČ,..., --check, --count, --ranges, --addresses\n";
 
 struct TOutputCase {
@@ -320,7 +323,7 @@ TEST(SitomerCli, UsageErrorsPrintOneLineAndExit2) {
         "sitomer-cli: očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA" + usage;
     const std::string operations =
         "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, --grep, "
-        "--diff a --overlaps" +
+        "--diff, --overlaps, --nat64, --6to4, --mapped, --teredo, --eui64, --ula a --random" +
         usage;
     const std::string count = "sitomer-cli: volba --count počítá řádky --grep, nebo výsledek "
                               "--merge, --exclude, --intersect, --diff, rozsahu nebo sítě" +
@@ -730,6 +733,7 @@ TEST(SitomerCliIp6, PrintsTheNetworksRowsWithoutBinaryOrHostRows) {
          "Síť:             2001:db8::\n"
          "Poslední adresa: 2001:db8::ffff:ffff:ffff:ffff\n"
          "Počet adres:     18446744073709551616\n"
+         "Počet sítí /64:  1\n"
          "Druh:            dokumentace (RFC 3849, RFC 9637)\n"
          "DNS PTR:         "
          "1.0.0.0.0.0.0.0.0.0.0.0.1.0.0.0.0.0.0.0.0.0.0.0.8.b.d.0.1.0.0.2.ip6.arpa\n"},
@@ -743,6 +747,7 @@ TEST(SitomerCliIp6, PrintsTheNetworksRowsWithoutBinaryOrHostRows) {
          "Počet adres:     1\n"
          "Druh:            mapovaná IPv4 (RFC 4291)\n"
          "IPv4:            192.0.2.1\n"
+         "Vložení IPv4:    mapovaná (RFC 4291)\n"
          "DNS PTR:         "
          "1.0.2.0.0.0.0.c.f.f.f.f.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.ip6.arpa\n"},
     };
@@ -756,7 +761,8 @@ TEST(SitomerCliIp6, JsonHasTheExactCountAndAStableSetOfKeys) {
          R"("prefix":0,"network":"::","last_address":"ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",)"
          R"("addresses":340282366920938463463374607431768211456,"kind":"unspecified",)"
          R"("reverse_dns":"0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.ip6.arpa",)"
-         R"("ipv4":null})"
+         R"("ipv4":null,"embedding":null,"teredo_server":null,"teredo_port":null,"mac":null,)"
+         R"("subnets_64":18446744073709551616,"subnets_48":281474976710656})"
          "\n"},
         // A Teredo address's client, de-obfuscated.
         {{"2001:0:4136:e378:8000:63bf:3fff:fdd2", "/32", "--json"},
@@ -765,7 +771,8 @@ TEST(SitomerCliIp6, JsonHasTheExactCountAndAStableSetOfKeys) {
          R"("network":"2001::","last_address":"2001:0:ffff:ffff:ffff:ffff:ffff:ffff",)"
          R"("addresses":79228162514264337593543950336,"kind":"teredo",)"
          R"("reverse_dns":"2.d.d.f.f.f.f.3.f.b.3.6.0.0.0.8.8.7.3.e.6.3.1.4.0.0.0.0.1.0.0.2.ip6.arpa",)"
-         R"("ipv4":"192.0.2.45"})"
+         R"("ipv4":"192.0.2.45","embedding":"teredo","teredo_server":"65.54.227.120",)"
+         R"("teredo_port":40000,"mac":null,"subnets_64":4294967296,"subnets_48":65536})"
          "\n"},
     };
     ExpectRuns(cases, 0, false);
@@ -1448,7 +1455,7 @@ TEST(SitomerCliGrep, UsageErrorsExit2) {
         {{"--grep", "-", "log", "-"}, "sitomer-cli: standardní vstup lze číst jen jednou" + usage},
         {{"--grep", "list", "--merge"},
          "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, --grep, "
-         "--diff a --overlaps" +
+         "--diff, --overlaps, --nat64, --6to4, --mapped, --teredo, --eui64, --ula a --random" +
              usage},
         {{"--grep", "list", "--ranges"},
          "sitomer-cli: volby --ranges a --addresses mění jen výsledek --merge, --exclude, "

@@ -18,7 +18,9 @@ KEYS = ["version", "input", "error", "request", "name", "requested_hosts", "requ
         "free", "address", "address_binary", "address_full", "mask", "mask_binary", "wildcard",
         "prefix", "network", "network_binary", "broadcast", "broadcast_binary", "first",
         "first_binary", "last", "last_binary", "last_address", "hosts", "addresses", "kind",
-        "class", "hex", "reverse_dns", "ipv4"]
+        "class", "hex", "reverse_dns", "ipv4", "embedding", "mac", "subnets_64", "subnets_48",
+        "ipv6", "nat64_prefix", "teredo_server", "teredo_port", "teredo_flags", "interface_id",
+        "global_id", "ntp_time", "identifier", "identifier_source"]
 
 STREAM = ('10.1.2.3/8\n"quoted" \\\\ back\x1b[2J\n2001:db8::1/64\n10.0.0.5-10.0.0.9\n'
           '::ffff:192.0.2.1/120 ; comment\n10.0.0.0/33\n')
@@ -32,6 +34,12 @@ COMMANDS = [
     (["--plan", "/64", "2001:db8::/62"], ""),
     (["10.0.0.5-10.0.0.9"], ""),
     (["-"], STREAM),
+    (["2001:0:4136:e378:8000:63bf:3fff:fdd2"], ""),
+    (["fe80::211:22ff:fe33:4455"], ""),
+    (["--nat64", "192.0.2.33"], ""),
+    (["--teredo", "2001:0:4136:e378:8000:63bf:3fff:fdd2"], ""),
+    (["--eui64", "00:11:22:33:44:55"], ""),
+    (["--ula", "--ula-time", "1700000000", "--ula-id", "00:11:22:33:44:55"], ""),
 ]
 
 
