@@ -952,7 +952,7 @@ TPlanRead ReadPlanFile(const std::string& path) {
         return read;
     }
     std::string text;
-    struct stat status {};
+    struct stat status = {};
     std::string failure;
     if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
         failure = "Je to složka, ne soubor plánu.";
@@ -1039,7 +1039,7 @@ std::string SavePlanFile(const TPlanDocument& plan, const std::string& path) {
     };
     // A symbolic link stays: the file it names is the one replaced.
     std::string target = path;
-    struct stat status {};
+    struct stat status = {};
     bool exists = false;
     if (::lstat(path.c_str(), &status) == 0) {
         if (S_ISLNK(status.st_mode)) {
