@@ -102,11 +102,14 @@ private:
             ++FPos;
     }
 
-    // The next character after blanks, not taken.
+    // The next character after blanks, not taken. Outside a string nothing but ASCII is
+    // valid, so a byte above it is refused here as what it is.
     char Peek() {
         SkipBlanks();
         if (FPos >= FText.size())
             Truncated();
+        if (static_cast<unsigned char>(FText[FPos]) >= 0x80 && !ValidSequenceAt(FPos))
+            Refuse(FPos, "Neplatné UTF-8.");
         return FText[FPos];
     }
 
