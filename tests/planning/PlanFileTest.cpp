@@ -309,6 +309,9 @@ protected:
     void TearDown() override { std::filesystem::remove_all(FFolder); }
 
     std::string PathOf(std::string_view name) const { return FFolder + "/" + std::string(name); }
+    static void WriteFile(const std::string& path, std::string_view text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
     static std::string Contents(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
@@ -348,7 +351,7 @@ TEST_F(PlanSave, NewFileThenReplacedKeepingPermissions) {
 TEST_F(PlanSave, LinkKeptAndItsFileReplaced) {
     const std::string real = PathOf("real.sitomer-plan");
     const std::string link = PathOf("link.sitomer-plan");
-    { std::ofstream(real) << "old"; }
+    WriteFile(real, "old");
     ASSERT_EQ(::symlink("real.sitomer-plan", link.c_str()), 0);
     ASSERT_EQ(SavePlanFile(*Sample(), link), "");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
@@ -374,7 +377,7 @@ TEST_F(PlanSave, FailureLeavesTheOldFile) {
     // A write cut short (a full disk, a quota): here a file size limit, which holds for root
     // too.
     const std::string path = PathOf("site.sitomer-plan");
-    { std::ofstream(path) << "old"; }
+    WriteFile(path, "old");
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit = {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
@@ -396,7 +399,7 @@ TEST_F(PlanSave, ReadRefusals) {
     read = ReadPlanFile(FFolder);
     EXPECT_EQ(read.Message, FFolder + ": Je to složka, ne soubor plánu.");
     const std::string damaged = PathOf("damaged");
-    { std::ofstream(damaged) << "{\"format\":\"sitomer-plan\",\n\"version\":1,"; }
+    WriteFile(damaged, "{\"format\":\"sitomer-plan\",\n\"version\":1,");
     read = ReadPlanFile(damaged);
     EXPECT_EQ(read.Message, damaged + ":2:13: Soubor končí předčasně.");
 }
