@@ -69,6 +69,8 @@ bench:
 	bench/merge-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/grep-vs-grepcidr.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/questions-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli
+	bench/plan-vs-json.sh $$(ls $(BENCH_BUILD)/planner/sitomer-planner 2>/dev/null || \
+	    echo $(BENCH_BUILD)/planning/sitomer-planner-cli)
 
 fuzz:
 	@scripts/install-deps fuzz
