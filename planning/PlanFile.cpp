@@ -734,12 +734,12 @@ std::unique_ptr<TPlanDocument> TPlanReader::Read() {
             once(4, key, keyOffset);
             const std::size_t valueOffset = (SkipBlanks(), FPos);
             const std::string name = StringValue(key);
-            const std::optional<THostReservation> rule = HostReservationOfName(name);
+            const std::optional<THostReservation> rule = ReservationOfName(name);
             if (!rule)
-                Refuse(valueOffset, fmt::format(FMT_COMPILE("Neznámé pravidlo rezervace {}: "
-                                                            "má být standard, aws, azure, gcp "
-                                                            "nebo oci."),
-                                                Quoted(name)));
+                Refuse(valueOffset,
+                       fmt::format(FMT_COMPILE("Neznámé pravidlo rezervace {}: má být jedno z "
+                                               "{}."),
+                                   Quoted(name), ReservationNames()));
             plan->Reserve = *rule;
         } else if (key == "roots") {
             once(8, key, keyOffset);
@@ -994,7 +994,7 @@ void WritePlanText(const TPlanDocument& plan, std::string& out) {
     out += "{\n  \"format\": \"sitomer-plan\",\n";
     fmt::format_to(std::back_inserter(out), FMT_COMPILE("  \"version\": {},\n"), PlanFileVersion);
     out += "  \"reserve\": \"";
-    out += HostReservationName(plan.Reserve);
+    out += RuleOf(plan.Reserve).Name;
     out += "\",\n";
     if (!plan.Unknown.empty())
         ForEachMember(plan.Unknown, [&out](std::string_view member) {

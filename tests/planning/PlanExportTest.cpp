@@ -68,6 +68,23 @@ TEST(PlanExport, ListNoteTooLongForAnEntryLineGoesAbove) {
     }
 }
 
+TEST(PlanExport, CsvHostsByThePlansRule) {
+    // A /24's usable hosts under each rule: the addresses each provider keeps.
+    for (const auto& [rule, hosts] :
+         {std::pair{"standard", "254"}, std::pair{"aws", "251"}, std::pair{"azure", "251"},
+          std::pair{"gcp", "252"}, std::pair{"oci", "253"}}) {
+        SCOPED_TRACE(rule);
+        const auto plan = Read(std::string(R"({"format":"sitomer-plan","version":1,"reserve":")") +
+                               rule + R"(","roots":[{"network":"192.0.2.0/24"}]})");
+        std::string csv;
+        WritePlanExport(*plan, TPlanExport::Csv, csv);
+        EXPECT_NE(
+            csv.find("\r\n192.0.2.0/24;192.0.2.0;192.0.2.255;" + std::string(hosts) + ";256;"),
+            std::string::npos)
+            << csv;
+    }
+}
+
 TEST(PlanExport, JsonIsThePlanFile) {
     const auto plan = Read(Sample);
     std::string json;
@@ -81,17 +98,17 @@ TEST(PlanExport, CopiedRows) {
         plan->Roots[0]->Children[1].get(), plan->Roots[0]->Children[2].get(), plan->Roots[1].get()};
     EXPECT_EQ(PlanRowsText(*plan, rows),
               "Síť\tPrvní adresa\tPoslední adresa\tVelikost\tPoznámka\tBarva\n"
-              "10.0.0.2/32\t10.0.0.2\t10.0.0.2\t1 hostitelů\tdva řádky \\ # ; 10.9.9.9/32\t\n"
-              "10.0.0.3/32\t10.0.0.3\t10.0.0.3\t1 hostitelů\t<b>&'\t\n"
-              "2001:db8::/127\t2001:db8::\t2001:db8::1\t2 adres\t\t\n");
+              "10.0.0.2/32\t10.0.0.2\t10.0.0.2\t1 hostitel\tdva řádky \\ # ; 10.9.9.9/32\t\n"
+              "10.0.0.3/32\t10.0.0.3\t10.0.0.3\t1 hostitel\t<b>&'\t\n"
+              "2001:db8::/127\t2001:db8::\t2001:db8::1\t2 adresy\t\t\n");
     EXPECT_EQ(PlanRowsHtml(*plan, rows),
               "<table>\n<tr><th>Síť</th><th>První adresa</th><th>Poslední adresa</th>"
               "<th>Velikost</th><th>Poznámka</th><th>Barva</th></tr>\n"
-              "<tr><td>10.0.0.2/32</td><td>10.0.0.2</td><td>10.0.0.2</td><td>1 hostitelů</td>"
+              "<tr><td>10.0.0.2/32</td><td>10.0.0.2</td><td>10.0.0.2</td><td>1 hostitel</td>"
               "<td>dva<br>řádky \\ # ; 10.9.9.9/32</td><td></td></tr>\n"
-              "<tr><td>10.0.0.3/32</td><td>10.0.0.3</td><td>10.0.0.3</td><td>1 hostitelů</td>"
+              "<tr><td>10.0.0.3/32</td><td>10.0.0.3</td><td>10.0.0.3</td><td>1 hostitel</td>"
               "<td>&lt;b&gt;&amp;&#39;</td><td></td></tr>\n"
-              "<tr><td>2001:db8::/127</td><td>2001:db8::</td><td>2001:db8::1</td><td>2 adres</td>"
+              "<tr><td>2001:db8::/127</td><td>2001:db8::</td><td>2001:db8::1</td><td>2 adresy</td>"
               "<td></td><td></td></tr>\n</table>\n");
 }
 

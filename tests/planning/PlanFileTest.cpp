@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "plan.sitomer-plan:1:80: Neplatná barva „red“: má být #rrggbb, například "
                  "#3465a4."},
         TRefusal{"unknown_rule", R"({"format":"sitomer-plan","version":1,"reserve":"ibm"})",
-                 "plan.sitomer-plan:1:48: Neznámé pravidlo rezervace „ibm“: má být standard, "
-                 "aws, azure, gcp nebo oci."},
+                 "plan.sitomer-plan:1:48: Neznámé pravidlo rezervace „ibm“: má být jedno z "
+                 "standard, aws, azure, gcp, oci."},
         TRefusal{"gap_between",
                  Head + "\n" + R"({"network":"10.0.0.0/8","children":[)" + "\n" +
                      R"({"network":"10.0.0.0/10"},)" + "\n" + R"({"network":"10.128.0.0/9"}]}]})",

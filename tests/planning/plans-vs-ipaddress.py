@@ -239,11 +239,21 @@ def unescape(note):
     return "".join(out)
 
 
-def hosts(network):
+# The addresses of every subnet each cloud provider keeps (its network's documentation): Amazon
+# VPC and Azure the first four and the last, Google Cloud the first two and the last two,
+# Oracle Cloud the first two and the last.
+KEPT = {"aws": 5, "azure": 5, "gcp": 4, "oci": 3}
+
+
+def hosts(network, reserve):
+    """IPv4's usable hosts under the plan's rule (RFC 3021 for /31 and /32 by the standard
+    one); IPv6 has no such count."""
     if network.version == 6:
         return ""
-    return str(network.num_addresses if network.num_addresses <= 2
-               else network.num_addresses - 2)
+    count = network.num_addresses
+    if reserve == "standard":
+        return str(count if count <= 2 else count - 2)
+    return str(max(count - KEPT[reserve], 0))
 
 
 def check_plan(index, plan, folder):
@@ -281,7 +291,7 @@ def check_plan(index, plan, folder):
         if note[:1] in ("=", "+", "-", "@", "\t", "\r"):
             note = "'" + note
         want_rows.append([str(network), str(network.network_address),
-                          str(network.broadcast_address), hosts(network),
+                          str(network.broadcast_address), hosts(network, plan["reserve"]),
                           str(network.num_addresses), note, node.get("colour", ""),
                           "ano" if node.get("used") else "", str(depth),
                           str(parent) if parent else ""])
