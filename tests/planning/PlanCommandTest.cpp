@@ -43,7 +43,10 @@ const std::string Usage = "Použití: sitomer-planner [PLÁN]\n"
 
 TEST(PlanCommand, WindowOpensWithTheOptionalPlan) {
     for (const auto& [args, plan] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-             {{}, ""}, {{"site.sitomer-plan"}, "site.sitomer-plan"}, {{"--", "-odd"}, "-odd"}}) {
+             {{}, ""},
+             {{"site.sitomer-plan"}, "site.sitomer-plan"},
+             {{"--", "-odd"}, "-odd"},
+             {{"-session", "1a2b", "-style=fusion", "-reverse", "p"}, "p"}}) {
         const TRun run = RunPlanner(args);
         EXPECT_FALSE(run.Status);
         EXPECT_EQ(run.Plan, plan);
@@ -73,6 +76,7 @@ TEST(PlanCommand, UsageErrors) {
         {{"--export", "xml", "p"}, "Neznámý tvar exportu (má být csv, list nebo json) „xml“"},
         {{"--export", "csv"}, "Volbě --export chybí PLÁN"},
         {{"--export", "csv", "p", "q"}, "Nadbytečný argument „q“"},
+        {{"p", "-session"}, "Volbě chybí hodnota „-session“"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Reason);
