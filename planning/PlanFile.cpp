@@ -957,11 +957,16 @@ TPlanRead ReadPlanFile(const std::string& path) {
     std::string text;
     struct stat status = {};
     std::string failure;
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    const std::string tooLarge = fmt::format(
+        FMT_COMPILE("Soubor je větší než {} MiB: plán to není."), LargestPlanFile >> 20);
+    const bool known = ::fstat(fd, &status) == 0;
+    if (known && S_ISDIR(status.st_mode)) {
         failure = "Je to složka, ne soubor plánu.";
+    } else if (known && S_ISREG(status.st_mode) &&
+               static_cast<std::uint64_t>(status.st_size) > LargestPlanFile) {
+        failure = tooLarge;
     } else {
-        if (S_ISREG(status.st_mode) &&
-            static_cast<std::uint64_t>(status.st_size) <= LargestPlanFile)
+        if (known && S_ISREG(status.st_mode))
             text.reserve(static_cast<std::size_t>(status.st_size));
         char buffer[1 << 16];
         for (;;) {
@@ -975,7 +980,7 @@ TPlanRead ReadPlanFile(const std::string& path) {
             if (got == 0)
                 break;
             if (text.size() + static_cast<std::size_t>(got) > LargestPlanFile) {
-                failure = "Soubor je větší než 1 GiB: plán to není.";
+                failure = tooLarge;
                 break;
             }
             text.append(buffer, static_cast<std::size_t>(got));

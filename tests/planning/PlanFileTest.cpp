@@ -402,6 +402,10 @@ TEST_F(PlanSave, ReadRefusals) {
     WriteFile(damaged, "{\"format\":\"sitomer-plan\",\n\"version\":1,");
     read = ReadPlanFile(damaged);
     EXPECT_EQ(read.Message, damaged + ":2:13: Soubor končí předčasně.");
+    // A file over the bound is refused before any of it is read (sparse: no disk taken).
+    ASSERT_EQ(::truncate(damaged.c_str(), static_cast<off_t>(LargestPlanFile) + 1), 0);
+    read = ReadPlanFile(damaged);
+    EXPECT_EQ(read.Message, damaged + ": Soubor je větší než 512 MiB: plán to není.");
 }
 
 } // namespace
