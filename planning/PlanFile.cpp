@@ -610,9 +610,10 @@ void TPlanReader::CheckChildren(const TPlanNode& node, std::size_t nodeOffset,
     if (children.empty())
         return;
     const TPlanNetwork& network = node.Network;
-    const auto text = [](const TPlanNetwork& n) { return PlanNetworkText(n).View(); };
+    // Texts kept as strings: a view of the short text would outlive it.
+    const auto text = [](const TPlanNetwork& n) { return std::string(PlanNetworkText(n).View()); };
     const auto address = [](const TPlanNetwork& n, const TIp6Address& a) {
-        return PlanAddressText(n.Family, a).View();
+        return std::string(PlanAddressText(n.Family, a).View());
     };
     for (std::size_t i = 0; i < children.size(); ++i) {
         const TPlanNetwork& child = children[i]->Network;
