@@ -1099,7 +1099,11 @@ std::string SavePlanFile(const TPlanDocument& plan, const std::string& path) {
         ::unlink(temporary.c_str());
         return failed(what, error);
     };
-    // The old file's permissions exactly (open's mode passed the umask).
+    // The old file's owner where this user may keep it (root saving another user's plan, a
+    // shared group), then its permissions exactly (open's mode passed the umask).
+    if (exists && (status.st_uid != ::geteuid() || status.st_gid != ::getegid()) &&
+        ::fchown(fd, status.st_uid, status.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), status.st_gid);
     if (exists && ::fchmod(fd, status.st_mode & 07777) != 0)
         return abandon("nelze nastavit práva");
     std::string text;

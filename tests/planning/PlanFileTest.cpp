@@ -348,6 +348,19 @@ TEST_F(PlanSave, NewFileThenReplacedKeepingPermissions) {
     EXPECT_EQ(PlanText(*read.Plan), PlanText(*plan));
 }
 
+TEST_F(PlanSave, RootKeepsTheOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root gives a file to another user";
+    const std::string path = PathOf("theirs.sitomer-plan");
+    WriteFile(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4321), 0);
+    ASSERT_EQ(SavePlanFile(*Sample(), path), "");
+    struct stat status = {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 4321u);
+    EXPECT_EQ(status.st_gid, 4321u);
+}
+
 TEST_F(PlanSave, LinkKeptAndItsFileReplaced) {
     const std::string real = PathOf("real.sitomer-plan");
     const std::string link = PathOf("link.sitomer-plan");
