@@ -325,7 +325,7 @@ public:
     void Apply(TPlanDocument& plan) override { Give(plan, FAfter); }
     void Revert(TPlanDocument& plan) override { Give(plan, FBefore); }
     std::string Text() const override {
-        return "Pravidlo rezervace " + std::string(RuleOf(FAfter).Caption);
+        return "Pravidlo rezervace: " + std::string(RuleOf(FAfter).Caption);
     }
 
 private:
@@ -439,6 +439,9 @@ TEditResult SplitIntoParts(const TPlanDocument&, TPlanNode& node, std::uint64_t 
         return Refused("Síť lze rozdělit nejméně na 2 díly.");
     if (!std::has_single_bit(parts)) {
         const std::uint64_t below = std::bit_floor(parts);
+        if (below == std::uint64_t{1} << 63) // no larger power of two in 64 bits
+            return Refused("Počet dílů musí být mocnina dvou: nejbližší je " +
+                           GroupedNumber(below) + ".");
         return Refused("Počet dílů musí být mocnina dvou: nejbližší jsou " + GroupedNumber(below) +
                        " a " + GroupedNumber(below * 2) + ".");
     }
@@ -610,8 +613,9 @@ TEditResult SetNote(const TPlanDocument&, TPlanNode& node, std::string note) {
     if (note == node.Note)
         return {};
     TNodeValues after = TNodeValues::Of(node);
+    const char* verb = note.empty() ? "Smazat poznámku u " : "Upravit poznámku u ";
     after.Note = std::move(note);
-    return Made<TValuesEdit>(node, std::move(after), "Poznámka u " + NetworkText(node.Network));
+    return Made<TValuesEdit>(node, std::move(after), verb + NetworkText(node.Network));
 }
 
 TEditResult SetColour(const TPlanDocument&, TPlanNode& node, std::optional<std::uint32_t> colour) {
@@ -619,7 +623,9 @@ TEditResult SetColour(const TPlanDocument&, TPlanNode& node, std::optional<std::
         return {};
     TNodeValues after = TNodeValues::Of(node);
     after.Colour = colour;
-    return Made<TValuesEdit>(node, std::move(after), "Barva u " + NetworkText(node.Network));
+    return Made<TValuesEdit>(node, std::move(after),
+                             (colour ? "Změnit barvu u " : "Odebrat barvu u ") +
+                                 NetworkText(node.Network));
 }
 
 TEditResult SetReserve(const TPlanDocument& plan, THostReservation reserve) {

@@ -96,6 +96,8 @@ TEST(Split, GivesAlignedChildrenAndRefusesWhatCannotBe) {
          nullptr},
         {"10.0.0.0/24", 2, 6, nullptr, "Počet dílů musí být mocnina dvou: nejbližší jsou 4 a 8."},
         {"10.0.0.0/24", 2, 1, nullptr, "Síť lze rozdělit nejméně na 2 díly."},
+        {"::/0", 2, 18446744073709551615u, nullptr,
+         "Počet dílů musí být mocnina dvou: nejbližší je 9 223 372 036 854 775 808."},
         {"10.0.0.0/30", 2, 8, nullptr,
          "Síť 10.0.0.0/30 nemá 8 adres, na tolik dílů ji nelze rozdělit."},
         {"10.0.0.0/32", 0, 0, nullptr, "Síť 10.0.0.0/32 je jediná adresa; dál ji rozdělit nelze."},
@@ -217,6 +219,7 @@ TEST(Values, NoteColourAndRuleAreUndoneAndAnEqualValueIsNoEdit) {
     TPlanNode& root = *plan.Roots.front();
     TEditResult note = SetNote(plan, root, "Žluťoučký kůň 🐎");
     ASSERT_TRUE(note);
+    EXPECT_EQ(note.Edit->Text(), "Upravit poznámku u 10.0.0.0/24");
     ApplyRevertApply(plan, *note.Edit);
     EXPECT_EQ(root.Note, "Žluťoučký kůň 🐎");
     const TEditResult same = SetNote(plan, root, "Žluťoučký kůň 🐎");
@@ -224,6 +227,7 @@ TEST(Values, NoteColourAndRuleAreUndoneAndAnEqualValueIsNoEdit) {
     EXPECT_EQ(same.Refusal, "");
     TEditResult colour = SetColour(plan, root, 0xff0000);
     ASSERT_TRUE(colour);
+    EXPECT_EQ(colour.Edit->Text(), "Změnit barvu u 10.0.0.0/24");
     ApplyRevertApply(plan, *colour.Edit);
     TEditResult rule = SetReserve(plan, THostReservation::Azure);
     ASSERT_TRUE(rule);
