@@ -80,6 +80,19 @@ TEST(PlanFile, AnyFormReadIsWrittenCanonical) {
 )");
 }
 
+TEST(PlanFile, NoteOfNoUtf8IsSavedReadable) {
+    // A note imported from a list in another encoding ("kancelář" in ISO 8859-2), a lone
+    // continuation byte and a cut sequence: written as U+FFFD, so the file reads again.
+    TPlanDocument plan;
+    auto root = std::make_unique<TPlanNode>();
+    root->Network = *ReadPlanNetwork("10.0.0.0/8");
+    root->Note = "kancel\xE1\xF8 \x80 \xC4";
+    plan.Roots.push_back(std::move(root));
+    const TPlanRead read = ReadPlanText(PlanText(plan), "p");
+    ASSERT_TRUE(read.Plan) << read.Message;
+    EXPECT_EQ(read.Plan->Roots[0]->Note, "kancel\uFFFD\uFFFD \uFFFD \uFFFD");
+}
+
 TEST(PlanFile, EmptyPlan) {
     const TPlanRead read = ReadPlanText(R"({"format":"sitomer-plan","version":1})", "p");
     ASSERT_TRUE(read.Plan) << read.Message;
