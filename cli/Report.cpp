@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "Help.h"
+#include "SysUtils.h"
 #include "TextEscape.h"
 
 namespace {
@@ -39,11 +40,19 @@ int UsageError(std::string_view reason) {
     return ExitUsage;
 }
 
-int Finish(TOutput& out, int status) {
+void WriteOut(TOutput& out) {
     out.Flush();
     if (out.Failed()) {
-        return Refuse(fmt::format(FMT_COMPILE("sitomer-cli: Výstup nelze zapsat: {}."),
-                                  std::strerror(out.Error())));
+        throw Exception(fmt::format(FMT_COMPILE("sitomer-cli: Výstup nelze zapsat: {}."),
+                                    std::strerror(out.Error())));
+    }
+}
+
+int Finish(TOutput& out, int status) {
+    try {
+        WriteOut(out);
+    } catch (const Exception& e) {
+        return Refuse(e.Message());
     }
     return status;
 }
