@@ -139,7 +139,8 @@ public:
         : FCommand(command), FLookup(lookup), FOut(out), FBuffer(new char[BufferSize]),
           FNames(command.Names == TGrepCommand::Always ||
                  (command.Names == TGrepCommand::Auto && command.Files.size() > 1)),
-          FWritesLines(!command.Check && !command.Count && !command.Json) {}
+          FWritesLines(!command.Check && !command.Count && !command.Json),
+          FWritesObjects(command.Json && !command.Check && !command.Count) {}
 
     /// Reads one file (an open descriptor) through, named name ("-": standard input) in the
     /// output and messages.
@@ -203,7 +204,8 @@ private:
     TOutput& FOut;
     std::unique_ptr<char[]> FBuffer;
     const bool FNames;
-    const bool FWritesLines; // selected lines are written, so undecided ones are held
+    const bool FWritesLines;   // selected lines are written, so undecided ones are held
+    const bool FWritesObjects; // a JSON object for each selected line
     bool FAnySelected = false;
     bool FTrouble = false;
 
@@ -319,7 +321,7 @@ void TGrep::Unselected(const char* begin, const char* end) {
         if (FCommand.Invert) { // each is selected
             FAnySelected = true;
             FSelected += lines;
-            if (FCommand.Json) // an object a line, no address in it
+            if (FWritesObjects) // an object a line, no address in it
                 for (std::uint64_t i = 0; i < lines; ++i)
                     PutJson(FNumber + i);
         }
@@ -366,7 +368,7 @@ void TGrep::Decided(const char* lineBegin, const char* at) {
         ++FSelected;
         if (FCommand.Check || FCommand.Count) {
             FLine = TLine::Skipping;
-        } else if (FCommand.Json) {
+        } else if (FWritesObjects) {
             FLine = TLine::Collecting;
         } else {
             FLine = TLine::Writing;
@@ -442,7 +444,7 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
                 if (FCommand.Invert) {
                     FAnySelected = true;
                     ++FSelected;
-                    if (FCommand.Json) {
+                    if (FWritesObjects) {
                         PutJson(FNumber);
                     } else if (FWritesLines && FLost) {
                         RefuseLine(FNumber, TRefusal::LongLine);
@@ -462,7 +464,7 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
         const char* lineBegin = LineBegin(at);
         Unselected(FLineBegin, lineBegin);
         FLineBegin = lineBegin;
-        if (FCommand.Json && !FCommand.Invert && !FCommand.Count && !FCommand.Check)
+        if (FWritesObjects && !FCommand.Invert)
             AddFound(first);
         Decided(lineBegin, p);
     }
