@@ -5,7 +5,8 @@ whole; otherwise each part between its colons is an IPv4 address when it is one)
 grepcidr on logs where the two rules agree. Random logs and lists of both families; what
 every combination of --invert, --count, --json, --check, the file names and the inputs (one
 file, several, standard input alone or among them) writes must be exactly what is expected,
-byte for byte: the lines, the counts, each line's JSON with every address covered once.
+byte for byte: the lines, the counts, each line's JSON with every address covered once (up
+to 4096: a line with more is refused).
 Hostile lines (invalid UTF-8, NUL, CR, lines longer than the read buffer, a digit run cut by
 a read, addresses run together with letters) pass through unchanged or are left out by the
 rule. Exit statuses: 0 a line selected, 1 none, 2 a refused list line (nothing written) or
@@ -335,6 +336,20 @@ check("--check: a line selected", ["--grep", os.path.join(WORK, "ok-list"), "--c
                                    log_path], b"", 0)
 check("--check: none selected", ["--grep", os.path.join(WORK, "ok-list"), "--check", "--invert",
                                  log_path], b"", 1)
+
+# A line's JSON lists each address covered once, up to 4096 of them: a line with more is
+# refused with its FILE:LINE, and the next lines are still read.
+many_list = write("many-list", b"10.0.0.0/8\n")
+at_most = [f"10.0.{i // 256}.{i % 256}" for i in range(4096)]
+wide_log = write("wide-log", (" ".join(at_most + at_most[::-1]) + "\n" +
+                              " ".join(at_most + ["10.1.0.0"]) + "\n10.0.0.1 x\n").encode())
+done = run(["--grep", many_list, "--json", wide_log])
+objects = [json.loads(line) for line in done.stdout.splitlines()]
+if done.returncode != 2 or [(o["line"], o["matched"]) for o in objects] != \
+        [(1, at_most), (3, ["10.0.0.1"])] or done.stderr.decode() != \
+        f"{wide_log}:2: Vybraný řádek nelze vypsat: má víc než 4096 různých adres ze seznamu.\n":
+    fail("a line with more addresses than its JSON lists",
+         f"status {done.returncode}, {[o['line'] for o in objects]}, {done.stderr[:200]!r}")
 
 # Each file is closed once read: more files than the descriptors the program may hold.
 many = [write(f"many{i}", b"192.0.2.%d x\n" % (i % 256)) for i in range(1100)]
