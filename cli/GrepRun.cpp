@@ -191,8 +191,11 @@ private:
     std::string_view ShownName() const noexcept { return FName == "-" ? StandardInputName : FName; }
     void PutName();
     void EndLastLine();
-    /// Line number of this file is selected but cannot be written.
-    void RefuseLine(std::uint64_t number, TRefusal refusal);
+    /// The open line is selected but cannot be written.
+    void RefuseLine(TRefusal refusal);
+    /// The number of the line that begins at offset of the file (a regular one), counted
+    /// again from the file's start: where lines are not numbered as they come.
+    std::uint64_t NumberAt(std::uint64_t offset);
     void Unselected(const char* begin, const char* end);
     void Decided(const char* lineBegin, const char* at);
     void PutFileKey(TWriter& out, std::string_view key);
@@ -217,7 +220,14 @@ private:
     bool FLost = false;  // with FWritesLines: its beginning was longer than the bound, dropped
     TLine FLine = TLine::Open;
     const char* FLineBegin = nullptr; // of the open line, within the buffer
-    std::uint64_t FNumber = 1;        // of the open line
+    std::uint64_t FNumber = 1;        // of the open line, when FNumbered
+    // Lines are numbered as they come where the numbers are written (JSON, the count of
+    // --invert) or the file cannot be read again; otherwise a refusal counts them then.
+    bool FNumbered = true;
+    int FFd = -1;
+    const char* FReadStart = nullptr; // where each read goes, in the buffer
+    std::uint64_t FReadOffset = 0;    // of the file, at FReadStart
+    std::uint64_t FLineOffset = 0;    // of the file, where the open line began, when FBegun
     std::uint64_t FSelected = 0;
     std::vector<TAddressField> FFound;                  // of the line being collected for JSON
     std::unordered_set<TFoundKey, TFoundKeyHash> FSeen; // FFound's keys, when it is long
@@ -243,6 +253,8 @@ bool TGrep::AddFound(const TAddressField& field) {
 }
 
 void TGrep::Hold(const char* begin, const char* end) {
+    if (!FBegun)
+        FLineOffset = FReadOffset + static_cast<std::uint64_t>(begin - FReadStart);
     FBegun = true;
     if (!FWritesLines || FLost)
         return;
@@ -254,10 +266,30 @@ void TGrep::Hold(const char* begin, const char* end) {
     FHeld.Add(begin, end);
 }
 
-void TGrep::RefuseLine(std::uint64_t number, TRefusal refusal) {
+void TGrep::RefuseLine(TRefusal refusal) {
+    const std::uint64_t number = FNumbered ? FNumber : NumberAt(FLineOffset);
     FOut.Flush();
     Refuse(fmt::format(FMT_COMPILE("{}:{}: {}"), ShownName(), number, RefusalText(refusal)));
     FTrouble = true;
+}
+
+std::uint64_t TGrep::NumberAt(std::uint64_t offset) {
+    constexpr std::size_t Piece = std::size_t{1} << 16;
+    const std::unique_ptr<char[]> piece(new char[Piece]);
+    std::uint64_t number = 1;
+    for (std::uint64_t at = 0; at < offset;) {
+        const ssize_t n = pread(FFd, piece.get(), std::min<std::uint64_t>(Piece, offset - at),
+                                static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            throw Exception(fmt::format(FMT_COMPILE("{}: Soubor nelze číst: {}."), FName,
+                                        n < 0 ? std::strerror(errno) : "zkrácen"));
+        }
+        number += static_cast<std::uint64_t>(std::count(piece.get(), piece.get() + n, '\n'));
+        at += static_cast<std::uint64_t>(n);
+    }
+    return number;
 }
 
 void TGrep::PutName() {
@@ -317,28 +349,30 @@ void TGrep::Unselected(const char* begin, const char* end) {
     if (begin == end) // the open line, held or not, goes on
         return;
     if (!FCommand.Invert || !FWritesLines) {
-        const auto lines = static_cast<std::uint64_t>(std::count(begin, end, '\n'));
-        if (FCommand.Invert) { // each is selected
-            FAnySelected = true;
-            FSelected += lines;
-            if (FWritesObjects) // an object a line, no address in it
+        if (FNumbered) {
+            const auto lines = static_cast<std::uint64_t>(std::count(begin, end, '\n'));
+            if (FCommand.Invert) // each is selected
+                FSelected += lines;
+            if (FCommand.Invert && FWritesObjects) // an object a line, no address in it
                 for (std::uint64_t i = 0; i < lines; ++i)
                     PutJson(FNumber + i);
+            FNumber += lines;
         }
-        FNumber += lines;
+        FAnySelected = FAnySelected || FCommand.Invert;
         EndOpenLine();
         return;
     }
     // Inverted and written: each is selected.
     FAnySelected = true;
     if (FLost) { // the first one's beginning is gone
-        RefuseLine(FNumber, TRefusal::LongLine);
+        RefuseLine(TRefusal::LongLine);
         ++FNumber;
         EndOpenLine();
         begin = static_cast<const char*>(std::memchr(begin, '\n', end - begin)) + 1;
     }
     if (!FNames && FHeld.Empty()) {
-        FNumber += static_cast<std::uint64_t>(std::count(begin, end, '\n'));
+        if (FNumbered)
+            FNumber += static_cast<std::uint64_t>(std::count(begin, end, '\n'));
         FOut.Append({begin, static_cast<std::size_t>(end - begin)});
         EndOpenLine();
         return;
@@ -361,7 +395,7 @@ void TGrep::Decided(const char* lineBegin, const char* at) {
     if (FCommand.Invert) {
         FLine = TLine::Skipping;
     } else if (FLost) {
-        RefuseLine(FNumber, TRefusal::LateAddress);
+        RefuseLine(TRefusal::LateAddress);
         FLine = TLine::Skipping;
     } else {
         FAnySelected = true;
@@ -401,7 +435,7 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
                 });
                 if (full) {
                     ClearFound();
-                    RefuseLine(FNumber, TRefusal::ManyAddresses);
+                    RefuseLine(TRefusal::ManyAddresses);
                     FLine = TLine::Skipping;
                     continue;
                 }
@@ -447,7 +481,7 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
                     if (FWritesObjects) {
                         PutJson(FNumber);
                     } else if (FWritesLines && FLost) {
-                        RefuseLine(FNumber, TRefusal::LongLine);
+                        RefuseLine(TRefusal::LongLine);
                     } else if (FWritesLines) {
                         PutName();
                         if (!FHeld.Empty())
@@ -482,7 +516,11 @@ void TGrep::File(int fd, std::string_view name) {
 
     struct stat input = {};
     const bool file = fstat(fd, &input) == 0 && S_ISREG(input.st_mode);
+    FNumbered = FWritesObjects || (FCommand.Invert && FCommand.Count) || (FWritesLines && !file);
+    FFd = fd;
     char* const buffer = FBuffer.get();
+    FReadStart = buffer + KeptLine;
+    FReadOffset = 0;
     // [buffer + KeptLine - kept, buffer + KeptLine) holds what is kept of the open line.
     char* begin = buffer + KeptLine;
     FLineBegin = begin;
@@ -514,6 +552,7 @@ void TGrep::File(int fd, std::string_view name) {
         begin = buffer + KeptLine - kept;
         FLineBegin = begin;
         scan = begin + (resume - keepFrom);
+        FReadOffset += static_cast<std::uint64_t>(n);
     }
     if (FCommand.Count && !FCommand.Check)
         PutCount();

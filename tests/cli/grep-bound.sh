@@ -5,8 +5,9 @@
 # lines are written, 1 MiB where none of a line's text is (--count, --check, --json), so a
 # mode that held what it can never write is killed (SIGXFSZ). Each mode answers as grep
 # would, except that a selected line longer than the 64 MiB held (with --invert) is refused
-# with its FILE:LINE and the status is 2. Then, from a file: a line whose address comes after
-# its first 64 MiB is refused and the next lines are still written, one of 60 MiB whole.
+# with its FILE:LINE and the status is 2. Then, from a file and through a pipe: a line whose
+# address comes after its first 64 MiB is refused with its number and the next lines are
+# still written, one of 60 MiB whole; with --invert, so is a line longer than 64 MiB.
 # Each run may take 120 s.
 # Usage: tests/cli/grep-bound.sh PATH/TO/sitomer-cli
 set -u
@@ -58,28 +59,44 @@ zeros $none --invert --json;             expect "--invert --json" 0 \
 head -c 70000000 /dev/zero | tr '\0' 'x' > "$work/70MB"
 head -c 60000000 /dev/zero | tr '\0' 'x' > "$work/60MB"
 {
+  echo 'before'; echo '192.0.2.1 first'
   cat "$work/70MB"; echo ' 192.0.2.1'
   echo '192.0.2.2 kept'
   cat "$work/60MB"; echo ' 192.0.2.3'
 } > "$work/log"
 {
+  echo '192.0.2.1 first'
   echo '192.0.2.2 kept'
   cat "$work/60MB"; echo ' 192.0.2.3'
 } > "$work/want"
-(ulimit -v 30000 && ulimit -f $held &&
-   exec timeout 120 "$cli" --grep "$work/list" "$work/log" > "$work/out" 2> "$work/err")
-status=$?
-if [ "$status" -ne 2 ] || ! cmp -s "$work/out" "$work/want" ||
-   [ "$(cat "$work/err")" != "$work/log:1: $late" ]; then
-  echo "FAIL (late address): status $status (want 2), $(wc -c < "$work/out") bytes out, stderr:" >&2
-  head -c 300 "$work/err" >&2
-  failed=1
-fi
-{ cat "$work/70MB"; echo; echo 'no address'; } > "$work/log"
-(ulimit -v 30000 && ulimit -f $held &&
-   exec timeout 120 "$cli" --grep "$work/list" --invert "$work/log" > "$work/out" 2> "$work/err")
-status=$?
-expect "--invert, a long line then a short one" 2 "no address" "$work/log:1: $long"
+{ echo '192.0.2.5 x'; echo 'short'; cat "$work/70MB"; echo; echo 'no address'; } > "$work/inverted"
+# From a file (its lines counted again for the message) and through a pipe.
+for input in file pipe; do
+  name="$work/log" inverted="$work/inverted"
+  [ $input = pipe ] && name="(standardní vstup)" inverted="(standardní vstup)"
+  # run OPTION INPUT: --grep with OPTION (or none) of INPUT, as a file or through a pipe.
+  run() {
+    if [ $input = file ]; then
+      (ulimit -v 30000 && ulimit -f $held &&
+         exec timeout 120 "$cli" --grep "$work/list" $1 "$2" > "$work/out" 2> "$work/err")
+    else
+      cat "$2" | (ulimit -v 30000 && ulimit -f $held &&
+         exec timeout 120 "$cli" --grep "$work/list" $1 > "$work/out" 2> "$work/err")
+    fi
+    status=$?
+  }
+  run "" "$work/log"
+  if [ "$status" -ne 2 ] || ! cmp -s "$work/out" "$work/want" ||
+     [ "$(cat "$work/err")" != "$name:3: $late" ]; then
+    echo "FAIL (late address, $input): status $status (want 2), $(wc -c < "$work/out")" \
+         "bytes out, stderr:" >&2
+    head -c 300 "$work/err" >&2
+    failed=1
+  fi
+  run --invert "$work/inverted"
+  expect "--invert, a long line between short ones, $input" 2 "$(printf 'short\nno address')" \
+    "$inverted:3: $long"
+done
 
 [ "$failed" -eq 0 ] || exit 1
 echo "--grep over 2 GB without a line break stays under 30 MB and its 64 MiB in every mode;"
