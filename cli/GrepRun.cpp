@@ -226,6 +226,7 @@ private:
     bool FNumbered = true;
     int FFd = -1;
     const char* FReadStart = nullptr; // where each read goes, in the buffer
+    std::uint64_t FStartOffset = 0;   // of the file, where its reading began
     std::uint64_t FReadOffset = 0;    // of the file, at FReadStart
     std::uint64_t FLineOffset = 0;    // of the file, where the open line began, when FBegun
     std::uint64_t FSelected = 0;
@@ -277,15 +278,18 @@ std::uint64_t TGrep::NumberAt(std::uint64_t offset) {
     constexpr std::size_t Piece = std::size_t{1} << 16;
     const std::unique_ptr<char[]> piece(new char[Piece]);
     std::uint64_t number = 1;
-    for (std::uint64_t at = 0; at < offset;) {
+    for (std::uint64_t at = FStartOffset; at < offset;) {
         const ssize_t n = pread(FFd, piece.get(), std::min<std::uint64_t>(Piece, offset - at),
                                 static_cast<off_t>(at));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            throw Exception(fmt::format(FMT_COMPILE("{}: Soubor nelze číst: {}."), FName,
-                                        n < 0 ? std::strerror(errno) : "zkrácen"));
+        if (n < 0) {
+            throw Exception(fmt::format(FMT_COMPILE("{}: Soubor nelze číst: {}."), ShownName(),
+                                        std::strerror(errno)));
         }
+        if (n == 0)
+            throw Exception(
+                fmt::format(FMT_COMPILE("{}: Soubor se při čtení zkrátil."), ShownName()));
         number += static_cast<std::uint64_t>(std::count(piece.get(), piece.get() + n, '\n'));
         at += static_cast<std::uint64_t>(n);
     }
@@ -516,11 +520,13 @@ void TGrep::File(int fd, std::string_view name) {
 
     struct stat input = {};
     const bool file = fstat(fd, &input) == 0 && S_ISREG(input.st_mode);
-    FNumbered = FWritesObjects || (FCommand.Invert && FCommand.Count) || (FWritesLines && !file);
+    const off_t start = file ? lseek(fd, 0, SEEK_CUR) : -1; // standard input may be read from
+    FNumbered =
+        FWritesObjects || (FCommand.Invert && FCommand.Count) || (FWritesLines && start < 0);
     FFd = fd;
+    FStartOffset = FReadOffset = start < 0 ? 0 : static_cast<std::uint64_t>(start);
     char* const buffer = FBuffer.get();
     FReadStart = buffer + KeptLine;
-    FReadOffset = 0;
     // [buffer + KeptLine - kept, buffer + KeptLine) holds what is kept of the open line.
     char* begin = buffer + KeptLine;
     FLineBegin = begin;

@@ -98,6 +98,18 @@ for input in file pipe; do
     "$inverted:3: $long"
 done
 
+# Standard input a file already read from: its lines are numbered from where reading began.
+{ echo 'read before'; cat "$work/log"; } > "$work/skipped"
+(read -r skipped && ulimit -v 30000 && ulimit -f $held &&
+   exec timeout 120 "$cli" --grep "$work/list" > "$work/out" 2> "$work/err") < "$work/skipped"
+status=$?
+if [ "$status" -ne 2 ] || ! cmp -s "$work/out" "$work/want" ||
+   [ "$(cat "$work/err")" != "(standardní vstup):3: $late" ]; then
+  echo "FAIL (late address, standard input read from): status $status (want 2), stderr:" >&2
+  head -c 300 "$work/err" >&2
+  failed=1
+fi
+
 [ "$failed" -eq 0 ] || exit 1
 echo "--grep over 2 GB without a line break stays under 30 MB and its 64 MiB in every mode;"
 echo "a line decided past 64 MiB is refused with its FILE:LINE, and the next lines written"
