@@ -1,5 +1,6 @@
 #include "GrepRun.h"
 
+#include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -54,6 +56,32 @@ std::string RefusalText(TRefusal refusal) {
                        GrepMostMatched);
 }
 
+// A temporary file for reading and writing, in TMPDIR (an absolute path) or /tmp: made with
+// no name, or removed at once, readable by its owner alone. Raises Exception when it cannot
+// be made.
+std::FILE* TemporaryFile() {
+    const char* const variable = std::getenv("TMPDIR");
+    const std::string folder = variable && *variable == '/' ? variable : P_tmpdir;
+    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != ENOENT && errno != ENOTDIR && errno != EACCES) {
+        // A file system without O_TMPFILE.
+        std::string path = folder + "/sitomer-cli-XXXXXX";
+        fd = mkostemp(path.data(), O_CLOEXEC);
+        if (fd >= 0)
+            unlink(path.c_str());
+    }
+    std::FILE* const file = fd < 0 ? nullptr : fdopen(fd, "w+");
+    if (!file) {
+        const int error = errno;
+        if (fd >= 0)
+            close(fd);
+        throw Exception(fmt::format(FMT_COMPILE("sitomer-cli: Dočasný soubor v {} nelze "
+                                                "vytvořit: {}."),
+                                    folder, std::strerror(error)));
+    }
+    return file;
+}
+
 // The beginning of a line longer than the buffer, while it is not known whether the line is
 // selected: in a temporary file, so that memory does not grow with the line.
 class THeldText {
@@ -70,8 +98,8 @@ public:
     std::size_t Size() const noexcept { return FSize; }
 
     void Add(const char* begin, const char* end) {
-        if (!FFile && !(FFile = std::tmpfile()))
-            Raise();
+        if (!FFile)
+            FFile = TemporaryFile();
         const auto size = static_cast<std::size_t>(end - begin);
         if (std::fwrite(begin, 1, size, FFile) != size)
             Raise();

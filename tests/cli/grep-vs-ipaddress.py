@@ -309,6 +309,16 @@ for what, args, stdin in (("file", [long_path], b""), ("pipe", [], long_log)):
     check(f"long lines through a {what}, counted", ["--grep", list_path, "--count"] + args,
           b"5\n", 0, stdin)
 
+# The beginning of an undecided line is held in TMPDIR: where no file can be made there, the
+# file is refused with the folder named.
+os.environ["TMPDIR"] = os.path.join(WORK, "none")
+done = check("TMPDIR that does not exist", ["--grep", list_path, long_path], long_lines[0], 2)
+if not done.stderr.startswith(f"sitomer-cli: Dočasný soubor v {WORK}/none nelze".encode()):
+    fail("the message of TMPDIR that does not exist", done.stderr[:200])
+os.environ["TMPDIR"] = WORK
+check("TMPDIR", ["--grep", list_path, long_path], b"".join(long_lines[i] for i in keep), 0)
+del os.environ["TMPDIR"]
+
 # grepcidr, on logs where its rule and the field rule agree.
 for round in range(6):
     list_text, networks = random_list(rng.choice([3, 50, 300]))
