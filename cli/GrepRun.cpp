@@ -125,8 +125,11 @@ public:
     }
 
     void Clear() {
+        // The text of a long line is given back at once: temporary space may be memory.
+        const bool large = FSize > (std::size_t{1} << 20);
         FSize = 0;
-        if (FFile && std::fseek(FFile, 0, SEEK_SET) != 0)
+        if (FFile &&
+            (std::fseek(FFile, 0, SEEK_SET) != 0 || (large && ftruncate(fileno(FFile), 0) != 0)))
             Raise();
     }
 
