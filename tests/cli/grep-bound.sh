@@ -56,6 +56,13 @@ zeros $none --invert --check;            expect "--invert --check" 0 "" ""
 zeros $none --invert --json;             expect "--invert --json" 0 \
                                            '{"file":"-","line":1,"matched":[]}' ""
 
+# A line selected at its start, then 2 GB: --json goes on through it for more addresses.
+{ printf '192.0.2.1 '; head -c 2G /dev/zero; } |
+  (ulimit -v 30000 && ulimit -f $none &&
+     exec timeout 120 "$cli" --grep "$work/list" --json > "$work/out" 2> "$work/err")
+status=$?
+expect "--json, an address first" 0 '{"file":"-","line":1,"matched":["192.0.2.1"]}' ""
+
 head -c 70000000 /dev/zero | tr '\0' 'x' > "$work/70MB"
 head -c 60000000 /dev/zero | tr '\0' 'x' > "$work/60MB"
 {
