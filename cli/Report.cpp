@@ -6,6 +6,7 @@
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
+#include "SysUtils.h"
 #include "SystemError.h"
 #include "TextEscape.h"
 
@@ -36,11 +37,19 @@ int UsageError(std::string_view reason) {
     return ExitUsage;
 }
 
-int Finish(TOutput& out, int status) {
+void WriteOut(TOutput& out) {
     out.Flush();
     if (out.Failed()) {
-        return Refuse(fmt::format(FMT_COMPILE("sitomer-cli: Výstup nelze zapsat: {}."),
-                                  SystemErrorText(out.Error())));
+        throw Exception(fmt::format(FMT_COMPILE("sitomer-cli: Výstup nelze zapsat: {}."),
+                                    SystemErrorText(out.Error())));
+    }
+}
+
+int Finish(TOutput& out, int status) {
+    try {
+        WriteOut(out);
+    } catch (const Exception& e) {
+        return Refuse(e.Message());
     }
     return status;
 }

@@ -25,6 +25,11 @@ int Refuse(std::string_view message);
 /// and returns ExitUsage.
 int UsageError(std::string_view reason);
 
+/// Writes out what is buffered. A failed write raises Exception with its message (the output
+/// is the result: its failure must not look like success); a reader that went away asked for
+/// no more, which is no failure.
+void WriteOut(TOutput& out);
+
 /// Writes out what is buffered and returns status. The output is the result: a failed write
 /// must not look like success, so it is refused. A reader that went away asked for no more,
 /// so that ends the run quietly with the status it had.

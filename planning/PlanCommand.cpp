@@ -7,6 +7,7 @@
 
 #include "PlanExport.h"
 #include "PlanFile.h"
+#include "SystemError.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ int Export(TPlanExport form, const std::string& path, std::FILE* out, std::FILE*
         WritePlanExport(*read.Plan, form, text);
         Write(out, text);
         if (std::fflush(out) != 0 || std::ferror(out))
-            return refuse(std::string("Výstup nelze zapsat: ") + std::strerror(errno) + ".");
+            return refuse(std::string("Výstup nelze zapsat: ") + SystemErrorText(errno) + ".");
         return 0;
     } catch (const std::bad_alloc&) {
         return refuse(path + ": Na plán není dost paměti.");

@@ -20,6 +20,7 @@
 #include "AddressBits.h"
 #include "AddressText.h"
 #include "PlanNetworkText.h"
+#include "SystemError.h"
 
 namespace {
 
@@ -933,7 +934,7 @@ void WriteNodes(const std::vector<std::unique_ptr<TPlanNode>>& nodes, std::size_
 }
 
 std::string ErrnoText(int error) {
-    return std::strerror(error);
+    return SystemErrorText(error);
 }
 
 } // namespace

@@ -1186,6 +1186,8 @@ TEST(SitomerCliQuestions, DiffWritesWhatNewAddsAndRemovesAndAnswersByItsStatus) 
     const TTempFile before("10.0.0.0/24\n10.0.2.0/24\n192.168.0.5\n2001:db8::/48\n");
     const TTempFile after("10.0.0.0/23 # grown\n10.0.2.0-10.0.2.127\n2001:db8::/49\n");
     const TTempFile bad("10.0.0.0/33\n");
+    const TTempFile small("10.0.0.0/30\n192.168.0.5\n2001:db8::1\n");
+    const TTempFile smallAfter("10.0.0.2-10.0.0.5\n2001:db8::2\n");
     const TOutputCase cases[] = {
         // Added and removed together in address order, IPv4 before IPv6.
         {{"--diff", before.Path, after.Path},
@@ -1202,6 +1204,10 @@ TEST(SitomerCliQuestions, DiffWritesWhatNewAddsAndRemovesAndAnswersByItsStatus) 
          "-      IPv4   2           129\n"
          "+      IPv6   0           0\n"
          "-      IPv6   1           604462909807314587353088\n"},
+        // Every address with its sign, added and removed together in address order.
+        {{"--diff", "--addresses", small.Path, smallAfter.Path},
+         "-10.0.0.0\n-10.0.0.1\n+10.0.0.4\n+10.0.0.5\n-192.168.0.5\n-2001:db8::1\n"
+         "+2001:db8::2\n"},
     };
     ExpectRuns(cases, 1, false);
     // Each object is its network's own, "change" first.
@@ -1268,12 +1274,72 @@ TEST(SitomerCliQuestions, OverlapsNameBothEntriesAndHowTheyRelate) {
     const std::string tab = "\t";
     const TRun named = RunCli({"--overlaps", hostile.Path, "-"}, nullptr, "10.0.0.1" + tab + "\n");
     EXPECT_EQ(named.Out, hostile.Path + ":1: 10.0.0.0/8 obsahuje 10.0.0.1 (-:1)\n");
+    const TTempFile tabbed("10.0.0.0\t255.0.0.0\n10.0.0.1\n");
+    EXPECT_EQ(RunCli({"--overlaps", tabbed.Path}).Out,
+              tabbed.Path + ":1: 10.0.0.0\\x09255.0.0.0 obsahuje 10.0.0.1 (" + tabbed.Path +
+                  ":2)\n");
+    EXPECT_EQ(RunCli({"--overlaps", "--json", tabbed.Path}).Out,
+              R"({"a":{"file":")" + tabbed.Path +
+                  R"(","line":1,"entry":"10.0.0.0\u0009255.0.0.0"},)" + R"("b":{"file":")" +
+                  tabbed.Path + R"(","line":2,"entry":"10.0.0.1"},"relation":"contains"})" + "\n");
     const TRun refused = RunCli({"--overlaps", "-"}, nullptr, "10.0.0.0/8\n\x1b[2J\n");
     EXPECT_EQ(refused.Status, 2);
     EXPECT_EQ(
         refused.Err,
         "-:2: Neplatná adresa „\\x1b[2J“: není to adresa IPv4 (čtyři čísla s tečkami) ani IPv6.\n");
     EXPECT_EQ(RunCli({"--overlaps", "/nonexistent"}).Status, 2);
+}
+
+// Trouble has one status in each kind of operation: 2 where 0 and 1 are answers (--grep,
+// --diff, --overlaps), as grep's and diff's; 1, the refusal's, elsewhere. An unreadable list
+// or file, a failed write and a refused list line alike.
+TEST(SitomerCliQuestions, TroubleHasOneStatusForEachKindOfOperation) {
+    const TTempFile list("10.0.0.0/8\n10.0.0.0/16\n");
+    const TTempFile other("192.168.0.0/16\n");
+    const TTempFile log("10.0.0.1 x\n");
+    const std::string none = "/nonexistent/list";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } unreadable[] = {
+        {{"--merge", list.Path, none}, 1},
+        {{"--merge", list.Path, "--exclude", none}, 1},
+        {{"--merge", list.Path, "--intersect", none}, 1},
+        {{"--count", "--merge", none}, 1},
+        {{"--plan", "10", "10.0.0.0/24", "--exclude", none}, 1},
+        {{"--plan-file", none, "10.0.0.0/24"}, 1},
+        {{"--grep", none, log.Path}, 2},
+        {{"--grep", list.Path, none}, 2},
+        {{"--grep", list.Path, "--count", none}, 2},
+        {{"--diff", none, list.Path}, 2},
+        {{"--diff", list.Path, none}, 2},
+        {{"--check", "--diff", list.Path, none}, 2},
+        {{"--overlaps", list.Path, none}, 2},
+        {{"--check", "--overlaps", none}, 2},
+    };
+    for (const auto& c : unreadable) {
+        SCOPED_TRACE(Describe(c.args));
+        const TRun run = RunCli(c.args);
+        EXPECT_EQ(run.Status, c.status);
+        if (c.args[0] == "--check") // quiet
+            EXPECT_EQ(run.Err, "");
+        else
+            EXPECT_NE(run.Err.find(none + ": "), std::string::npos) << run.Err;
+    }
+    // Output that cannot be written, after an answer of 1 (differ, overlap) or 0 (selected).
+    const std::vector<std::string> unwritten[] = {
+        {"--diff", list.Path, other.Path},
+        {"--overlaps", list.Path},
+        {"--grep", list.Path, log.Path},
+        {"--json", "--overlaps", list.Path},
+    };
+    for (const auto& args : unwritten) {
+        SCOPED_TRACE(Describe(args));
+        const TRun run = RunCli(args, "/dev/full");
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Err, "sitomer-cli: Výstup nelze zapsat: na zařízení nezbývá místo.\n");
+    }
+    EXPECT_EQ(RunCli({"--merge", list.Path}, "/dev/full").Status, 1);
 }
 
 TEST(SitomerCliQuestions, CountGivesTheNetworksAndAddressesOfBothFamilies) {
