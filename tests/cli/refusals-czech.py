@@ -38,9 +38,9 @@ WINDOW_ENGLISH = ("The string does not translate into a valid IP. Invalid networ
                   "Cannot assign a to a")
 TOOL_ENGLISH = ("error warning usage unknown unrecognized option requires an argument missing "
                 "invalid expected cannot open read write failed no such file directory line "
-                "input output list address prefix length range")
+                "input output list address length range")
 CZECH_TOO = {"a", "i", "k", "o", "s", "u", "v", "z", "to", "je", "na", "ne", "do", "po", "od",
-             "text"}
+             "text", "prefix"}
 english = set(re.findall(r"[a-z]+", (WINDOW_ENGLISH + " " + TOOL_ENGLISH).lower()))
 for number in range(1, 134):
     english |= set(re.findall(r"[a-z]+", os.strerror(number).lower()))
@@ -189,6 +189,29 @@ CASES = [
     ("no network", [], 2, ()),
     ("plan requests split by blanks", ["--plan", "50", "20", "10", "10.0.0.0/8"], 2,
      ("požadavky volby --plan se oddělují čárkami", "--plan 50,20,10 10.0.0.0/8")),
+    ("reservation rule", ["--reserve", "amazon", "10.0.0.0/24"], 2,
+     ("neznámé pravidlo rezervace „amazon“",)),
+    ("MAC address", ["--eui64", "00:11:22:33:44"], 1, ("Neplatná adresa MAC: „00:11:22:33:44“",)),
+    ("EUI-64 prefix", ["--eui64", "00:11:22:33:44:55", "2001:db8::/48"], 1,
+     "Prefix pro EUI-64 musí mít délku /64, ne /48."),
+    ("NAT64 prefix length", ["--nat64", "192.0.2.1", "--nat64-prefix", "2001:db8::/33"], 1,
+     "Prefix NAT64 „2001:db8::/33“ má délku /33; RFC 6052 dovoluje jen /32, /40, /48, /56, "
+     "/64 a /96."),
+    ("NAT64 address", ["--nat64", "2001:db8::1"], 1,
+     "Adresa 2001:db8::1 nenese adresu IPv4 pod prefixem NAT64 64:ff9b::/96."),
+    ("6to4 address", ["--6to4", "2001:db8::1"], 1,
+     "Adresa 2001:db8::1 není adresa 6to4 (2002::/16)."),
+    ("Teredo port", ["--teredo", "1.2.3.4", "5.6.7.8", "70000"], 1,
+     "Neplatný port klienta Teredo: „70000“. Možný rozsah je 0-65535."),
+    ("random count", ["--random", "0", "10.0.0.0/8"], 1, ("Neplatný počet pro --random: „0“",)),
+    ("random more than the network", ["--random", "5", "--distinct", "--length", "31",
+                                      "10.0.0.0/30"], 1, "Různých výsledků je nejvýš 2, ne 5."),
+    ("unique local time", ["--ula", "--ula-time", "zítra"], 1,
+     ("Neplatný čas pro --ula-time: „zítra“",)),
+    ("unique local identifier", ["--ula", "--ula-id", "0011"], 1,
+     ("Neplatný identifikátor pro --ula-id: „0011“",)),
+    ("helper option alone", ["--length", "24", "10.0.0.0/8"], 2,
+     ("volba --length patří k --random",)),
 ]
 
 for what, args, status, message in CASES:
