@@ -62,6 +62,7 @@ bench:
 	cmake --build $(BENCH_BUILD) -j$(JOBS)
 	$(BENCH_BUILD)/bench/sitomer-bench
 	scripts/measure-startup $(BENCH_BUILD)
+	$(BENCH_BUILD)/bench/planner/planner-view-bench
 	bench/cli-vs-ipcalc.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/cli-stream.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/merge-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli

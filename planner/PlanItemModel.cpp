@@ -160,6 +160,23 @@ bool TPlanItemModel::setData(const QModelIndex& index, const QVariant& value, in
     return true;
 }
 
+void TPlanItemModel::ReserveChanged() {
+    std::vector<const TPlanNode*> parents{nullptr};
+    while (!parents.empty()) {
+        const TPlanNode* parent = parents.back();
+        parents.pop_back();
+        const auto& rows = FDocument.RowsOf(const_cast<TPlanNode*>(parent));
+        if (rows.empty())
+            continue;
+        const QModelIndex at = IndexOf(parent);
+        emit dataChanged(index(0, FirstColumn, at),
+                         index(static_cast<int>(rows.size()) - 1, SizeColumn, at));
+        for (const auto& row : rows)
+            if (!row->Children.empty())
+                parents.push_back(row.get());
+    }
+}
+
 void TPlanItemModel::BeginRemove(const TPlanNode* parent, std::size_t first, std::size_t count) {
     FPending.push_back(count > 0);
     if (count > 0)

@@ -29,6 +29,10 @@ public:
     /// The index of node's row in column (nullptr: the invisible root).
     QModelIndex IndexOf(const TPlanNode* node, int column = 0) const;
 
+    /// The plan's reservation rule was set: tells the views that every row's bounds and
+    /// size changed (one signal per group of siblings), keeping what they show expanded.
+    void ReserveChanged();
+
     /// What a screen reader says of a row: network, size and note.
     QString AccessibleText(const TPlanNode& node) const;
 
