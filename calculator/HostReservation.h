@@ -34,6 +34,14 @@ const TReservationRule& RuleOf(THostReservation reservation) noexcept;
 std::optional<THostReservation> ReservationOfName(std::string_view name) noexcept;
 /// "standard, aws, azure, gcp, oci": the names for a message or a help text.
 std::string_view ReservationNames() noexcept;
+/// The rule's name: RuleOf(rule).Name.
+inline std::string_view HostReservationName(THostReservation rule) noexcept {
+    return RuleOf(rule).Name;
+}
+/// ReservationOfName.
+inline std::optional<THostReservation> HostReservationOfName(std::string_view name) noexcept {
+    return ReservationOfName(name);
+}
 
 /// The hosts of a network: the first and last usable address and their count.
 struct TNetworkHosts {
