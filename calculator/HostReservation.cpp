@@ -93,8 +93,12 @@ int LengthForHosts(std::uint64_t hosts, THostReservation reservation) noexcept {
     return -1;
 }
 
-std::string ReservationLengthMessage(THostReservation reservation, std::uint32_t length) {
+std::string AllowedLengthsText(THostReservation reservation) {
     const TReservationRule& rule = RuleOf(reservation);
     return std::string(rule.Caption) + " dává podsítě /" + std::to_string(rule.Shortest) + " až /" +
-           std::to_string(rule.Longest) + ", ne /" + std::to_string(length) + ".";
+           std::to_string(rule.Longest);
+}
+
+std::string ReservationLengthMessage(THostReservation reservation, std::uint32_t length) {
+    return AllowedLengthsText(reservation) + ", ne /" + std::to_string(length) + ".";
 }

@@ -72,5 +72,7 @@ bool AllowsLength(THostReservation reservation, std::uint32_t length) noexcept;
 /// largest holds too few.
 int LengthForHosts(std::uint64_t hosts, THostReservation reservation) noexcept;
 
+/// The subnets a rule gives: "Azure dává podsítě /2 až /29".
+std::string AllowedLengthsText(THostReservation reservation);
 /// Why a rule gives no subnet of this length: "Azure dává podsítě /2 až /29, ne /30."
 std::string ReservationLengthMessage(THostReservation reservation, std::uint32_t length);

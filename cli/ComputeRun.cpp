@@ -11,6 +11,9 @@
 
 int RunCompute(const TCommand& command, TResults& results) {
     const TAddressEntry entry = EntryOf(command.Operands, OperandsPlace);
+    // A provider's rule answers only for the subnets the provider gives.
+    if (entry.Kind == TEntryKind::Ip4Network && !AllowsLength(command.Reserve, entry.Ip4.Length))
+        return Refuse(ReservationLengthMessage(command.Reserve, entry.Ip4.Length));
     if (command.Check)
         return 0;
     const bool range = entry.Kind == TEntryKind::Ip4Range || entry.Kind == TEntryKind::Ip6Range;
@@ -22,9 +25,9 @@ int RunCompute(const TCommand& command, TResults& results) {
     }
     if (entry.Kind == TEntryKind::Ip4Network) {
         if (results.Table())
-            WriteTable(results.Out(), entry.Ip4);
+            WriteTable(results.Out(), entry.Ip4, command.Reserve);
         else
-            WriteSubnetRecord(results.Out(), entry.Ip4, results.Fields());
+            WriteSubnetRecord(results.Out(), entry.Ip4, results.Fields(), command.Reserve);
     } else {
         if (results.Table())
             WriteTable(results.Out(), entry.Ip6);

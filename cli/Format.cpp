@@ -96,11 +96,12 @@ constexpr std::size_t NetworkColumn = 19, AddressColumn = 16;
 constexpr std::string_view SubnetCaptions[] = {"Síť", "Broadcast", "První IP", "Poslední IP",
                                                "Počet IP"};
 
-void PutSubnetRow(TWriter& out, const TSubnetValues& s) {
+void PutSubnetRow(TWriter& out, const TSubnetValues& s,
+                  THostReservation reserve = THostReservation::Standard) {
     const TShortText<15> network = DottedText(s.Network());
     out.Put(network, '/');
     SeparateAfter(out, network.Size + 1 + out.PutNumber(s.Length), NetworkColumn);
-    const TNetworkHosts hosts = HostsOf(s);
+    const TNetworkHosts hosts = HostsOf(s, reserve);
     for (const std::uint32_t address : {s.Broadcast(), hosts.First, hosts.Last}) {
         const TShortText<15> dotted = DottedText(address);
         out.Put(dotted);
@@ -120,8 +121,9 @@ void PutSubnetHeader(TWriter& out) {
 
 // The keys of one computation: each address under two keys, its dotted text and its binary
 // digits. A value is made only when it is shown.
-void PutSubnetKeys(TRecord& r, const TSubnetValues& s) {
-    const TNetworkHosts hosts = HostsOf(s);
+void PutSubnetKeys(TRecord& r, const TSubnetValues& s,
+                   THostReservation reserve = THostReservation::Standard) {
+    const TNetworkHosts hosts = HostsOf(s, reserve);
     const std::uint32_t address = s.Address, network = s.Network(), broadcast = s.Broadcast();
     const auto dotted = [](std::uint32_t value) { return [value] { return DottedText(value); }; };
     const auto binary = [](std::uint32_t value) { return [value] { return BinaryText(value); }; };
@@ -260,8 +262,8 @@ std::string_view KindCaption(TAddressKind kind) noexcept {
     return KindWords[static_cast<std::size_t>(kind)].Caption;
 }
 
-void WriteTable(TOutput& output, const TSubnetValues& s) {
-    const TNetworkHosts hosts = HostsOf(s);
+void WriteTable(TOutput& output, const TSubnetValues& s, THostReservation reserve) {
+    const TNetworkHosts hosts = HostsOf(s, reserve);
     const auto dotted = [](std::uint32_t a) { return std::string(DottedText(a).View()); };
     const auto binary = [](std::uint32_t a) { return GroupBinary(BinaryText(a).View()); };
     struct TRow {
@@ -353,9 +355,10 @@ void WriteSubnetRecord(TOutput& output, const TIp6Network& network, TFieldList* 
     record.End();
 }
 
-void WriteSubnetRecord(TOutput& output, const TSubnetValues& subnet, TFieldList* fields) {
+void WriteSubnetRecord(TOutput& output, const TSubnetValues& subnet, TFieldList* fields,
+                       THostReservation reserve) {
     TRecord record(output, fields);
-    PutSubnetKeys(record, subnet);
+    PutSubnetKeys(record, subnet, reserve);
     record.End();
 }
 
@@ -409,7 +412,7 @@ void WritePlanHeader(TOutput& output) {
     PutSubnetHeader(out);
 }
 
-void WritePlanRow(TOutput& output, const TPlanEntry& entry) {
+void WritePlanRow(TOutput& output, const TPlanEntry& entry, THostReservation reserve) {
     TWriter out(output);
     PutRequest(out, entry.Request);
     if (entry.Request == 0) {
@@ -420,16 +423,17 @@ void WritePlanRow(TOutput& output, const TPlanEntry& entry) {
     } else {
         SeparateAfter(out, out.PutNumber(entry.RequestedHosts), HostsColumn);
     }
-    PutSubnetRow(out, entry.Subnet);
+    PutSubnetRow(out, entry.Subnet, reserve);
 }
 
-void WritePlanRecord(TOutput& output, const TPlanEntry& entry, TFieldList* fields) {
+void WritePlanRecord(TOutput& output, const TPlanEntry& entry, TFieldList* fields,
+                     THostReservation reserve) {
     TRecord record(output, fields);
     if (entry.Request != 0 && entry.RequestedHosts == 0)
         PutRequestKeys(record, entry.Request, TKey::RequestedPrefix, entry.RequestedLength);
     else
         PutRequestKeys(record, entry.Request, TKey::RequestedHosts, entry.RequestedHosts);
-    PutSubnetKeys(record, entry.Subnet);
+    PutSubnetKeys(record, entry.Subnet, reserve);
     record.End();
 }
 

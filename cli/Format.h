@@ -43,8 +43,10 @@ std::string_view KindCaption(TIp6AddressKind kind) noexcept;
 
 /// The window's rows of a network in its order and with its captions, the wildcard (inverse)
 /// mask after the mask's row, then the facts of its address. The hosts of a /31 and a /32
-/// as RFC 3021 counts them (HostsOf), every other value the window's.
-void WriteTable(TOutput& out, const TSubnetValues& subnet);
+/// as RFC 3021 counts them (HostsOf), every other value the window's; the first and last IP
+/// and the count of IP by reserve where it is a provider's rule.
+void WriteTable(TOutput& out, const TSubnetValues& subnet,
+                THostReservation reserve = THostReservation::Standard);
 
 /// An IPv6 network's rows: the address in both forms, the prefix length, the network, its
 /// last address and exact count of addresses, then the facts of the address (the IPv4 address
@@ -56,7 +58,8 @@ void WriteTable(TOutput& out, const TIp6Network& network);
 /// A subnet: "version":4, its addresses dotted and in binary, the "wildcard" mask (dotted)
 /// after the mask's, "prefix" and "hosts" as numbers (first, last and hosts of a /31 and a
 /// /32 as RFC 3021 counts them), then the facts of its address.
-void WriteSubnetRecord(TOutput& out, const TSubnetValues& subnet, TFieldList* fields = nullptr);
+void WriteSubnetRecord(TOutput& out, const TSubnetValues& subnet, TFieldList* fields = nullptr,
+                       THostReservation reserve = THostReservation::Standard);
 /// An IPv6 network: "version":6, "address", "address_full", "prefix", "network",
 /// "last_address", "addresses" (the exact count, every digit), "kind", "reverse_dns", "ipv4"
 /// (null when the address carries none).
@@ -75,10 +78,12 @@ void WriteSplitRow(TOutput& out, const TIp6Network& subnet);
 
 /// The plan table; a request of a prefix length shows "/N" among the host counts.
 void WritePlanHeader(TOutput& out);
-void WritePlanRow(TOutput& out, const TPlanEntry& entry);
+void WritePlanRow(TOutput& out, const TPlanEntry& entry,
+                  THostReservation reserve = THostReservation::Standard);
 /// {"request":1,"requested_hosts":100,...}, {"request":1,"requested_prefix":26,...} or
 /// {"free":true,...} and the subnet's keys.
-void WritePlanRecord(TOutput& out, const TPlanEntry& entry, TFieldList* fields = nullptr);
+void WritePlanRecord(TOutput& out, const TPlanEntry& entry, TFieldList* fields = nullptr,
+                     THostReservation reserve = THostReservation::Standard);
 
 void WriteIp6PlanHeader(TOutput& out);
 void WritePlanRow(TOutput& out, const TIp6PlanEntry& entry);

@@ -62,6 +62,7 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
     bool grep = false;
     std::string_view grepOption; // the first option given that only --grep takes
     bool ranges = false, addresses = false;
+    bool reserveGiven = false;
     int operations = 0; // --split, --plan, --plan-file, --merge, --grep, --diff, --overlaps
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view arg = arguments[i];
@@ -108,7 +109,7 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             // The options with a value; a name before another that begins with it.
             constexpr std::string_view Named[] = {
                 "--split",     "--plan-file", "--plan", "--exclude",
-                "--intersect", "--fields",    "--grep",
+                "--intersect", "--fields",    "--grep", "--reserve",
             };
             std::string_view name, value;
             for (const std::string_view option : Named) {
@@ -134,6 +135,13 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                 grep = true;
                 ++operations;
                 command.Grep.List = value;
+            } else if (name == "--reserve") {
+                const auto reserve = ReservationOfName(value);
+                if (!reserve)
+                    return UsageError("neznámé pravidlo rezervace „" + std::string(value) +
+                                      "“ (známá: " + std::string(ReservationNames()) + ")");
+                command.Reserve = *reserve;
+                reserveGiven = true;
             } else if (name == "--exclude") {
                 command.Lists.Excluded.push_back(value);
             } else if (name == "--intersect") {
@@ -161,6 +169,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
         return UsageError("volbu --intersect nelze spojit s --plan");
     if (grep)
         command.Operation = TCommand::LineFilter;
+    if (reserveGiven && (sets || (command.Operation != TCommand::Compute && !plan)))
+        return UsageError("volba --reserve patří jen k výpočtu sítě a k --plan a --plan-file");
     if (const int status = CheckAnswerForm(command, sets, ranges, addresses))
         return status;
     if (grep) {

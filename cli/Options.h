@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GrepRun.h"
+#include "HostReservation.h"
 #include "Record.h"
 #include "SetOperation.h"
 
@@ -42,6 +43,8 @@ struct TCommand {
     std::vector<std::string_view> Operands;
     TListSources Lists; ///< of --merge, --exclude, --intersect
     TGrepCommand Grep;  ///< of --grep
+    /// --reserve: whose addresses an IPv4 network keeps, for one computation and --plan.
+    THostReservation Reserve = THostReservation::Standard;
 };
 
 /// Reads arguments (those after the program's name) into command. Returns the exit status

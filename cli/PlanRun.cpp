@@ -2,6 +2,7 @@
 // around the networks of --exclude lists.
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "Format.h"
@@ -21,6 +22,7 @@ template <class TNetwork, class TRequest, class TPlanOf>
 int ShowPlan(const TCommand& command, TResults& results, const TNetwork& network,
              const std::vector<TRequest>& requests, const TPlanOf& plan,
              void (*writeHeader)(TOutput&)) {
+    constexpr bool ip4 = std::is_same_v<TRequest, TPlanRequest>;
     if (plan.Unplaced)
         return Refuse(UnplacedRequestMessage(network, requests, *plan.Unplaced));
     if (command.Check)
@@ -28,10 +30,16 @@ int ShowPlan(const TCommand& command, TResults& results, const TNetwork& network
     if (results.Table())
         writeHeader(results.Out());
     for (const auto& entry : plan.Entries) {
-        if (results.Table())
+        if constexpr (ip4) {
+            if (results.Table())
+                WritePlanRow(results.Out(), entry, command.Reserve);
+            else
+                WritePlanRecord(results.Out(), entry, results.Fields(), command.Reserve);
+        } else if (results.Table()) {
             WritePlanRow(results.Out(), entry);
-        else
+        } else {
             WritePlanRecord(results.Out(), entry, results.Fields());
+        }
     }
     return Finish(results.Out(), 0);
 }
@@ -71,7 +79,13 @@ int RunPlan(const TCommand& command, TResults& results) {
         return RunIp6Plan(command, list, entry.Ip6, results);
     const TSubnetValues& network = entry.Ip4;
     const std::vector<TPlanRequest> requests = ParsePlanRequests(list);
+    // A provider gives no subnet of a length outside its own.
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        if (requests[i].Hosts == 0 && command.Reserve != THostReservation::Standard &&
+            !AllowsLength(command.Reserve, requests[i].Length))
+            return Refuse("Požadavek č. " + std::to_string(i + 1) + ": " +
+                          ReservationLengthMessage(command.Reserve, requests[i].Length));
     const TAddressSets used = UsedAddresses(command);
-    return ShowPlan(command, results, network, requests, PlanSubnets(network, requests, used.Ipv4),
-                    WritePlanHeader);
+    return ShowPlan(command, results, network, requests,
+                    PlanSubnets(network, requests, used.Ipv4, command.Reserve), WritePlanHeader);
 }

@@ -22,6 +22,7 @@ _sitomer_cli_options=(
     --with-filename:
     --ranges:
     --addresses:
+    --reserve:value
     -h:
     --help:
     --version:

@@ -38,5 +38,6 @@ complete -c sitomer-cli -l no-filename -d 's --grep: jméno souboru před řádk
 complete -c sitomer-cli -l with-filename -d 's --grep: jméno souboru před řádkem vždy'
 complete -c sitomer-cli -l ranges -d 'výsledek jako rozsahy PRVNÍ-POSLEDNÍ'
 complete -c sitomer-cli -l addresses -d 'výsledek jako každá jeho adresa'
+complete -c sitomer-cli -l reserve -x -a 'standard aws azure gcp oci' -d 'adresy, které si podsíť IPv4 nechává'
 complete -c sitomer-cli -s h -l help -d 'vypíše nápovědu'
 complete -c sitomer-cli -l version -d 'vypíše verzi'
