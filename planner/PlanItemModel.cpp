@@ -4,7 +4,7 @@
 
 #include <QColor>
 
-#include "PlanTexts.h"
+#include "PlanText.h"
 
 namespace {
 
@@ -91,9 +91,9 @@ QVariant TPlanItemModel::data(const QModelIndex& index, int role) const {
         case NetworkColumn:
             return Text(NetworkText(network));
         case FirstColumn:
-            return Text(AddressText(network.Family, network.Address));
+            return Text(BoundsText(network, FDocument.Reserve).First);
         case LastColumn:
-            return Text(AddressText(network.Family, network.Last()));
+            return Text(BoundsText(network, FDocument.Reserve).Last);
         case SizeColumn:
             return Text(SizeText(network, FDocument.Reserve));
         case NoteColumn:

@@ -18,7 +18,7 @@
 #include <QTreeView>
 
 #include "PlanItemModel.h"
-#include "PlanTexts.h"
+#include "PlanText.h"
 
 namespace {
 
@@ -90,8 +90,8 @@ TResult PlainView(bool uniformRows) {
                 const TPlanNetwork& n = row->Network;
                 top->appendRow({
                     new QStandardItem(QString::fromStdString(NetworkText(n))),
-                    new QStandardItem(QString::fromStdString(AddressText(n.Family, n.Address))),
-                    new QStandardItem(QString::fromStdString(AddressText(n.Family, n.Last()))),
+                    new QStandardItem(QString::fromStdString(BoundsText(n, {}).First)),
+                    new QStandardItem(QString::fromStdString(BoundsText(n, {}).Last)),
                     new QStandardItem(QString::fromStdString(SizeText(n, {}))),
                     new QStandardItem(QString()),
                     new QStandardItem(QString()),

@@ -57,15 +57,14 @@ private slots:
             return FModel->index(row, column).data().toString();
         };
         QCOMPARE(text(0, TPlanItemModel::NetworkColumn), QStringLiteral("10.0.0.0/8"));
-        QCOMPARE(text(0, TPlanItemModel::FirstColumn), QStringLiteral("10.0.0.0"));
-        QCOMPARE(text(0, TPlanItemModel::LastColumn), QStringLiteral("10.255.255.255"));
-        QCOMPARE(text(0, TPlanItemModel::SizeColumn), QStringLiteral("16777214 hostů"));
+        QCOMPARE(text(0, TPlanItemModel::FirstColumn), QStringLiteral("10.0.0.1"));
+        QCOMPARE(text(0, TPlanItemModel::LastColumn), QStringLiteral("10.255.255.254"));
+        QCOMPARE(text(0, TPlanItemModel::SizeColumn), QStringLiteral("16 777 214 hostitelů"));
         QCOMPARE(text(1, TPlanItemModel::NetworkColumn), QStringLiteral("2001:db8::/32"));
         QCOMPARE(text(1, TPlanItemModel::LastColumn),
                  QStringLiteral("2001:db8:ffff:ffff:ffff:ffff:ffff:ffff"));
         QCOMPARE(text(1, TPlanItemModel::SizeColumn),
-                 QStringLiteral("79228162514264337593543950336 adres, 65536 × /48, "
-                                "4294967296 × /64"));
+                 QStringLiteral("2^96 adres = 2^32 sítí /64 = 65 536 sítí /48"));
         QCOMPARE(FModel->headerData(TPlanItemModel::NoteColumn, Qt::Horizontal).toString(),
                  QStringLiteral("Poznámka"));
         QVERIFY(FModel->flags(FModel->index(0, TPlanItemModel::NoteColumn)) & Qt::ItemIsEditable);
@@ -116,7 +115,7 @@ private slots:
         QCOMPARE(changed.count(), 2);
         const QModelIndex index = FModel->index(0, 0);
         QCOMPARE(index.data(Qt::AccessibleTextRole).toString(),
-                 QStringLiteral("10.0.0.0/8, 16777214 hostů, Pobočka Brno – „sklad“"));
+                 QStringLiteral("10.0.0.0/8, 16 777 214 hostitelů, Pobočka Brno – „sklad“"));
         QCOMPARE(FModel->index(0, TPlanItemModel::ColourColumn).data(Qt::DecorationRole),
                  QVariant(QColor(0x33, 0x66, 0xCC)));
         QCOMPARE(FModel->index(1, TPlanItemModel::ColourColumn).data(Qt::DecorationRole),
