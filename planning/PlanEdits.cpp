@@ -536,53 +536,62 @@ TEditResult Place(const TPlanDocument& plan, TPlanNode& node, const TPlanRequest
     if (!placed)
         return Refused("Podsíť " + what + " se do " + NetworkText(space) + " nevejde.");
 
+    return {PlaceAt(node, *placed, std::move(note)), {}};
+}
+
+std::unique_ptr<TPlanEdit> PlaceAt(TPlanNode& node, const TPlanNetwork& placed, std::string note) {
     // The deepest node that holds the placed network.
     TPlanNode* holder = &node;
     while (true) {
         const auto& rows = holder->Children;
-        auto at = std::upper_bound(rows.begin(), rows.end(), placed->Address,
+        auto at = std::upper_bound(rows.begin(), rows.end(), placed.Address,
                                    [](const TIp6Address& a, const std::unique_ptr<TPlanNode>& row) {
                                        return a < row->Network.Address;
                                    });
-        if (at == rows.begin() || !(*std::prev(at))->Network.Contains(*placed))
+        if (at == rows.begin() || !(*std::prev(at))->Network.Contains(placed))
             break;
         holder = std::prev(at)->get();
     }
-    const std::string text = "Umístit " + NetworkText(*placed) + " do " + NetworkText(space);
-    if (holder->Network == *placed) {
-        TNodeValues values{note, holder->Colour ? holder->Colour : FirstColourBelow(*holder), true};
-        return Made<TPlaceEdit>(TPlaceEdit::TKind::WholeNode, *holder, 0, 0, TNodes{},
-                                std::move(values), text);
+    const std::string text = "Umístit " + NetworkText(placed) + " do " + NetworkText(node.Network);
+    if (holder->Network == placed) {
+        // The node keeps its own note (the chosen node may carry one), the new one after it.
+        std::string kept = holder->Note;
+        if (!note.empty())
+            kept += (kept.empty() ? "" : "\n") + note;
+        TNodeValues values{std::move(kept),
+                           holder->Colour ? holder->Colour : FirstColourBelow(*holder), true};
+        return std::make_unique<TPlaceEdit>(TPlaceEdit::TKind::WholeNode, *holder, 0, 0, TNodes{},
+                                            std::move(values), text);
     }
-    auto made = NodeOf(*placed);
+    auto made = NodeOf(placed);
     made->Used = true;
     made->Note = std::move(note);
     if (holder->Children.empty()) {
         TNodes nodes;
-        if (holder->Network.Address < placed->Address)
-            AppendRange(nodes, space.Family, holder->Network.Address, Before(*placed));
+        if (holder->Network.Address < placed.Address)
+            AppendRange(nodes, node.Network.Family, holder->Network.Address, Before(placed));
         nodes.push_back(std::move(made));
-        if (placed->Last() < holder->Network.Last())
-            AppendRange(nodes, space.Family, After(*placed), holder->Network.Last());
-        return Made<TPlaceEdit>(TPlaceEdit::TKind::DivideLeaf, *holder, 0, 0, std::move(nodes),
-                                TNodeValues{}, text);
+        if (placed.Last() < holder->Network.Last())
+            AppendRange(nodes, node.Network.Family, After(placed), holder->Network.Last());
+        return std::make_unique<TPlaceEdit>(TPlaceEdit::TKind::DivideLeaf, *holder, 0, 0,
+                                            std::move(nodes), TNodeValues{}, text);
     }
     // Free children the placed network covers whole: they give way to it.
     const auto& rows = holder->Children;
     const auto first =
-        std::lower_bound(rows.begin(), rows.end(), placed->Address,
+        std::lower_bound(rows.begin(), rows.end(), placed.Address,
                          [](const std::unique_ptr<TPlanNode>& row, const TIp6Address& a) {
                              return row->Network.Address < a;
                          });
     auto end = first;
-    while (end != rows.end() && placed->Contains((*end)->Network)) {
+    while (end != rows.end() && placed.Contains((*end)->Network)) {
         if (!made->Colour)
             made->Colour = (*end)->Colour ? (*end)->Colour : FirstColourBelow(**end);
         ++end;
     }
     TNodes nodes;
     nodes.push_back(std::move(made));
-    return Made<TPlaceEdit>(
+    return std::make_unique<TPlaceEdit>(
         TPlaceEdit::TKind::ReplaceRows, *holder, static_cast<std::size_t>(first - rows.begin()),
         static_cast<std::size_t>(end - first), std::move(nodes), TNodeValues{}, text);
 }

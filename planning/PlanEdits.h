@@ -80,6 +80,11 @@ std::string JoinedNote(const TPlanNode& node);
 TEditResult Place(const TPlanDocument& plan, TPlanNode& node, const TPlanRequest& request,
                   std::string note = {});
 
+/// The edit Place makes once it knows the network: network (inside node, in free space of
+/// it) becomes a Used leaf with note, by the same division. For readers that name the
+/// network themselves (an import of a list).
+std::unique_ptr<TPlanEdit> PlaceAt(TPlanNode& node, const TPlanNetwork& network, std::string note);
+
 /// Deletes a node: a root leaves the plan with all below it; any other node becomes free
 /// space again, its note, colour, used flag and children dropped. Free neighbours that
 /// together would make a larger network are not merged with it (a split the user made stays

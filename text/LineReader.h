@@ -17,6 +17,10 @@ inline constexpr std::size_t LongestLine = 1024;
 /// what is left.
 std::string_view LineEntry(std::string_view line) noexcept;
 
+/// The comment of line: what follows its first '#' or ';', without the blanks and a final
+/// CR around it; empty when it has none.
+std::string_view LineComment(std::string_view line) noexcept;
+
 /// "Řádek je delší než 1024 bajtů."
 std::string LineTooLongMessage();
 
