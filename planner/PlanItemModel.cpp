@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
 
 #include "PlanText.h"
 
@@ -10,6 +12,15 @@ namespace {
 
 QString Text(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A leaf nothing is allocated in: shown as free space.
+bool IsFree(const TPlanNode& node) {
+    return node.Children.empty() && !node.Used && node.Note.empty();
+}
+
+QString FreeText() {
+    return QStringLiteral("volná");
 }
 
 } // namespace
@@ -77,6 +88,8 @@ QString TPlanItemModel::AccessibleText(const TPlanNode& node) const {
                    Text(SizeText(node.Network, FDocument.Reserve));
     if (!node.Note.empty())
         text += QStringLiteral(", ") + Text(node.Note);
+    else if (IsFree(node))
+        text += QStringLiteral(", ") + FreeText();
     return text;
 }
 
@@ -97,10 +110,15 @@ QVariant TPlanItemModel::data(const QModelIndex& index, int role) const {
         case SizeColumn:
             return Text(SizeText(network, FDocument.Reserve));
         case NoteColumn:
-            return Text(node->Note);
+            return IsFree(*node) ? FreeText() : Text(node->Note);
         default:
             return {};
         }
+    case Qt::ForegroundRole:
+        // Free space is told apart in the desktop palette's own colour for hints.
+        if (index.column() == NoteColumn && IsFree(*node))
+            return QGuiApplication::palette().brush(QPalette::PlaceholderText);
+        return {};
     case Qt::EditRole:
         return index.column() == NoteColumn ? QVariant(Text(node->Note)) : QVariant();
     case Qt::DecorationRole:

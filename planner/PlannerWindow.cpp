@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QTreeView>
 #include <QUndoStack>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "AddressText.h"
@@ -38,6 +40,7 @@
 #include "PlanEdits.h"
 #include "PlanExport.h"
 #include "PlanFile.h"
+#include "PlanImport.h"
 #include "PlanItemModel.h"
 #include "PlanNetworkText.h"
 #include "PlanUndo.h"
@@ -190,8 +193,6 @@ TPlannerWindow::TPlannerWindow(QWidget* parent) : QMainWindow(parent) {
 
     UpdateTitle();
     UpdateActions();
-    // Importing a list arrives with planning's import of lists.
-    FImport->setEnabled(false);
     resize(900, 560);
 }
 
@@ -493,7 +494,15 @@ void TPlannerWindow::ImportList() {
         QStringLiteral("Seznamy sítí (*.txt *.list);;Všechny soubory (*)"));
     if (path.isEmpty())
         return;
-    static_cast<void>(path);
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Refuse(QStringLiteral("Seznam „%1“ nelze otevřít: %2")
+                   .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return;
+    }
+    TEditResult made = ::ImportList(FDocument, fd, S(QFileInfo(path).fileName()));
+    ::close(fd);
+    Push(std::move(made));
 }
 
 void TPlannerWindow::Copy() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QList>
 #include <QMessageBox>
@@ -21,7 +22,8 @@ public:
 
     /// The next message box is answered with the button whose text (without '&') is Button.
     void Click(const QString& Button) { FAnswers.append({Button, {}}); }
-    /// The next input dialog gets Text and is accepted.
+    /// The next input dialog gets Text, or the next file dialog chooses the file Text, and is
+    /// accepted.
     void Type(const QString& Text) { FAnswers.append({{}, Text}); }
 
     /// The texts of the dialogs seen since the last call.
@@ -41,6 +43,7 @@ private:
             return;
         auto* box = qobject_cast<QMessageBox*>(modal);
         auto* input = qobject_cast<QInputDialog*>(modal);
+        auto* file = qobject_cast<QFileDialog*>(modal);
         FSeen.append(box ? box->text() : input ? input->labelText() : modal->windowTitle());
         if (FAnswers.isEmpty()) {
             FUnexpected = true;
@@ -57,6 +60,10 @@ private:
         } else if (input != nullptr && answer.Button.isEmpty()) {
             input->setTextValue(answer.Text);
             input->accept();
+            return;
+        } else if (file != nullptr && answer.Button.isEmpty()) {
+            file->selectFile(answer.Text);
+            static_cast<QDialog*>(file)->accept(); // QFileDialog::accept is protected
             return;
         }
         FUnexpected = true;

@@ -215,7 +215,52 @@ private slots:
         QVERIFY(copied->html().contains(QStringLiteral("2001:db8::/32")));
     }
 
+    void importAListAsOneChange() {
+        const QString list = FFiles.filePath(QStringLiteral("used.txt"));
+        QVERIFY(Write(list, "10.1.0.0/16 # Sklad\n192.0.2.0/24\n"));
+        FDialogs->Type(list);
+        Trigger(QStringLiteral("Importovat seznam…"));
+        QVERIFY(FDialogs->AllAnswered());
+        FDialogs->Take();
+        const TPlanDocument& plan = FWindow->Document();
+        QCOMPARE(plan.Roots.size(), 3u);
+        QCOMPARE(plan.Roots[1]->Network.Address.Low, 0xC0000200u);
+        QVERIFY(!plan.Roots[0]->Children.empty());
+        Key(Qt::Key_Z);
+        QCOMPARE(plan.Roots.size(), 2u);
+        QVERIFY(plan.Roots[0]->Children.empty());
+
+        // Overlapping entries are refused with their lines, and nothing changes.
+        QVERIFY(Write(list, "10.1.0.0/16\n10.1.2.0/24\n"));
+        FDialogs->Type(list);
+        FDialogs->Click(QStringLiteral("OK"));
+        Trigger(QStringLiteral("Importovat seznam…"));
+        const QStringList seen = FDialogs->Take();
+        QVERIFY2(seen.value(1).contains(QStringLiteral("used.txt:2")), qPrintable(seen.join('|')));
+        QVERIFY(plan.Roots[0]->Children.empty());
+        QVERIFY(!FWindow->UndoStack()->canUndo());
+    }
+
+    void exportWritesTheChosenForm() {
+        const QString csv = FFiles.filePath(QStringLiteral("plan.csv"));
+        FDialogs->Type(csv);
+        Key(Qt::Key_E);
+        QVERIFY(FDialogs->AllAnswered());
+        const QByteArray text = Read(csv);
+        QVERIFY2(text.startsWith("\xEF\xBB\xBF") && text.contains("2001:db8::/32"),
+                 text.constData());
+    }
+
 private:
+    void Trigger(const QString& text) {
+        for (QAction* action : FWindow->findChildren<QAction*>())
+            if (action->text().remove(QLatin1Char('&')) == text) {
+                action->trigger();
+                return;
+            }
+        QFAIL(qPrintable("no action " + text));
+    }
+
     // A key pressed in the tree, the window active again after any dialog, as a user's is.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
         FWindow->activateWindow();
