@@ -130,7 +130,8 @@ QVariant TPlanItemModel::data(const QModelIndex& index, int role) const {
             return QColor::fromRgb(*node->Colour).name();
         return {};
     case Qt::AccessibleTextRole:
-        return AccessibleText(*node);
+        // The row's first cell says the whole row; the others their own text, as shown.
+        return index.column() == NetworkColumn ? QVariant(AccessibleText(*node)) : QVariant();
     default:
         return {};
     }

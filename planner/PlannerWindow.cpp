@@ -181,6 +181,18 @@ TPlannerWindow::TPlannerWindow(QWidget* parent) : QMainWindow(parent) {
     connect(FView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { UpdateActions(); });
     connect(FModel, &QAbstractItemModel::modelReset, this, [this] { UpdateActions(); });
+    // What a change makes (a split's halves, the children an undone join gives back) is shown.
+    connect(FModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {
+        if (!parent.isValid())
+            return;
+        // A parent whose children all went (a join) stays marked expanded in the
+        // view, which then shows no rows given back later (an undo) until it lays
+        // out its rows again.
+        if (FView->isExpanded(parent))
+            FView->doItemsLayout();
+        else
+            FView->expand(parent);
+    });
 
     FRecoveryTimer.setSingleShot(true);
     FRecoveryTimer.setInterval(RecoveryDelayMs);
@@ -541,7 +553,6 @@ void TPlannerWindow::AddRoot() {
 void TPlannerWindow::SplitHalves() {
     if (TPlanNode* node = Current()) {
         Push(::SplitHalves(FDocument, *node));
-        FView->expand(FModel->IndexOf(node));
     }
 }
 
@@ -569,7 +580,6 @@ void TPlannerWindow::SplitInto() {
     if (!ok || text.isEmpty())
         return;
     Push(SplitRequest(FDocument, *node, S(text)));
-    FView->expand(FModel->IndexOf(node));
 }
 
 void TPlannerWindow::Join() {
@@ -593,7 +603,6 @@ void TPlannerWindow::Place() {
     if (!ok || text.isEmpty())
         return;
     Push(PlaceRequest(FDocument, *node, S(text)));
-    FView->expand(FModel->IndexOf(node));
 }
 
 void TPlannerWindow::Delete() {

@@ -100,7 +100,9 @@ private slots:
         saved = Read(FPath);
         QVERIFY2(!saved.contains("10.0.0.0/9") && saved.contains("Kampus"), saved.constData());
 
-        Key(Qt::Key_Z); // the join undone: both levels of the split are back
+        Key(Qt::Key_Z); // the join undone: both levels of the split are back, and shown
+        QVERIFY(
+            !FWindow->View()->visualRect(FWindow->View()->model()->index(1, 0, root)).isEmpty());
         Key(Qt::Key_S);
         saved = Read(FPath);
         QVERIFY2(saved.contains("10.192.0.0/10"), saved.constData());
