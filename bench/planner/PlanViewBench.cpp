@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
+#include "PlanEdits.h"
 #include "PlanItemModel.h"
 #include "PlanText.h"
 
@@ -110,8 +112,8 @@ struct TPlanResult : TResult {
     double UndoMs = 1e9;
 };
 
-// The planner's view: the plan's nodes and the model that stores nothing, configured as the
-// planner's window configures it.
+// The planner's view: the plan's nodes, split by the plan's own edit, and the model that
+// stores nothing, its view configured as the planner's window configures it.
 TPlanResult PlanView() {
     TPlanResult best;
     best.ShowMs = 1e9;
@@ -125,13 +127,17 @@ TPlanResult PlanView() {
             view.setUniformRowHeights(true);
             view.setModel(&model);
             Prepare(view);
-            TPlanNode& root = *plan.Roots[0];
-            plan.Insert(&root, 0, Split(root));
+            TEditResult split = SplitToLength(plan, *plan.Roots[0], 24);
+            if (!split) {
+                std::fprintf(stderr, "planner-view-bench: %s\n", split.Refusal.c_str());
+                std::exit(2);
+            }
+            split.Edit->Apply(plan);
             best.ShowMs = std::min(best.ShowMs, Show(view));
             best.BytesPerRow = double(HeapInUse() - before) / Rows;
-            // Undoing the split: its rows taken back out whole, as the edit keeps them.
+            // Undoing the split: the edit takes its rows back out whole.
             const auto start = TClock::now();
-            auto taken = plan.Take(&root, 0, Rows);
+            split.Edit->Revert(plan);
             QApplication::processEvents();
             best.UndoMs = std::min(best.UndoMs, MsSince(start));
         }
