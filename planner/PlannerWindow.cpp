@@ -272,7 +272,9 @@ void TPlannerWindow::CreateActions() {
     FPlace = make(QStringLiteral("&Umístit podsíť…"), {}, &TPlannerWindow::Place);
     FReserveGroup = new QActionGroup(this);
     for (const TReservationRule& rule : ReservationRules()) {
-        auto* action = new QAction(Q(std::string(rule.Caption)), FReserveGroup);
+        QString caption = Q(std::string(rule.Caption));
+        caption[0] = caption[0].toUpper(); // a menu item begins with a capital
+        auto* action = new QAction(caption, FReserveGroup);
         action->setCheckable(true);
         action->setData(static_cast<int>(rule.Reservation));
         connect(action, &QAction::triggered, this,
@@ -360,7 +362,7 @@ void TPlannerWindow::Push(TEditResult made) {
 }
 
 void TPlannerWindow::Refuse(const QString& message) {
-    Announce(message);
+    // The box itself is read out by a screen reader: no announcement besides.
     QMessageBox::warning(this, WindowTitle, message);
 }
 
@@ -655,7 +657,10 @@ QString TPlannerWindow::RecoveryPath() const {
 }
 
 void TPlannerWindow::WriteRecovery() {
-    if (!QDir().mkpath(StateFolder()))
+    // The plan may be private: the folder is the user's alone.
+    if (!QDir().mkpath(StateFolder()) ||
+        !QFile::setPermissions(StateFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner))
         return;
     const QString path = RecoveryPath();
     // Beside it, the plan's own file, so a recovered plan is saved where it came from.

@@ -253,6 +253,57 @@ private slots:
                  text.constData());
     }
 
+    void splitAndPlaceAsTyped_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("children"); // empty: refused
+        const QString split = QStringLiteral("Rozdělit…");
+        const QString place = QStringLiteral("Umístit podsíť…");
+        QTest::newRow("split_to_length")
+            << split << "/10"
+            << QStringList{"10.0.0.0/10", "10.64.0.0/10", "10.128.0.0/10", "10.192.0.0/10"};
+        QTest::newRow("split_into_parts")
+            << split << "2" << QStringList{"10.0.0.0/9", "10.128.0.0/9"};
+        QTest::newRow("split_parts_not_a_power_of_two") << split << "3" << QStringList{};
+        QTest::newRow("split_bad_length") << split << "/33" << QStringList{};
+        QTest::newRow("place_hosts")
+            << place << "4000000" << QStringList{"10.0.0.0/10", "10.64.0.0/10", "10.128.0.0/9"};
+        QTest::newRow("place_length") << place << "/9" << QStringList{"10.0.0.0/9", "10.128.0.0/9"};
+        QTest::newRow("place_no_count") << place << "0" << QStringList{};
+    }
+    void splitAndPlaceAsTyped() {
+        QFETCH(QString, action);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, children);
+        const QModelIndex root = FWindow->View()->model()->index(0, 0);
+        FWindow->View()->setCurrentIndex(root);
+        FDialogs->Type(typed);
+        if (children.isEmpty())
+            FDialogs->Click(QStringLiteral("OK"));
+        Trigger(action);
+        QVERIFY(FDialogs->AllAnswered());
+        QStringList got;
+        for (int row = 0; row < FWindow->View()->model()->rowCount(root); ++row)
+            got.append(FWindow->View()->model()->index(row, 0, root).data().toString());
+        QCOMPARE(got, children);
+        QCOMPARE(FWindow->UndoStack()->canUndo(), !children.isEmpty());
+    }
+
+    void theReservationRuleIsAnUndoableChange() {
+        QAbstractItemModel* model = FWindow->View()->model();
+        FWindow->View()->setCurrentIndex(model->index(0, 0));
+        Key(Qt::Key_L);
+        const QModelIndex half = model->index(0, TPlanItemModel::SizeColumn, model->index(0, 0));
+        QCOMPARE(half.data().toString(), QStringLiteral("8 388 606 hostitelů"));
+        Trigger(QStringLiteral("Amazon VPC"));
+        QVERIFY2(half.data().toString().startsWith(QStringLiteral("8 388 603 hostitelů")),
+                 qPrintable(half.data().toString()));
+        QVERIFY(FWindow->View()->isExpanded(model->index(0, 0)));
+        Key(Qt::Key_Z);
+        QCOMPARE(half.data().toString(), QStringLiteral("8 388 606 hostitelů"));
+        QCOMPARE(FWindow->Document().Reserve, THostReservation::Standard);
+    }
+
 private:
     void Trigger(const QString& text) {
         for (QAction* action : FWindow->findChildren<QAction*>())
