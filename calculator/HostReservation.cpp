@@ -33,6 +33,23 @@ static_assert([] {
     return true;
 }());
 
+// The names for messages, checked against the table as it is compiled.
+constexpr std::string_view NamesText = "standard, aws, azure, gcp, oci";
+static_assert([] {
+    std::string_view rest = NamesText;
+    for (std::size_t i = 0; i < Rules.size(); ++i) {
+        if (!rest.starts_with(Rules[i].Name))
+            return false;
+        rest.remove_prefix(Rules[i].Name.size());
+        if (i + 1 < Rules.size()) {
+            if (!rest.starts_with(", "))
+                return false;
+            rest.remove_prefix(2);
+        }
+    }
+    return rest.empty();
+}());
+
 // The addresses of a network of this prefix length (0..32).
 constexpr std::uint64_t SizeOf(std::uint32_t length) noexcept {
     return std::uint64_t{1} << (32 - length);
@@ -56,7 +73,7 @@ std::optional<THostReservation> ReservationOfName(std::string_view name) noexcep
 }
 
 std::string_view ReservationNames() noexcept {
-    return "standard, aws, azure, gcp, oci";
+    return NamesText;
 }
 
 TNetworkHosts HostsOf(const TSubnetValues& network) noexcept {

@@ -11,12 +11,13 @@
 
 int RunCompute(const TCommand& command, TResults& results) {
     const TAddressEntry entry = EntryOf(command.Operands, OperandsPlace);
-    // A provider's rule answers only for the subnets the provider gives.
-    if (entry.Kind == TEntryKind::Ip4Network && !AllowsLength(command.Reserve, entry.Ip4.Length))
+    const bool range = entry.Kind == TEntryKind::Ip4Range || entry.Kind == TEntryKind::Ip6Range;
+    // A provider's rule counts hosts only in the subnets the provider gives.
+    if (entry.Kind == TEntryKind::Ip4Network && !command.Answer.Count &&
+        !AllowsLength(command.Reserve, entry.Ip4.Length))
         return Refuse(ReservationLengthMessage(command.Reserve, entry.Ip4.Length));
     if (command.Check)
         return 0;
-    const bool range = entry.Kind == TEntryKind::Ip4Range || entry.Kind == TEntryKind::Ip6Range;
     if (range || command.Answer.Count) { // the fewest networks that cover it, or its sizes
         TAddressLists set;
         AddEntry(entry, set);

@@ -325,7 +325,7 @@ public:
     void Apply(TPlanDocument& plan) override { Give(plan, FAfter); }
     void Revert(TPlanDocument& plan) override { Give(plan, FBefore); }
     std::string Text() const override {
-        return "Pravidlo rezervace " + std::string(RuleOf(FAfter).Caption);
+        return "Pravidlo rezervace: " + std::string(RuleOf(FAfter).Caption);
     }
 
 private:
@@ -377,6 +377,8 @@ TEditResult SplitLeaf(TPlanNode& node, std::uint32_t length) {
     const std::string name = NetworkText(node.Network);
     if (!node.Children.empty())
         return Refused("Síť " + name + " už je rozdělená; nejdřív spojte její podsítě.");
+    if (node.Network.Length == node.Network.MaxLength())
+        return Refused("Síť " + name + " je jediná adresa; dál ji rozdělit nelze.");
     if (length <= node.Network.Length || length > node.Network.MaxLength())
         return Refused("Síť " + name + " nelze rozdělit na /" + std::to_string(length) +
                        ": délka prefixu podsítí musí být od " +
@@ -437,6 +439,9 @@ TEditResult SplitIntoParts(const TPlanDocument&, TPlanNode& node, std::uint64_t 
         return Refused("Síť lze rozdělit nejméně na 2 díly.");
     if (!std::has_single_bit(parts)) {
         const std::uint64_t below = std::bit_floor(parts);
+        if (below == std::uint64_t{1} << 63) // no larger power of two in 64 bits
+            return Refused("Počet dílů musí být mocnina dvou: nejbližší je " +
+                           GroupedNumber(below) + ".");
         return Refused("Počet dílů musí být mocnina dvou: nejbližší jsou " + GroupedNumber(below) +
                        " a " + GroupedNumber(below * 2) + ".");
     }
@@ -450,7 +455,7 @@ TEditResult SplitIntoParts(const TPlanDocument&, TPlanNode& node, std::uint64_t 
 TEditResult SplitOnNibble(const TPlanDocument&, TPlanNode& node) {
     if (node.Network.Family != TFamily::Ip6)
         return Refused("Na hranici půlbajtu se dělí jen sítě IPv6.");
-    return SplitLeaf(node, (node.Network.Length / 4u + 1u) * 4u);
+    return SplitLeaf(node, std::min((node.Network.Length / 4u + 1u) * 4u, 128u));
 }
 
 std::string JoinedNote(const TPlanNode& node) {
@@ -608,8 +613,9 @@ TEditResult SetNote(const TPlanDocument&, TPlanNode& node, std::string note) {
     if (note == node.Note)
         return {};
     TNodeValues after = TNodeValues::Of(node);
+    const char* verb = note.empty() ? "Smazat poznámku u " : "Upravit poznámku u ";
     after.Note = std::move(note);
-    return Made<TValuesEdit>(node, std::move(after), "Poznámka u " + NetworkText(node.Network));
+    return Made<TValuesEdit>(node, std::move(after), verb + NetworkText(node.Network));
 }
 
 TEditResult SetColour(const TPlanDocument&, TPlanNode& node, std::optional<std::uint32_t> colour) {
@@ -617,7 +623,9 @@ TEditResult SetColour(const TPlanDocument&, TPlanNode& node, std::optional<std::
         return {};
     TNodeValues after = TNodeValues::Of(node);
     after.Colour = colour;
-    return Made<TValuesEdit>(node, std::move(after), "Barva u " + NetworkText(node.Network));
+    return Made<TValuesEdit>(node, std::move(after),
+                             (colour ? "Změnit barvu u " : "Odebrat barvu u ") +
+                                 NetworkText(node.Network));
 }
 
 TEditResult SetReserve(const TPlanDocument& plan, THostReservation reserve) {

@@ -105,25 +105,21 @@ private:
 // (they are known to fit: the entries were checked), then applied and reverted in order.
 class TImportEdit final : public TPlanEdit {
 public:
-    TImportEdit(std::vector<TImported> imported, std::string text)
-        : FImported(std::move(imported)), FText(std::move(text)) {}
+    TImportEdit(std::vector<TPlanNetwork> roots, std::vector<TImported> imported, std::string text)
+        : FRoots(std::move(roots)), FImported(std::move(imported)), FText(std::move(text)) {}
     void Apply(TPlanDocument& plan) override {
         if (FSteps.empty()) {
-            for (TImported& entry : FImported) {
-                std::unique_ptr<TPlanEdit> step;
-                if (const TPlanNode* root = OverlappingRoot(plan, entry.Network)) {
-                    step = PlaceAt(const_cast<TPlanNode&>(*root), entry.Network,
-                                   std::move(entry.Note));
-                } else {
-                    auto node = std::make_unique<TPlanNode>();
-                    node->Network = entry.Network;
-                    node->Used = true;
-                    node->Note = std::move(entry.Note);
-                    step = std::make_unique<TInsertRootEdit>(std::move(node));
-                }
-                step->Apply(plan);
-                FSteps.push_back(std::move(step));
+            for (const TPlanNetwork& network : FRoots) {
+                auto node = std::make_unique<TPlanNode>();
+                node->Network = network;
+                Step(plan, std::make_unique<TInsertRootEdit>(std::move(node)));
             }
+            // Every entry lies in a root now.
+            for (TImported& entry : FImported) {
+                auto& root = const_cast<TPlanNode&>(*OverlappingRoot(plan, entry.Network));
+                Step(plan, PlaceAt(root, entry.Network, std::move(entry.Note)));
+            }
+            FRoots.clear();
             FImported.clear();
             return;
         }
@@ -137,6 +133,12 @@ public:
     std::string Text() const override { return FText; }
 
 private:
+    void Step(TPlanDocument& plan, std::unique_ptr<TPlanEdit> step) {
+        step->Apply(plan);
+        FSteps.push_back(std::move(step));
+    }
+
+    std::vector<TPlanNetwork> FRoots; ///< until the first Apply
     std::vector<TImported> FImported; ///< until the first Apply
     std::vector<std::unique_ptr<TPlanEdit>> FSteps;
     std::string FText;
@@ -224,11 +226,36 @@ TEditResult ImportList(const TPlanDocument& plan, int fd, std::string_view name)
         refusal.pop_back();
         return {nullptr, std::move(refusal)};
     }
+    // Entries no root covers get roots: the fewest networks that cover them exactly (entries
+    // that together make an aligned network share it as their root).
+    std::vector<TIp4Range> uncovered4;
+    std::vector<TIp6Range> uncovered6;
+    for (const TImported& entry : imported) {
+        if (OverlappingRoot(plan, entry.Network))
+            continue;
+        if (entry.Network.Family == TFamily::Ip4)
+            uncovered4.push_back({static_cast<std::uint32_t>(entry.Network.Address.Low),
+                                  static_cast<std::uint32_t>(entry.Network.Last().Low)});
+        else
+            uncovered6.push_back({entry.Network.Address, entry.Network.Last()});
+    }
+    MergeRanges(uncovered4);
+    MergeRanges(uncovered6);
+    std::vector<TPlanNetwork> roots;
+    for (const TIp4Range& range : uncovered4)
+        ForEachNetworkOfRange(range, [&](std::uint32_t address, std::uint32_t length) {
+            roots.push_back({TFamily::Ip4, {0, address}, static_cast<std::uint8_t>(length)});
+        });
+    for (const TIp6Range& range : uncovered6)
+        ForEachNetworkOfRange(range, [&](const TIp6Address& address, std::uint32_t length) {
+            roots.push_back({TFamily::Ip6, address, static_cast<std::uint8_t>(length)});
+        });
     const std::size_t count = imported.size();
-    return {std::make_unique<TImportEdit>(std::move(imported), "Importovat " + std::string(name) +
-                                                                   " (" + std::to_string(count) +
-                                                                   (count == 1   ? " síť)"
-                                                                    : count <= 4 ? " sítě)"
-                                                                                 : " sítí)")),
+    return {std::make_unique<TImportEdit>(std::move(roots), std::move(imported),
+                                          "Importovat " + std::string(name) + " (" +
+                                              std::to_string(count) +
+                                              (count == 1   ? " síť)"
+                                               : count <= 4 ? " sítě)"
+                                                            : " sítí)")),
             {}};
 }

@@ -83,6 +83,7 @@ TEST(HostReservation, NamesReadBackAndOthersAreRefused) {
         EXPECT_EQ(ReservationOfName(rule.Name), rule.Reservation);
         EXPECT_NE(ReservationNames().find(rule.Name), std::string_view::npos);
     }
+    EXPECT_EQ(ReservationNames(), "standard, aws, azure, gcp, oci");
     EXPECT_FALSE(ReservationOfName("AWS"));
     EXPECT_FALSE(ReservationOfName(""));
     EXPECT_EQ(ReservationLengthMessage(THostReservation::Oci, 31),

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -95,10 +96,14 @@ TEST(Split, GivesAlignedChildrenAndRefusesWhatCannotBe) {
          nullptr},
         {"10.0.0.0/24", 2, 6, nullptr, "Počet dílů musí být mocnina dvou: nejbližší jsou 4 a 8."},
         {"10.0.0.0/24", 2, 1, nullptr, "Síť lze rozdělit nejméně na 2 díly."},
+        {"::/0", 2, 18446744073709551615u, nullptr,
+         "Počet dílů musí být mocnina dvou: nejbližší je 9 223 372 036 854 775 808."},
         {"10.0.0.0/30", 2, 8, nullptr,
          "Síť 10.0.0.0/30 nemá 8 adres, na tolik dílů ji nelze rozdělit."},
-        {"10.0.0.0/32", 0, 0, nullptr,
-         "Síť 10.0.0.0/32 nelze rozdělit na /33: délka prefixu podsítí musí být od 33 do 32."},
+        {"10.0.0.0/32", 0, 0, nullptr, "Síť 10.0.0.0/32 je jediná adresa; dál ji rozdělit nelze."},
+        {"2001:db8::1/128", 3, 0, nullptr,
+         "Síť 2001:db8::1/128 je jediná adresa; dál ji rozdělit nelze."},
+        {"2001:db8::/126", 3, 0, "2001:db8::/128 2001:db8::1/128 2001:db8::2/128 (4)", nullptr},
         {"10.0.0.0/24", 1, 24, nullptr,
          "Síť 10.0.0.0/24 nelze rozdělit na /24: délka prefixu podsítí musí být od 25 do 32."},
         {"10.0.0.0/8", 1, 32, nullptr,
@@ -214,6 +219,7 @@ TEST(Values, NoteColourAndRuleAreUndoneAndAnEqualValueIsNoEdit) {
     TPlanNode& root = *plan.Roots.front();
     TEditResult note = SetNote(plan, root, "Žluťoučký kůň 🐎");
     ASSERT_TRUE(note);
+    EXPECT_EQ(note.Edit->Text(), "Upravit poznámku u 10.0.0.0/24");
     ApplyRevertApply(plan, *note.Edit);
     EXPECT_EQ(root.Note, "Žluťoučký kůň 🐎");
     const TEditResult same = SetNote(plan, root, "Žluťoučký kůň 🐎");
@@ -221,6 +227,7 @@ TEST(Values, NoteColourAndRuleAreUndoneAndAnEqualValueIsNoEdit) {
     EXPECT_EQ(same.Refusal, "");
     TEditResult colour = SetColour(plan, root, 0xff0000);
     ASSERT_TRUE(colour);
+    EXPECT_EQ(colour.Edit->Text(), "Změnit barvu u 10.0.0.0/24");
     ApplyRevertApply(plan, *colour.Edit);
     TEditResult rule = SetReserve(plan, THostReservation::Azure);
     ASSERT_TRUE(rule);
@@ -340,6 +347,100 @@ TEST(Place, RefusesWhatTheRuleOrTheFamilyDoesNotGive) {
     TEditResult one = Place(plan, *plan.Roots.front(), {1, 0});
     ASSERT_TRUE(one);
     EXPECT_EQ(one.Edit->Text(), "Umístit 10.0.0.0/29 do 10.0.0.0/16");
+}
+
+} // namespace
+
+namespace {
+
+// Every node of the plan, parents first.
+std::vector<TPlanNode*> AllNodes(TPlanDocument& plan) {
+    std::vector<TPlanNode*> nodes;
+    const auto walk = [&](const auto& self, TPlanNode& node) -> void {
+        nodes.push_back(&node);
+        for (auto& child : node.Children)
+            self(self, *child);
+    };
+    for (auto& root : plan.Roots)
+        walk(walk, *root);
+    return nodes;
+}
+
+// Random runs of every edit, as an undo stack drives them: edits applied, some undone and
+// redone, new edits after undoing (the undone ones dropped), and at the end everything undone
+// back to the first plan. The tree's invariants hold after every step.
+TEST(Edits, RandomRunsKeepTheTreeAndUndoToTheStart) {
+    std::mt19937 engine(7);
+    const auto random = [&engine] { return static_cast<std::uint32_t>(engine()); };
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        TPlanDocument plan = PlanOf({"10.0.0.0/16", "192.168.0.0/24", "2001:db8::/48"});
+        TCheckingObserver observer;
+        plan.SetObserver(&observer);
+        const std::string start = PlanDump(plan);
+        std::vector<std::unique_ptr<TPlanEdit>> done, undone;
+        for (int step = 0; step < 150; ++step) {
+            const unsigned what = random() % 10;
+            if (what == 0 && !done.empty()) {
+                done.back()->Revert(plan);
+                undone.push_back(std::move(done.back()));
+                done.pop_back();
+            } else if (what == 1 && !undone.empty()) {
+                undone.back()->Apply(plan);
+                done.push_back(std::move(undone.back()));
+                undone.pop_back();
+            } else {
+                const std::vector<TPlanNode*> nodes = AllNodes(plan);
+                if (nodes.empty())
+                    break;
+                TPlanNode& node = *nodes[random() % nodes.size()];
+                const bool ip4 = node.Network.Family == TFamily::Ip4;
+                TEditResult edit;
+                switch (what) {
+                case 2:
+                    edit = SplitHalves(plan, node);
+                    break;
+                case 3:
+                    edit = SplitToLength(plan, node, node.Network.Length + 1 + random() % 4);
+                    break;
+                case 4:
+                    edit = Join(plan, node);
+                    break;
+                case 5:
+                case 6:
+                    edit = ip4 ? Place(plan, node, {1 + random() % 300, 0}, "p")
+                               : Place(plan, node, {0, node.Network.Length + random() % 20});
+                    break;
+                case 7:
+                    edit = SetNote(plan, node, "n" + std::to_string(step));
+                    break;
+                case 8:
+                    edit = SetColour(plan, node, random() % 0x1000000);
+                    break;
+                default:
+                    edit = node.Parent
+                               ? Delete(plan, node)
+                               : SetReserve(plan, static_cast<THostReservation>(random() % 5));
+                    break;
+                }
+                if (!edit)
+                    continue;
+                edit.Edit->Apply(plan);
+                done.push_back(std::move(edit.Edit));
+                undone.clear();
+            }
+            ASSERT_EQ(TreeFaults(plan), "") << "step " << step;
+        }
+        while (!done.empty()) {
+            done.back()->Revert(plan);
+            done.pop_back();
+            ASSERT_EQ(TreeFaults(plan), "");
+        }
+        EXPECT_EQ(PlanDump(plan), start);
+        EXPECT_GT(observer.Calls, 100); // the run did change the plan, many times
+        EXPECT_EQ(observer.Faults, "");
+        plan.SetObserver(nullptr);
+    }
 }
 
 } // namespace

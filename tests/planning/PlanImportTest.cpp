@@ -38,9 +38,10 @@ TEST(Import, EntriesBecomeUsedNetworksWithTheirCommentsAsNotes) {
                                       "10.0.8.1-10.0.8.6\n"
                                       "2001:db8:1::/48 # laboratoř ☢\n"
                                       "192.168.5.0/24 # pobočka bez kořene\n"
+                                      "192.168.4.0/24\n"
                                       "203.0.113.7\n");
     ASSERT_TRUE(import) << import.Refusal;
-    EXPECT_EQ(import.Edit->Text(), "Importovat seznam.txt (9 sítí)");
+    EXPECT_EQ(import.Edit->Text(), "Importovat seznam.txt (10 sítí)");
     ApplyRevertApply(plan, *import.Edit);
     EXPECT_EQ(PlanDump(plan), R"(standard
 10.0.0.0/16 [Praha]
@@ -72,7 +73,9 @@ TEST(Import, EntriesBecomeUsedNetworksWithTheirCommentsAsNotes) {
   10.0.32.0/19
   10.0.64.0/18
   10.0.128.0/17
-192.168.5.0/24 used [pobočka bez kořene]
+192.168.4.0/23
+  192.168.4.0/24 used
+  192.168.5.0/24 used [pobočka bez kořene]
 203.0.113.7/32 used
 2001:db8::/32
   2001:db8::/48
