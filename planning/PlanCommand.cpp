@@ -39,6 +39,32 @@ constexpr std::string_view HelpText =
     "Návratový kód: 0 hotovo, 1 plán nelze číst (zpráva říká, kde je chyba), 2 chybné\n"
     "volby.\n";
 
+// Qt's own options, which the window's application reads (a desktop session restarts a program
+// with -session ID): left for it, with their values. Written "-name VALUE" or "-name=VALUE".
+constexpr std::string_view QtOptionsWithValue[] = {"-platform",      "-platformpluginpath",
+                                                   "-platformtheme", "-plugin",
+                                                   "-qmljsdebugger", "-qwindowgeometry",
+                                                   "-qwindowicon",   "-qwindowtitle",
+                                                   "-session",       "-style",
+                                                   "-stylesheet",    "-display",
+                                                   "-geometry",      "-title",
+                                                   "-name"};
+constexpr std::string_view QtFlags[] = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
+
+// How many arguments from arg on are Qt's option (1 or 2); 0 when arg is none of them.
+std::size_t QtOptionLength(std::string_view arg) noexcept {
+    for (const std::string_view flag : QtFlags)
+        if (arg == flag)
+            return 1;
+    for (const std::string_view option : QtOptionsWithValue) {
+        if (arg == option)
+            return 2;
+        if (arg.starts_with(option) && arg.size() > option.size() && arg[option.size()] == '=')
+            return 1;
+    }
+    return 0;
+}
+
 void Write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
@@ -122,6 +148,10 @@ std::optional<int> RunPlannerCommandLine(std::span<char*> args, std::FILE* out, 
             if (havePlan)
                 return UsageError(err, "S volbou --export je jen jeden PLÁN, nadbytečný je", plan);
             return Export(*form, args[next], out, err);
+        } else if (const std::size_t qt = options ? QtOptionLength(arg) : 0) {
+            if (i + qt > args.size())
+                return UsageError(err, "Volbě chybí hodnota", arg);
+            i += qt - 1;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
             return UsageError(err, "Neznámá volba", arg);
         } else if (havePlan) {

@@ -10,6 +10,7 @@
 #include "LineReader.h"
 #include "PlanFile.h"
 #include "PlanNetworkText.h"
+#include "PlanText.h"
 
 namespace {
 
@@ -18,20 +19,12 @@ std::string AddressCount(const TPlanNetwork& network) {
     return std::string(PowerOfTwoText(network.MaxLength() - network.Length));
 }
 
-// The IPv4 network's usable hosts by the command line's rule (RFC 3021 for /31 and /32).
-// TODO(planning-model): the plan's reservation rule, once the core counts hosts by it.
-std::string HostCount(const TPlanNetwork& network, THostReservation) {
+// The IPv4 network's usable hosts by the plan's rule; nothing for IPv6, which has no such
+// count.
+std::string HostCount(const TPlanNetwork& network, THostReservation reserve) {
     if (network.Family != TFamily::Ip4)
         return {};
-    const std::uint64_t addresses = std::uint64_t{1} << (32 - network.Length);
-    return fmt::format(FMT_COMPILE("{}"), addresses <= 2 ? addresses : addresses - 2);
-}
-
-// The size the window shows: IPv4 hosts, IPv6 addresses.
-std::string SizeText(const TPlanNetwork& network, THostReservation reserve) {
-    if (network.Family == TFamily::Ip4)
-        return HostCount(network, reserve) + " hostitelů";
-    return AddressCount(network) + " adres";
+    return fmt::format(FMT_COMPILE("{}"), HostsOf(Ip4ValuesOf(network), reserve).Count);
 }
 
 std::string ColourText(const TPlanNode& node) {
@@ -156,12 +149,12 @@ struct TRowCells {
 constexpr std::string_view RowHeader[6] = {"Síť",      "První adresa", "Poslední adresa",
                                            "Velikost", "Poznámka",     "Barva"};
 
+// The row as the window shows it: IPv4's first and last usable host under the plan's rule.
 TRowCells CellsOf(const TPlanDocument& plan, const TPlanNode& node) {
     const TPlanNetwork& network = node.Network;
-    return {{std::string(PlanNetworkText(network).View()),
-             std::string(PlanAddressText(network.Family, network.Address).View()),
-             std::string(PlanAddressText(network.Family, network.Last()).View()),
-             SizeText(network, plan.Reserve), node.Note, ColourText(node)}};
+    TNetworkBounds bounds = BoundsText(network, plan.Reserve);
+    return {{std::string(PlanNetworkText(network).View()), std::move(bounds.First),
+             std::move(bounds.Last), SizeText(network, plan.Reserve), node.Note, ColourText(node)}};
 }
 
 void AppendHtml(std::string_view text, std::string& out) {

@@ -102,11 +102,14 @@ private:
             ++FPos;
     }
 
-    // The next character after blanks, not taken.
+    // The next character after blanks, not taken. Outside a string nothing but ASCII is
+    // valid, so a byte above it is refused here as what it is.
     char Peek() {
         SkipBlanks();
         if (FPos >= FText.size())
             Truncated();
+        if (static_cast<unsigned char>(FText[FPos]) >= 0x80 && !ValidSequenceAt(FPos))
+            Refuse(FPos, "Neplatné UTF-8.");
         return FText[FPos];
     }
 
@@ -607,9 +610,10 @@ void TPlanReader::CheckChildren(const TPlanNode& node, std::size_t nodeOffset,
     if (children.empty())
         return;
     const TPlanNetwork& network = node.Network;
-    const auto text = [](const TPlanNetwork& n) { return PlanNetworkText(n).View(); };
+    // Texts kept as strings: a view of the short text would outlive it.
+    const auto text = [](const TPlanNetwork& n) { return std::string(PlanNetworkText(n).View()); };
     const auto address = [](const TPlanNetwork& n, const TIp6Address& a) {
-        return PlanAddressText(n.Family, a).View();
+        return std::string(PlanAddressText(n.Family, a).View());
     };
     for (std::size_t i = 0; i < children.size(); ++i) {
         const TPlanNetwork& child = children[i]->Network;
@@ -731,12 +735,12 @@ std::unique_ptr<TPlanDocument> TPlanReader::Read() {
             once(4, key, keyOffset);
             const std::size_t valueOffset = (SkipBlanks(), FPos);
             const std::string name = StringValue(key);
-            const std::optional<THostReservation> rule = HostReservationOfName(name);
+            const std::optional<THostReservation> rule = ReservationOfName(name);
             if (!rule)
-                Refuse(valueOffset, fmt::format(FMT_COMPILE("Neznámé pravidlo rezervace {}: "
-                                                            "má být standard, aws, azure, gcp "
-                                                            "nebo oci."),
-                                                Quoted(name)));
+                Refuse(valueOffset,
+                       fmt::format(FMT_COMPILE("Neznámé pravidlo rezervace {}: má být jedno z "
+                                               "{}."),
+                                   Quoted(name), ReservationNames()));
             plan->Reserve = *rule;
         } else if (key == "roots") {
             once(8, key, keyOffset);
@@ -954,11 +958,16 @@ TPlanRead ReadPlanFile(const std::string& path) {
     std::string text;
     struct stat status = {};
     std::string failure;
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    const std::string tooLarge = fmt::format(
+        FMT_COMPILE("Soubor je větší než {} MiB: plán to není."), LargestPlanFile >> 20);
+    const bool known = ::fstat(fd, &status) == 0;
+    if (known && S_ISDIR(status.st_mode)) {
         failure = "Je to složka, ne soubor plánu.";
+    } else if (known && S_ISREG(status.st_mode) &&
+               static_cast<std::uint64_t>(status.st_size) > LargestPlanFile) {
+        failure = tooLarge;
     } else {
-        if (S_ISREG(status.st_mode) &&
-            static_cast<std::uint64_t>(status.st_size) <= LargestPlanFile)
+        if (known && S_ISREG(status.st_mode))
             text.reserve(static_cast<std::size_t>(status.st_size));
         char buffer[1 << 16];
         for (;;) {
@@ -972,7 +981,7 @@ TPlanRead ReadPlanFile(const std::string& path) {
             if (got == 0)
                 break;
             if (text.size() + static_cast<std::size_t>(got) > LargestPlanFile) {
-                failure = "Soubor je větší než 1 GiB: plán to není.";
+                failure = tooLarge;
                 break;
             }
             text.append(buffer, static_cast<std::size_t>(got));
@@ -991,7 +1000,7 @@ void WritePlanText(const TPlanDocument& plan, std::string& out) {
     out += "{\n  \"format\": \"sitomer-plan\",\n";
     fmt::format_to(std::back_inserter(out), FMT_COMPILE("  \"version\": {},\n"), PlanFileVersion);
     out += "  \"reserve\": \"";
-    out += HostReservationName(plan.Reserve);
+    out += RuleOf(plan.Reserve).Name;
     out += "\",\n";
     if (!plan.Unknown.empty())
         ForEachMember(plan.Unknown, [&out](std::string_view member) {

@@ -34,8 +34,9 @@ inline constexpr int PlanFileVersion = 1;
 /// The deepest nesting of JSON objects and arrays read: far deeper than the deepest plan (a
 /// tree of 129 IPv6 prefix lengths nests 260 levels), and it bounds the reader's stack.
 inline constexpr std::size_t DeepestPlanNesting = 600;
-/// The largest plan file read: 1 GiB.
-inline constexpr std::size_t LargestPlanFile = std::size_t{1} << 30;
+/// The largest plan file read, 512 MiB: some eight times a plan of a million networks, and
+/// it bounds the memory a file read from a pipe or a device can take.
+inline constexpr std::size_t LargestPlanFile = std::size_t{512} << 20;
 
 /// A plan read, or why it was refused.
 struct TPlanRead {
