@@ -1,5 +1,7 @@
 #include "PlannerStartup.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QString>
 
 #include "PlannerWindow.h"
@@ -13,6 +15,9 @@ TProgramIdentity PlannerIdentity() {
 std::unique_ptr<TApplication> StartPlanner(int& argc, char** argv, const std::string& Plan,
                                            TPlannerWindow** Window) {
     std::unique_ptr<TApplication> app = StartApplication(argc, argv, PlannerIdentity());
+    // Without icons of its own, the planner's icon as the desktop's theme has it installed.
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(SITOMER_PLANNER_ID)));
     TPlannerWindow* window = nullptr;
     app->CreateForm(window);
     if (!Plan.empty())
