@@ -23,6 +23,14 @@ QString FreeText() {
     return QStringLiteral("volná");
 }
 
+// A note of several lines (a join keeps those of the networks it absorbs, one a line) on the
+// one line a row has.
+QString NoteLine(const TPlanNode& node) {
+    QString note = Text(node.Note);
+    note.replace(QLatin1Char('\n'), QStringLiteral(" · "));
+    return note;
+}
+
 } // namespace
 
 TPlanItemModel::TPlanItemModel(TPlanDocument& Document, QObject* parent)
@@ -87,7 +95,7 @@ QString TPlanItemModel::AccessibleText(const TPlanNode& node) const {
     QString text = Text(NetworkText(node.Network)) + QStringLiteral(", ") +
                    Text(SizeText(node.Network, FDocument.Reserve));
     if (!node.Note.empty())
-        text += QStringLiteral(", ") + Text(node.Note);
+        text += QStringLiteral(", ") + NoteLine(node);
     else if (IsFree(node))
         text += QStringLiteral(", ") + FreeText();
     return text;
@@ -110,7 +118,7 @@ QVariant TPlanItemModel::data(const QModelIndex& index, int role) const {
         case SizeColumn:
             return Text(SizeText(network, FDocument.Reserve));
         case NoteColumn:
-            return IsFree(*node) ? FreeText() : Text(node->Note);
+            return IsFree(*node) ? FreeText() : NoteLine(*node);
         default:
             return {};
         }
@@ -128,6 +136,8 @@ QVariant TPlanItemModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
         if (index.column() == ColourColumn && node->Colour)
             return QColor::fromRgb(*node->Colour).name();
+        if (index.column() == NoteColumn && !node->Note.empty())
+            return Text(node->Note); // every line of it
         return {};
     case Qt::AccessibleTextRole:
         // The row's first cell says the whole row; the others their own text, as shown.

@@ -120,6 +120,18 @@ private slots:
                  QVariant(QColor(0x33, 0x66, 0xCC)));
         QCOMPARE(FModel->index(1, TPlanItemModel::ColourColumn).data(Qt::DecorationRole),
                  QVariant());
+        // A note of several lines on one row; the editor and the tooltip get all of it.
+        FDocument->SetNote(root, "Kampus\n10.0.1.0/24: kancelář");
+        const QModelIndex note = FModel->index(0, TPlanItemModel::NoteColumn);
+        QCOMPARE(note.data().toString(), QStringLiteral("Kampus · 10.0.1.0/24: kancelář"));
+        QCOMPARE(note.data(Qt::EditRole).toString(),
+                 QStringLiteral("Kampus\n10.0.1.0/24: kancelář"));
+        QCOMPARE(note.data(Qt::ToolTipRole), note.data(Qt::EditRole));
+        // Free space says so.
+        QCOMPARE(FModel->index(1, TPlanItemModel::NoteColumn).data().toString(),
+                 QStringLiteral("volná"));
+        QVERIFY(
+            FModel->index(1, TPlanItemModel::NoteColumn).data(Qt::EditRole).toString().isEmpty());
     }
 
     void aTypedNoteIsAskedForNotWritten() {

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +113,23 @@ private slots:
         QVERIFY(!Read(FPath).contains("10.0.0.0/9"));
         Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(FWindow->Document().Roots[0]->Children.size(), 2u);
+    }
+
+    void aNoteTypedAfterF2IsAnUndoableChange() {
+        QAbstractItemModel* model = FWindow->View()->model();
+        FWindow->View()->setCurrentIndex(model->index(1, 0));
+        Key(Qt::Key_F2, Qt::NoModifier);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor != nullptr);
+        QTest::keyClicks(editor, QStringLiteral("DMZ"));
+        editor->setText(QStringLiteral("Servery – ") + editor->text()); // beyond Latin-1
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(QString::fromStdString(FWindow->Document().Roots[1]->Note),
+                     QStringLiteral("Servery – DMZ"));
+        QCOMPARE(model->index(1, TPlanItemModel::NoteColumn).data().toString(),
+                 QStringLiteral("Servery – DMZ"));
+        Key(Qt::Key_Z);
+        QVERIFY(FWindow->Document().Roots[1]->Note.empty());
     }
 
     void undoMenuTextsFollowTheStack() {
