@@ -86,17 +86,28 @@ bool IsRunning(const QString& fileName) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// A request typed in the split dialog: "/N" (IPv4 also N as a dotted mask's length, by the
-// command line's rule for --split) splits into all the /N; a plain number N into N equal parts.
+// "/N" typed for a network: N its family's prefix length (IPv4 by the command line's integer
+// rule, IPv6 in decimal digits); else message says why not, quoting the text.
+bool ReadTypedLength(const TPlanNetwork& network, std::string_view text, std::string_view refused,
+                     std::uint32_t& length, std::string& message) {
+    const bool ip4 = network.Family == TFamily::Ip4;
+    if (ip4 ? ReadIp4PrefixLength(text.substr(1), length)
+            : ReadPrefixLength(text.substr(1), 0, 128, length))
+        return true;
+    message = std::string(refused) + ": „" + std::string(text) + "“. Možný rozsah je 0-" +
+              (ip4 ? "32." : "128.");
+    return false;
+}
+
+// A request typed in the split dialog: "/N" splits into all the /N, a plain number N into N
+// equal parts.
 TEditResult SplitRequest(const TPlanDocument& plan, TPlanNode& node, std::string_view text) {
-    const bool ip4 = node.Network.Family == TFamily::Ip4;
     if (text.starts_with('/')) {
         std::uint32_t length = 0;
-        const bool read = ip4 ? ReadIp4PrefixLength(text.substr(1), length)
-                              : ReadPrefixLength(text.substr(1), 0, 128, length);
-        if (!read)
-            return {nullptr, "Neplatná délka prefixu pro dělení: „" + std::string(text) +
-                                 "“. Možný rozsah je 0-" + (ip4 ? "32." : "128.")};
+        std::string message;
+        if (!ReadTypedLength(node.Network, text, "Neplatná délka prefixu pro dělení", length,
+                             message))
+            return {nullptr, message};
         return SplitToLength(plan, node, length);
     }
     std::uint64_t parts = 0;
@@ -109,23 +120,21 @@ TEditResult SplitRequest(const TPlanDocument& plan, TPlanNode& node, std::string
 // A request typed in the place dialog: a host count H (IPv4) or a prefix length /N, as the
 // command line's --plan reads each of its requests.
 TEditResult PlaceRequest(const TPlanDocument& plan, TPlanNode& node, std::string_view text) {
-    const bool ip4 = node.Network.Family == TFamily::Ip4;
     if (text.starts_with('/')) {
         std::uint32_t length = 0;
-        const bool read = ip4 ? ReadIp4PrefixLength(text.substr(1), length)
-                              : ReadPrefixLength(text.substr(1), 0, 128, length);
-        if (!read)
-            return {nullptr, "Neplatná délka prefixu v plánu: „" + std::string(text) +
-                                 "“. Možný rozsah je 0-" + (ip4 ? "32." : "128.")};
+        std::string message;
+        if (!ReadTypedLength(node.Network, text, "Neplatná délka prefixu v plánu", length, message))
+            return {nullptr, message};
         return Place(plan, node, {0, length});
     }
-    if (!ip4)
+    if (node.Network.Family != TFamily::Ip4)
         return {nullptr, "V plánu sítě IPv6 se požadavek zadává délkou prefixu /N, ne „" +
                              std::string(text) + "“."};
     std::uint64_t hosts = 0;
     if (!ParseDecimal(text, hosts) || hosts == 0)
         return {nullptr, "Neplatný počet hostitelů: „" + std::string(text) +
                              "“. Počet musí být celé číslo od 1."};
+    // Saturated: no network holds it, and the message could not quote it as typed.
     if (hosts == UINT64_MAX)
         return {nullptr, "Počet hostitelů „" + std::string(text) + "“ je příliš velký."};
     return Place(plan, node, {hosts, 0});
@@ -264,7 +273,7 @@ void TPlannerWindow::CreateActions() {
     FAddRoot =
         make(QStringLiteral("&Přidat kořenovou síť…"), QKeySequence(QStringLiteral("Ctrl+Shift+N")),
              &TPlannerWindow::AddRoot, QStringLiteral("list-add"));
-    FSplitHalves = make(QStringLiteral("Rozdělit na &poloviny"),
+    FSplitHalves = make(QStringLiteral("Rozdělit na p&oloviny"),
                         QKeySequence(QStringLiteral("Ctrl+L")), &TPlannerWindow::SplitHalves);
     FSplitInto = make(QStringLiteral("&Rozdělit…"), {}, &TPlannerWindow::SplitInto);
     FJoin = make(QStringLiteral("&Spojit"), QKeySequence(QStringLiteral("Ctrl+J")),
@@ -282,10 +291,6 @@ void TPlannerWindow::CreateActions() {
     }
     FAbout = make(QStringLiteral("&O programu"), {}, &TPlannerWindow::About,
                   QStringLiteral("help-about"));
-
-    // Shortcuts work wherever the focus is in the window, the tree's editor excepted.
-    for (QAction* action : findChildren<QAction*>())
-        action->setShortcutContext(Qt::WindowShortcut);
 }
 
 void TPlannerWindow::CreateMenus() {
@@ -304,7 +309,7 @@ void TPlannerWindow::CreateMenus() {
     QMenu* network = menuBar()->addMenu(QStringLiteral("Sí&ť"));
     network->addActions({FAddRoot, FSplitHalves, FSplitInto, FJoin, FPlace});
     network->addSeparator();
-    QMenu* reserve = network->addMenu(QStringLiteral("Pravidlo &rezervace"));
+    QMenu* reserve = network->addMenu(QStringLiteral("Pravidlo re&zervace"));
     reserve->addActions(FReserveGroup->actions());
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Nápověda"));
