@@ -191,17 +191,21 @@ TPlannerWindow::TPlannerWindow(QWidget* parent) : QMainWindow(parent) {
             [this] { UpdateActions(); });
     connect(FModel, &QAbstractItemModel::modelReset, this, [this] { UpdateActions(); });
     // What a change makes (a split's halves, the children an undone join gives back) is shown.
-    connect(FModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {
-        if (!parent.isValid())
-            return;
-        // A parent whose children all went (a join) stays marked expanded in the
-        // view, which then shows no rows given back later (an undo) until it lays
-        // out its rows again.
-        if (FView->isExpanded(parent))
-            FView->doItemsLayout();
-        else
-            FView->expand(parent);
-    });
+    connect(FModel, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& parent, int first) {
+                // A root added (or given back) becomes the current network.
+                if (!parent.isValid()) {
+                    FView->setCurrentIndex(FModel->index(first, 0));
+                    return;
+                }
+                // A parent whose children all went (a join) stays marked expanded in the
+                // view, which then shows no rows given back later (an undo) until it lays
+                // out its rows again.
+                if (FView->isExpanded(parent))
+                    FView->doItemsLayout();
+                else
+                    FView->expand(parent);
+            });
 
     FRecoveryTimer.setSingleShot(true);
     FRecoveryTimer.setInterval(RecoveryDelayMs);

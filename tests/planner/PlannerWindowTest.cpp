@@ -215,6 +215,8 @@ private slots:
         Key(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(FWindow->View()->model()->index(1, 0).data().toString(),
                  QStringLiteral("192.168.0.0/16"));
+        QCOMPARE(FWindow->View()->currentIndex().data().toString(),
+                 QStringLiteral("192.168.0.0/16"));
         FDialogs->Take();
         FDialogs->Type(QStringLiteral("10.1.0.0/16"));
         FDialogs->Click(QStringLiteral("OK"));
