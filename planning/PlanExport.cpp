@@ -110,32 +110,38 @@ void AppendListNote(std::string_view note, std::string& out) {
     }
 }
 
+// A network on a comment line: "# 10.0.0.0/16" or "# 10.0.0.0/16: note".
+void AppendListComment(const TPlanNode& node, std::size_t indent, std::string& out) {
+    out.append(indent, ' ');
+    out += "# ";
+    out += PlanNetworkText(node.Network).View();
+    if (!node.Note.empty()) {
+        out += ": ";
+        AppendListNote(node.Note, out);
+    }
+    out += '\n';
+}
+
 void WriteList(const TPlanDocument& plan, std::string& out) {
     auto line = [&out](const TPlanNode& node, std::size_t depth) {
-        const std::size_t start = out.size();
         const std::size_t indent = 2 * depth;
+        if (!node.Children.empty())
+            return AppendListComment(node, indent, out);
+        const std::size_t start = out.size();
         out.append(indent, ' ');
         out += PlanNetworkText(node.Network).View();
-        if (node.Note.empty()) {
-            out += '\n';
-            return;
+        if (!node.Note.empty()) {
+            out += " # ";
+            AppendListNote(node.Note, out);
+            if (out.size() - start > LongestLine) {
+                // Too long for an entry's line: the note goes on a comment line of its own,
+                // which the list reader passes over whatever its length.
+                out.resize(start);
+                AppendListComment(node, indent, out);
+                out.append(indent, ' ');
+                out += PlanNetworkText(node.Network).View();
+            }
         }
-        const std::size_t entryEnd = out.size();
-        out += " # ";
-        AppendListNote(node.Note, out);
-        if (out.size() - start <= LongestLine) {
-            out += '\n';
-            return;
-        }
-        // Too long for an entry's line: the note goes on a comment line of its own, which
-        // the list reader passes over whatever its length.
-        const std::string entry = out.substr(start, entryEnd - start);
-        out.resize(start);
-        out.append(indent, ' ');
-        out += "# ";
-        AppendListNote(node.Note, out);
-        out += '\n';
-        out += entry;
         out += '\n';
     };
     Walk(plan.Roots, 0, line);

@@ -25,10 +25,13 @@ std::optional<TPlanExport> PlanExportOfName(std::string_view name) noexcept;
 ///   Csv   a header and a row a network, in the tree's order (each network before its
 ///         children): síť;první adresa;poslední adresa;hostitelů;adres;poznámka;barva;
 ///         přidělená;úroveň;nadřazená síť
-///   List  a network a line, in the tree's order, indented two blanks a level, its note after
-///         "# " (line breaks and backslashes escaped as \n, \r and \\); a note that would make
-///         the line longer than the list reader's bound is written on a comment line of its
-///         own before the network
+///   List  the plan's leaves as entries, a network a line, its note after " # " (line breaks
+///         and backslashes escaped as \n, \r and \\), so that the list is the plan's space
+///         without an overlap (as --merge, --diff, --overlaps and an import take it); each
+///         divided network on a comment line before its children, "# 10.0.0.0/16: note";
+///         indented two blanks a level, in the tree's order. A leaf whose note would make its
+///         line longer than the list reader's bound has the note on a comment line of the
+///         same form before it
 ///   Json  the plan file's text
 void WritePlanExport(const TPlanDocument& plan, TPlanExport form, std::string& out);
 

@@ -81,6 +81,33 @@ struct TRawString {
     bool Escaped;      ///< holds a backslash escape
 };
 
+// The length of the valid UTF-8 sequence at offset of text (a byte 0x80 or above), 0 if
+// invalid: no overlong form, no surrogate, nothing above U+10FFFF.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t offset) noexcept {
+    const auto at = [text, offset](std::size_t i) -> unsigned {
+        return offset + i < text.size() ? static_cast<unsigned char>(text[offset + i]) : 0;
+    };
+    const unsigned lead = at(0);
+    const auto tail = [&at](std::size_t i) { return (at(i) & 0xC0) == 0x80; };
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return tail(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned second = at(1);
+        // No overlong form (E0 below A0) and no surrogate (ED A0 and above).
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0))
+            return 0;
+        return tail(1) && tail(2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned second = at(1);
+        // No overlong form (F0 below 90) and nothing above U+10FFFF (F4 90 and above).
+        if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
+            return 0;
+        return tail(1) && tail(2) && tail(3) ? 4 : 0;
+    }
+    return 0;
+}
+
 class TPlanReader {
 public:
     TPlanReader(std::string_view text) : FText(text) {}
@@ -173,28 +200,7 @@ private:
 };
 
 std::size_t TPlanReader::SequenceAt(std::size_t offset) const noexcept {
-    const auto at = [this, offset](std::size_t i) -> unsigned {
-        return offset + i < FText.size() ? static_cast<unsigned char>(FText[offset + i]) : 0;
-    };
-    const unsigned lead = at(0);
-    const auto tail = [&at](std::size_t i) { return (at(i) & 0xC0) == 0x80; };
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return tail(1) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        const unsigned second = at(1);
-        // No overlong form (E0 below A0) and no surrogate (ED A0 and above).
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0))
-            return 0;
-        return tail(1) && tail(2) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        const unsigned second = at(1);
-        // No overlong form (F0 below 90) and nothing above U+10FFFF (F4 90 and above).
-        if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
-            return 0;
-        return tail(1) && tail(2) && tail(3) ? 4 : 0;
-    }
-    return 0;
+    return Utf8SequenceAt(FText, offset);
 }
 
 TRawString TPlanReader::RawString() {
@@ -792,12 +798,25 @@ std::unique_ptr<TPlanDocument> TPlanReader::Read() {
 }
 
 // Appends text as a JSON string: quotes, backslashes and control characters escaped, every
-// other character as it is (UTF-8).
+// other character as it is (UTF-8), a byte of no character as U+FFFD.
 void AppendJsonString(std::string_view text, std::string& out) {
     out += '"';
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t length = Utf8SequenceAt(text, i);
+            if (length > 0) {
+                i += length - 1;
+                continue;
+            }
+            // A byte of no UTF-8 character (a note imported from a list in another encoding)
+            // is written as U+FFFD, so that the file stays one the reader takes.
+            out.append(text.data() + plain, i - plain);
+            plain = i + 1;
+            out += "\xEF\xBF\xBD";
+            continue;
+        }
         if (c >= 0x20 && c != '"' && c != '\\')
             continue;
         out.append(text.data() + plain, i - plain);
@@ -1099,7 +1118,11 @@ std::string SavePlanFile(const TPlanDocument& plan, const std::string& path) {
         ::unlink(temporary.c_str());
         return failed(what, error);
     };
-    // The old file's permissions exactly (open's mode passed the umask).
+    // The old file's owner where this user may keep it (root saving another user's plan, a
+    // shared group), then its permissions exactly (open's mode passed the umask).
+    if (exists && (status.st_uid != ::geteuid() || status.st_gid != ::getegid()) &&
+        ::fchown(fd, status.st_uid, status.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), status.st_gid);
     if (exists && ::fchmod(fd, status.st_mode & 07777) != 0)
         return abandon("nelze nastavit práva");
     std::string text;

@@ -98,6 +98,17 @@ TEST(PlanCommand, ExportsAndRefusals) {
     EXPECT_EQ(run.Status, 0);
     EXPECT_TRUE(run.Out.starts_with("{\n  \"format\": \"sitomer-plan\",\n")) << run.Out;
 
+    // Output that cannot be written is no success.
+    std::string args[] = {"--export", "list", path};
+    std::vector<char*> argv = {args[0].data(), args[1].data(), args[2].data()};
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_TRUE(full);
+    std::FILE* err = std::tmpfile();
+    std::string plan;
+    EXPECT_EQ(RunPlannerCommandLine(argv, full, err, plan), 1);
+    std::fclose(full);
+    EXPECT_TRUE(Drain(err).starts_with("sitomer-planner: Výstup nelze zapsat: "));
+
     std::ofstream(path)
         << R"({"format":"sitomer-plan","version":1,"roots":[{"network":"10.0.0.0/8"})";
     run = RunPlanner({"--export", "csv", path});

@@ -1,5 +1,7 @@
 #include "PlanExport.h"
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -7,6 +9,8 @@
 
 #include "LineReader.h"
 #include "PlanFile.h"
+#include "PlanImport.h"
+#include "PlanNetworkText.h"
 
 namespace {
 
@@ -40,11 +44,11 @@ TEST(PlanExport, CsvForCzechSpreadsheets) {
               "2001:db8::/127;2001:db8::;2001:db8::1;;2;;;;0;\r\n");
 }
 
-TEST(PlanExport, ListNotesNeverMakeEntries) {
+TEST(PlanExport, ListOfLeavesWithDividedNetworksAsComments) {
     const auto plan = Read(Sample);
     std::string list;
     WritePlanExport(*plan, TPlanExport::List, list);
-    EXPECT_EQ(list, "10.0.0.0/30 # Praha; \"sál\"\n"
+    EXPECT_EQ(list, "# 10.0.0.0/30: Praha; \"sál\"\n"
                     "  10.0.0.0/31 # =HYPERLINK(\"x\")\n"
                     "  10.0.0.2/32 # dva\\nřádky \\\\ # ; 10.9.9.9/32\n"
                     "  10.0.0.3/32 # <b>&'\n"
@@ -64,8 +68,44 @@ TEST(PlanExport, ListNoteTooLongForAnEntryLineGoesAbove) {
         std::string list;
         WritePlanExport(*plan, TPlanExport::List, list);
         EXPECT_EQ(list, size == fits ? network + " # " + note + "\n"
-                                     : "# " + note + "\n" + network + "\n");
+                                     : "# " + network + ": " + note + "\n" + network + "\n");
     }
+}
+
+// Each leaf of the plan, in order: its network and note.
+std::vector<std::string> LeavesOf(const TPlanDocument& plan) {
+    std::vector<std::string> leaves;
+    const auto walk = [&leaves](const auto& self, const auto& nodes) -> void {
+        for (const auto& node : nodes) {
+            if (node->Children.empty())
+                leaves.push_back(std::string(PlanNetworkText(node->Network).View()) + " " +
+                                 node->Note);
+            self(self, node->Children);
+        }
+    };
+    walk(walk, plan.Roots);
+    return leaves;
+}
+
+TEST(PlanExport, ListImportsBackToTheSameSpace) {
+    // The list of a plan's leaves, imported into an empty plan: the same leaves with their
+    // notes (a note's line break as the list writes it).
+    const auto plan = Read(Sample);
+    std::string list;
+    WritePlanExport(*plan, TPlanExport::List, list);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    ASSERT_EQ(::write(pipe[1], list.data(), list.size()), static_cast<ssize_t>(list.size()));
+    ::close(pipe[1]);
+    TPlanDocument imported;
+    TEditResult edit = ImportList(imported, pipe[0], "list");
+    ::close(pipe[0]);
+    ASSERT_TRUE(edit) << edit.Refusal;
+    edit.Edit->Apply(imported);
+    EXPECT_EQ(LeavesOf(imported),
+              (std::vector<std::string>{"10.0.0.0/31 =HYPERLINK(\"x\")",
+                                        "10.0.0.2/32 dva\\nřádky \\\\ # ; 10.9.9.9/32",
+                                        "10.0.0.3/32 <b>&'", "2001:db8::/127 "}));
 }
 
 TEST(PlanExport, CsvHostsByThePlansRule) {

@@ -80,6 +80,19 @@ TEST(PlanFile, AnyFormReadIsWrittenCanonical) {
 )");
 }
 
+TEST(PlanFile, NoteOfNoUtf8IsSavedReadable) {
+    // A note imported from a list in another encoding ("kancelář" in ISO 8859-2), a lone
+    // continuation byte and a cut sequence: written as U+FFFD, so the file reads again.
+    TPlanDocument plan;
+    auto root = std::make_unique<TPlanNode>();
+    root->Network = *ReadPlanNetwork("10.0.0.0/8");
+    root->Note = "kancel\xE1\xF8 \x80 \xC4";
+    plan.Roots.push_back(std::move(root));
+    const TPlanRead read = ReadPlanText(PlanText(plan), "p");
+    ASSERT_TRUE(read.Plan) << read.Message;
+    EXPECT_EQ(read.Plan->Roots[0]->Note, "kancel\uFFFD\uFFFD \uFFFD \uFFFD");
+}
+
 TEST(PlanFile, EmptyPlan) {
     const TPlanRead read = ReadPlanText(R"({"format":"sitomer-plan","version":1})", "p");
     ASSERT_TRUE(read.Plan) << read.Message;
@@ -346,6 +359,19 @@ TEST_F(PlanSave, NewFileThenReplacedKeepingPermissions) {
     const TPlanRead read = ReadPlanFile(path);
     ASSERT_TRUE(read.Plan) << read.Message;
     EXPECT_EQ(PlanText(*read.Plan), PlanText(*plan));
+}
+
+TEST_F(PlanSave, RootKeepsTheOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root gives a file to another user";
+    const std::string path = PathOf("theirs.sitomer-plan");
+    WriteFile(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4321), 0);
+    ASSERT_EQ(SavePlanFile(*Sample(), path), "");
+    struct stat status = {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 4321u);
+    EXPECT_EQ(status.st_gid, 4321u);
 }
 
 TEST_F(PlanSave, LinkKeptAndItsFileReplaced) {

@@ -211,20 +211,26 @@ def export(form, path):
     return done.stdout
 
 
-def list_entries(text):
-    """(network, depth, note) of each entry of a list export, the note unescaped."""
-    entries, pending = [], None
+def list_lines(text):
+    """(network, depth, note, entry) of each line of a list export, the note unescaped: a
+    comment line "# NETWORK" or "# NETWORK: NOTE" (entry False), then an entry "NETWORK" or
+    "NETWORK # NOTE"; a comment line just before an entry of the same network gives that
+    entry's note."""
+    lines = []
     for line in text.split("\n")[:-1]:
         stripped = line.lstrip(" ")
         depth = (len(line) - len(stripped)) // 2
         if stripped.startswith("# "):
-            pending = stripped[2:]
+            network, _, note = stripped[2:].partition(": ")
+            lines.append([ipaddress.ip_network(network), depth, unescape(note) or None, False])
             continue
         entry, _, note = stripped.partition(" # ")
-        if pending is not None:
-            note, pending = pending, None
-        entries.append((ipaddress.ip_network(entry), depth, unescape(note) if note else None))
-    return entries
+        network = ipaddress.ip_network(entry)
+        if lines and not lines[-1][3] and lines[-1][0] == network and not note:
+            lines[-1][3] = True  # the comment before it held its note
+            continue
+        lines.append([network, depth, unescape(note) if note else None, True])
+    return [tuple(line) for line in lines]
 
 
 def unescape(note):
@@ -276,9 +282,10 @@ def check_plan(index, plan, folder):
         fail(f"plan {index}: --export json of --export json differs")
 
     listed = export("list", path).decode("utf-8")
-    want = [(node["network"], depth, node.get("note")) for node, depth, _ in order]
-    if list_entries(listed) != want:
-        fail(f"plan {index}: --export list: {first_difference(list_entries(listed), want)}")
+    want = [(node["network"], depth, node.get("note"), "children" not in node)
+            for node, depth, _ in order]
+    if list_lines(listed) != want:
+        fail(f"plan {index}: --export list: {first_difference(list_lines(listed), want)}")
 
     table = export("csv", path)
     if not table.startswith(b"\xef\xbb\xbf") or b"\r\n" not in table and order:
@@ -307,8 +314,8 @@ def check_plan(index, plan, folder):
 
 def check_cli(index, listed, expected, folder):
     """sitomer-cli reads the list export as any list: --merge gives the roots (their union),
-    --diff against the list without one root names that root, --grep finds the lines whose
-    address a root covers."""
+    --overlaps finds none, --diff against the list without one root names that root, --grep
+    finds the lines whose address a root covers."""
     path = os.path.join(folder, f"list{index}.txt")
     with open(path, "w", encoding="utf-8") as f:
         f.write(listed)
@@ -320,6 +327,9 @@ def check_cli(index, listed, expected, folder):
     if done.returncode != 0 or got != merged:
         fail(f"list {index}: --merge gave {got[:10]}, expected {merged[:10]}: "
              f"{done.stderr.decode()}")
+    done = boundedrun.run([CLI, "--overlaps", path])
+    if done.returncode != 0 or done.stdout:
+        fail(f"list {index}: --overlaps gave status {done.returncode}: {done.stdout[:300]}")
     if not roots:
         return
     dropped = rng.choice(roots)
