@@ -24,7 +24,10 @@ std::optional<TPlanExport> PlanExportOfName(std::string_view name) noexcept;
 /// Appends the whole plan to out in the form:
 ///   Csv   a header and a row a network, in the tree's order (each network before its
 ///         children): síť;první adresa;poslední adresa;hostitelů;adres;poznámka;barva;
-///         přidělená;úroveň;nadřazená síť
+///         přidělená;úroveň;nadřazená síť. The addresses are the network's own first and
+///         last, "hostitelů" the IPv4 hosts usable by the plan's rule (empty for IPv6),
+///         "adres" the exact number of addresses, "přidělená" "ano" for a used network,
+///         "úroveň" 0 for a root
 ///   List  the plan's leaves as entries, a network a line, its note after " # " (line breaks
 ///         and backslashes escaped as \n, \r and \\), so that the list is the plan's space
 ///         without an overlap (as --merge, --diff, --overlaps and an import take it); each
