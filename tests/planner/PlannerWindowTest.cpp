@@ -235,6 +235,17 @@ private slots:
         QVERIFY(copied->text().contains(QStringLiteral("2001:db8::/32")));
         QVERIFY(copied->html().contains(QStringLiteral("<table")));
         QVERIFY(copied->html().contains(QStringLiteral("2001:db8::/32")));
+
+        // Several rows selected: each once, in the view's order, whichever was picked first.
+        FWindow->View()->selectionModel()->select(FWindow->View()->model()->index(0, 0),
+                                                  QItemSelectionModel::Select |
+                                                      QItemSelectionModel::Rows);
+        Key(Qt::Key_C);
+        const QString text = QGuiApplication::clipboard()->mimeData()->text();
+        QVERIFY2(text.indexOf(QStringLiteral("10.0.0.0/8")) <
+                         text.indexOf(QStringLiteral("2001:db8::/32")) &&
+                     text.count(QStringLiteral("10.0.0.0/8")) == 1,
+                 qPrintable(text));
     }
 
     void importAListAsOneChange() {
