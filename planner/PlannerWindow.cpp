@@ -412,7 +412,18 @@ bool TPlannerWindow::SaveAs() {
     return SaveTo(path);
 }
 
+void TPlannerWindow::CommitEdit() {
+    // A note being typed is part of what the user saves.
+    const QModelIndex at = FView->currentIndex();
+    if (QWidget* editor = FView->indexWidget(at)) {
+        QAbstractItemDelegate* delegate = FView->itemDelegateForIndex(at);
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor);
+    }
+}
+
 bool TPlannerWindow::SaveTo(const QString& path) {
+    CommitEdit();
     const std::string refusal = SavePlanFile(FDocument, path.toLocal8Bit().toStdString());
     if (!refusal.empty()) {
         Refuse(Q(refusal));
@@ -466,6 +477,7 @@ bool TPlannerWindow::OpenPath(const QString& Path) {
 }
 
 void TPlannerWindow::closeEvent(QCloseEvent* event) {
+    CommitEdit();
     if (!MaybeSave()) {
         event->ignore();
         return;
@@ -476,6 +488,7 @@ void TPlannerWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TPlannerWindow::Export() {
+    CommitEdit();
     QString filter;
     const QString csv = QStringLiteral("CSV (*.csv)");
     const QString list = QStringLiteral("Seznam sítí (*.txt)");

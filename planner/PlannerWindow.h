@@ -61,6 +61,8 @@ private:
     bool Save();
     bool SaveAs();
     bool SaveTo(const QString& path);
+    /// Ends the note being typed, keeping what was typed (an undoable change).
+    void CommitEdit();
     void NewPlan();
     void Open();
     void Export();

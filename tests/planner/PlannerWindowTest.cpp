@@ -130,6 +130,15 @@ private slots:
                  QStringLiteral("Servery – DMZ"));
         Key(Qt::Key_Z);
         QVERIFY(FWindow->Document().Roots[1]->Note.empty());
+
+        // Saved while it is typed, the note is in the file.
+        Key(Qt::Key_F2, Qt::NoModifier);
+        editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor != nullptr);
+        QTest::keyClicks(editor, QStringLiteral("Sklad"));
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(Read(FPath).contains(R"("note": "Sklad")"), Read(FPath).constData());
+        QVERIFY(!FWindow->isWindowModified());
     }
 
     void undoMenuTextsFollowTheStack() {
