@@ -25,19 +25,20 @@ constexpr std::string_view UsageText = "Použití: sitomer-planner [PLÁN]\n"
 
 constexpr std::string_view HelpText =
     "\n"
-    "Plánuje adresní prostor IPv4 i IPv6 jako strom sítí: dělí sítě na podsítě, spojuje je,\n"
-    "umisťuje podsítě pro daný počet hostitelů a uchovává u sítí poznámky a barvy.\n"
-    "Bez voleb otevře okno plánovače, s PLÁNEM i daný soubor plánu.\n"
+    "Plánuje adresní prostor IPv4 i IPv6 jako strom sítí: dělí sítě na podsítě,\n"
+    "spojuje je, umisťuje podsítě pro daný počet hostitelů a uchovává u sítí\n"
+    "poznámky a barvy. Bez voleb otevře okno plánovače, s PLÁNEM i daný soubor plánu.\n"
     "\n"
     "  --export csv|list|json PLÁN\n"
-    "               vypíše PLÁN na standardní výstup bez okna: csv pro tabulkový procesor\n"
-    "               (UTF-8, středníky), list jako seznam pro sitomer-cli (síť na řádek,\n"
-    "               poznámka za #), json jako soubor plánu; PLÁN - je standardní vstup\n"
+    "               vypíše PLÁN na standardní výstup bez okna: csv pro tabulkový\n"
+    "               procesor (UTF-8, středníky), list jako seznam pro sitomer-cli\n"
+    "               (síť na řádek, poznámka za #), json jako soubor plánu; PLÁN -\n"
+    "               je standardní vstup\n"
     "  --help       vypíše tuto nápovědu a skončí\n"
     "  --version    vypíše verzi a skončí\n"
     "\n"
-    "Návratový kód: 0 hotovo, 1 plán nelze číst (zpráva říká, kde je chyba), 2 chybné\n"
-    "volby.\n";
+    "Návratový kód: 0 hotovo, 1 plán nelze číst (zpráva říká, kde je chyba),\n"
+    "2 chybné volby.\n";
 
 // Qt's own options, which the window's application reads (a desktop session restarts a program
 // with -session ID): left for it, with their values. Written "-name VALUE" or "-name=VALUE".
