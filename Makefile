@@ -6,7 +6,7 @@
 #   make fuzz       run each libFuzzer target for a bounded time
 #   make package    build the Debian packages sitomer and sitomer-cli into build-deb/
 #   make dist       make the release tarball of the commit HEAD (or COMMIT=...) in dist/
-#   make screenshot grab the window to docs/sitomer.png
+#   make screenshot grab the windows to docs/sitomer.png and docs/planner.png
 
 JOBS ?= $(shell nproc)
 BUILD ?= build
@@ -64,6 +64,7 @@ bench:
 	cmake --build $(BENCH_BUILD) -j$(JOBS)
 	$(BENCH_BUILD)/bench/sitomer-bench
 	scripts/measure-startup $(BENCH_BUILD)
+	$(BENCH_BUILD)/bench/planner/planner-view-bench
 	bench/cli-vs-ipcalc.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/cli-stream.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/merge-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli
@@ -95,8 +96,10 @@ dist:
 screenshot:
 	@scripts/install-deps test
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=ON -DSITOMER_MANPAGES=ON
-	cmake --build $(BUILD) -j$(JOBS) --target sitomer-grab
+	cmake --build $(BUILD) -j$(JOBS) --target sitomer-grab sitomer-planner-grab
 	@scripts/screenshot $(BUILD)/app/sitomer docs/sitomer.png
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/planner/sitomer-planner-grab \
+	    docs/planner-example.sitomer-plan docs/planner.png
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(DIST_DIR)

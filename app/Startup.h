@@ -6,14 +6,29 @@
 
 #include <memory>
 
+#include <QString>
+
 #include "Forms.h"
 
-/// Sitomer's application object, made and initialised: the Qt application on the window
+/// What a program tells the desktop about itself.
+struct TProgramIdentity {
+    QString Title;      ///< the error box's title, e.g. "Sitomer 1.2"
+    QString DesktopId;  ///< the desktop entry's name: X11 class and Wayland app id
+    QString IconFolder; ///< the Qt resource folder of the window icon's sizes
+};
+
+/// The calculator's identity: "Sitomer 1.2", cz.sitomer.Sitomer, ":/icons".
+TProgramIdentity SitomerIdentity();
+
+/// A program's application object, made and initialised: the Qt application on the window
 /// system the options and the environment choose (where no window can be opened, one line
 /// naming the display or platform that failed goes to standard error and the program ends
-/// with status 1), the class library's presenter and fonts, the title "Sitomer 1.2" (from
-/// the build's version), the desktop id as X11 class and Wayland app id, Qt's own texts in
-/// Czech and the window icon in every size the program carries. It is the global Application.
+/// with status 1), the class library's presenter and fonts, Identity's title, its desktop id
+/// as X11 class and Wayland app id, Qt's own texts in Czech and the window icon in every
+/// size under Identity's folder. It is the global Application.
+std::unique_ptr<TApplication> StartApplication(int& argc, char** argv,
+                                               const TProgramIdentity& Identity);
+/// StartApplication with the calculator's identity.
 std::unique_ptr<TApplication> StartApplication(int& argc, char** argv);
 
 /// StartApplication, then the main window Form1 created: its first computation and its mask
