@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 
+#include "DeviceRun.h"
 #include "GrepRun.h"
 #include "Options.h"
 #include "Output.h"
@@ -25,7 +26,10 @@ bool AnswersByStatus(const TCommand& command) noexcept {
 
 int RunQuestion(const TCommand& command, TResults& results) {
     const int status =
-        command.Operation == TCommand::Diff
+        command.Operation == TCommand::Diff && command.Device.Device
+            ? WriteDeviceDiff(results.Out(), command.Device, command.Operands[0],
+                              command.Operands[1], command.Check)
+        : command.Operation == TCommand::Diff
             ? WriteChange(results, command.Answer, command.Operands[0], command.Operands[1],
                           command.Check)
             : WriteOverlaps(results.Out(), command.Json, command.Operands, command.Check);

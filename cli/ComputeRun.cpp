@@ -4,6 +4,7 @@
 
 #include "AddressList.h"
 #include "AddressText.h"
+#include "DeviceRun.h"
 #include "Format.h"
 #include "Questions.h"
 #include "Report.h"
@@ -14,6 +15,12 @@ int RunCompute(const TCommand& command, TResults& results) {
     if (command.Check)
         return 0;
     const bool range = entry.Kind == TEntryKind::Ip4Range || entry.Kind == TEntryKind::Ip6Range;
+    if (command.Device.Device) { // the network, or the networks of the range
+        TAddressLists set;
+        AddEntry(entry, set);
+        WriteDeviceSets(results.Out(), command.Device, {std::move(set.Ipv4), std::move(set.Ipv6)});
+        return Finish(results.Out(), 0);
+    }
     if (range || command.Answer.Count) { // the fewest networks that cover it, or its sizes
         TAddressLists set;
         AddEntry(entry, set);

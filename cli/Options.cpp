@@ -54,6 +54,23 @@ int CheckAnswerForm(TCommand& command, bool sets, bool ranges, bool addresses) {
     return 0;
 }
 
+// --format writes the networks of one result, as no other form. Returns the usage error's
+// status, or 0.
+int CheckDeviceForm(const TCommand& command, bool ranges, bool addresses) {
+    if (const std::string problem = DeviceCommandProblem(command.Device); !problem.empty())
+        return UsageError(problem);
+    if (!command.Device.Device)
+        return 0;
+    if (command.Operation == TCommand::Stream || command.Operation == TCommand::LineFilter ||
+        command.Operation == TCommand::Overlaps)
+        return UsageError("volba --format píše výsledek --merge, --exclude, --intersect, --diff, "
+                          "--split, --plan, rozsahu nebo sítě");
+    if (command.Json || command.Fields || command.Answer.Count || ranges || addresses)
+        return UsageError("volbu --format nelze spojit s --json, --fields, --count, --ranges "
+                          "ani --addresses");
+    return 0;
+}
+
 } // namespace
 
 std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand& command) {
@@ -95,6 +112,10 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             ranges = true;
         } else if (arg == "--addresses") {
             addresses = true;
+        } else if (arg == "--destination") {
+            command.Device.Destination = true;
+        } else if (arg == "--deny") {
+            command.Device.Deny = true;
         } else if (arg == "-h" || arg == "--help") {
             TOutput out(STDOUT_FILENO);
             out.Append(UsageText);
@@ -107,8 +128,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
         } else {
             // The options with a value; a name before another that begins with it.
             constexpr std::string_view Named[] = {
-                "--split",     "--plan-file", "--plan", "--exclude",
-                "--intersect", "--fields",    "--grep",
+                "--split",  "--plan-file", "--plan",   "--exclude", "--intersect",
+                "--fields", "--grep",      "--format", "--name",    "--table",
             };
             std::string_view name, value;
             for (const std::string_view option : Named) {
@@ -138,6 +159,13 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                 command.Lists.Excluded.push_back(value);
             } else if (name == "--intersect") {
                 command.Lists.Intersected.push_back(value);
+            } else if (name == "--format") {
+                command.Device.Device = DeviceOf(value);
+                if (!command.Device.Device)
+                    return UsageError("neznámý formát „" + std::string(value) +
+                                      "“ ve volbě --format (známé: " + DeviceNameList() + ")");
+            } else if (name == "--name" || name == "--table") {
+                (name == "--name" ? command.Device.Name : command.Device.Table) = value;
             } else {
                 std::string unknown;
                 command.Fields = TFieldList::Read(value, unknown);
@@ -203,5 +231,7 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                1) {
         return UsageError("standardní vstup lze číst jen jednou");
     }
+    if (const int status = CheckDeviceForm(command, ranges, addresses))
+        return status;
     return std::nullopt;
 }

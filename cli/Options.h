@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DeviceFormat.h"
 #include "GrepRun.h"
 #include "Record.h"
 #include "SetOperation.h"
@@ -40,8 +41,9 @@ struct TCommand {
     std::string_view Argument; ///< N of --split, the list of --plan
     std::string_view PlanFile; ///< the file of --plan-file, or empty
     std::vector<std::string_view> Operands;
-    TListSources Lists; ///< of --merge, --exclude, --intersect
-    TGrepCommand Grep;  ///< of --grep
+    TListSources Lists;    ///< of --merge, --exclude, --intersect
+    TGrepCommand Grep;     ///< of --grep
+    TDeviceCommand Device; ///< --format and its options
 };
 
 /// Reads arguments (those after the program's name) into command. Returns the exit status

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DeviceFormat.h"
 #include "Format.h"
 #include "InputFile.h"
 #include "LineReader.h"
@@ -25,6 +26,14 @@ int ShowPlan(const TCommand& command, TResults& results, const TNetwork& network
         return Refuse(UnplacedRequestMessage(network, requests, *plan.Unplaced));
     if (command.Check)
         return 0;
+    if (command.Device.Device) { // the requests' subnets, not the free rest
+        TDeviceWriter device(results.Out(), command.Device);
+        for (const auto& entry : plan.Entries)
+            if (entry.Request != 0)
+                device.Add(entry.Subnet);
+        device.End();
+        return Finish(results.Out(), 0);
+    }
     if (results.Table())
         writeHeader(results.Out());
     for (const auto& entry : plan.Entries) {

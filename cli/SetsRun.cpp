@@ -1,5 +1,6 @@
 // --merge, --exclude and --intersect: the fewest networks of a set operation on lists, or
 // the result's sizes, ranges or addresses.
+#include "DeviceRun.h"
 #include "Questions.h"
 #include "Report.h"
 #include "Runs.h"
@@ -9,6 +10,9 @@ int RunSets(const TCommand& command, TResults& results) {
     const TAddressSets sets = CombineLists(command.Lists);
     if (command.Check)
         return 0;
-    WriteSetResult(results, command.Answer, sets);
+    if (command.Device.Device)
+        WriteDeviceSets(results.Out(), command.Device, sets);
+    else
+        WriteSetResult(results, command.Answer, sets);
     return Finish(results.Out(), 0);
 }
