@@ -2,7 +2,8 @@
 # taken (after --plan-file, --exclude, --intersect, --grep, and as the operands of --merge,
 # --diff, --overlaps and --grep).
 
-# Each option with what follows it: nothing, a file, keys of --fields, or a value to type.
+# Each option with what follows it: nothing, a file, keys of --fields, a format of --format,
+# or a value to type.
 _sitomer_cli_options=(
     --json:
     --fields:keys
@@ -22,10 +23,18 @@ _sitomer_cli_options=(
     --with-filename:
     --ranges:
     --addresses:
+    --format:formats
+    --name:value
+    --table:value
+    --destination:
+    --deny:
     -h:
     --help:
     --version:
 )
+
+# The formats of --format.
+_sitomer_cli_formats=(nft ipset ios ios-acl junos routeros)
 
 # Every key of the JSON objects the program writes, for --fields.
 _sitomer_cli_keys=(
@@ -53,6 +62,10 @@ _sitomer_cli() {
         local done=${cur%"${cur##*,}"}
         mapfile -t COMPREPLY < <(compgen -P "$done" -W "${_sitomer_cli_keys[*]}" -- "${cur##*,}")
         compopt -o nospace
+        return
+        ;;
+    formats)
+        mapfile -t COMPREPLY < <(compgen -W "${_sitomer_cli_formats[*]}" -- "$cur")
         return
         ;;
     value) return ;;
