@@ -12,6 +12,7 @@
 #include "Questions.h"
 #include "Report.h"
 #include "Results.h"
+#include "ReverseRun.h"
 #include "Runs.h"
 #include "SysUtils.h"
 
@@ -57,6 +58,12 @@ int Run(const TCommand& command) {
         case TCommand::Diff:
         case TCommand::Overlaps:
             return RunQuestion(command, results);
+        case TCommand::Ptr: {
+            TPtrTemplate names;
+            names.Read(command.PtrTemplate); // read and accepted by ReadCommand
+            WritePtrRecords(out, names, command.Operands, command.Check);
+            return Finish(out, 0);
+        }
         }
     } catch (const Exception& e) {
         Refuse(e.Message());

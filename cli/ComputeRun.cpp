@@ -8,6 +8,7 @@
 #include "Format.h"
 #include "Questions.h"
 #include "Report.h"
+#include "ReverseRun.h"
 #include "Runs.h"
 
 int RunCompute(const TCommand& command, TResults& results) {
@@ -15,10 +16,14 @@ int RunCompute(const TCommand& command, TResults& results) {
     if (command.Check)
         return 0;
     const bool range = entry.Kind == TEntryKind::Ip4Range || entry.Kind == TEntryKind::Ip6Range;
-    if (command.Device.Device) { // the network, or the networks of the range
+    if (command.Device.Device || command.ReverseZones) { // the network, or those of the range
         TAddressLists set;
         AddEntry(entry, set);
-        WriteDeviceSets(results.Out(), command.Device, {std::move(set.Ipv4), std::move(set.Ipv6)});
+        const TAddressSets sets{std::move(set.Ipv4), std::move(set.Ipv6)};
+        if (command.ReverseZones)
+            WriteReverseZones(results.Out(), command.Json, sets);
+        else
+            WriteDeviceSets(results.Out(), command.Device, sets);
         return Finish(results.Out(), 0);
     }
     if (range || command.Answer.Count) { // the fewest networks that cover it, or its sizes

@@ -8,6 +8,7 @@
 #include "Help.h"
 #include "Output.h"
 #include "Report.h"
+#include "ReverseRun.h"
 
 namespace {
 
@@ -71,6 +72,29 @@ int CheckDeviceForm(const TCommand& command, bool ranges, bool addresses) {
     return 0;
 }
 
+// --reverse-zones writes the zones of a network, a range or a list result; --ptr a zone file.
+// Returns the usage error's status, or 0.
+int CheckReverseForm(const TCommand& command, bool ranges, bool addresses) {
+    const bool ptr = command.Operation == TCommand::Ptr;
+    if (!command.ReverseZones && !ptr)
+        return 0;
+    if (command.ReverseZones && command.Operation != TCommand::Compute &&
+        command.Operation != TCommand::Sets)
+        return UsageError("volba --reverse-zones píše zóny sítě, rozsahu nebo výsledku --merge, "
+                          "--exclude a --intersect");
+    if (command.Fields || command.Answer.Count || ranges || addresses || command.Device.Device ||
+        (ptr && command.Json))
+        return UsageError(std::string(ptr ? "volbu --ptr" : "volbu --reverse-zones") +
+                          " nelze spojit s --fields, --count, --ranges, --addresses ani --format" +
+                          (ptr ? " (ani s --json)" : ""));
+    if (ptr) {
+        TPtrTemplate names;
+        if (const std::string problem = names.Read(command.PtrTemplate); !problem.empty())
+            return UsageError("volba --ptr: " + problem);
+    }
+    return 0;
+}
+
 } // namespace
 
 std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand& command) {
@@ -112,6 +136,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             ranges = true;
         } else if (arg == "--addresses") {
             addresses = true;
+        } else if (arg == "--reverse-zones") {
+            command.ReverseZones = true;
         } else if (arg == "--destination") {
             command.Device.Destination = true;
         } else if (arg == "--deny") {
@@ -128,8 +154,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
         } else {
             // The options with a value; a name before another that begins with it.
             constexpr std::string_view Named[] = {
-                "--split",  "--plan-file", "--plan",   "--exclude", "--intersect",
-                "--fields", "--grep",      "--format", "--name",    "--table",
+                "--split", "--plan-file", "--plan", "--exclude", "--intersect", "--fields",
+                "--grep",  "--format",    "--name", "--table",   "--ptr",
             };
             std::string_view name, value;
             for (const std::string_view option : Named) {
@@ -164,6 +190,10 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                 if (!command.Device.Device)
                     return UsageError("neznámý formát „" + std::string(value) +
                                       "“ ve volbě --format (známé: " + DeviceNameList() + ")");
+            } else if (name == "--ptr") {
+                ++operations;
+                command.Operation = TCommand::Ptr;
+                command.PtrTemplate = value;
             } else if (name == "--name" || name == "--table") {
                 (name == "--name" ? command.Device.Name : command.Device.Table) = value;
             } else {
@@ -207,6 +237,9 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             return UsageError("volba --diff potřebuje dva seznamy: STARÝ a NOVÝ");
         if (std::count(command.Operands.begin(), command.Operands.end(), "-") > 1)
             return UsageError("standardní vstup lze jako seznam číst jen jednou");
+    } else if (command.Operation == TCommand::Ptr) {
+        if (command.Operands.empty())
+            return UsageError("volba --ptr potřebuje síť IPv4 nebo adresy IPv6");
     } else if (sets) {
         command.Operation = TCommand::Sets;
         command.Lists.Lists = command.Operands;
@@ -232,6 +265,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
         return UsageError("standardní vstup lze číst jen jednou");
     }
     if (const int status = CheckDeviceForm(command, ranges, addresses))
+        return status;
+    if (const int status = CheckReverseForm(command, ranges, addresses))
         return status;
     return std::nullopt;
 }

@@ -35,15 +35,18 @@ struct TCommand {
         LineFilter, ///< --grep
         Diff,
         Overlaps,
+        Ptr, ///< --ptr
     };
     TOperation Operation = Compute;
     TAnswerForm Answer;        ///< --count, --ranges, --addresses
     std::string_view Argument; ///< N of --split, the list of --plan
     std::string_view PlanFile; ///< the file of --plan-file, or empty
     std::vector<std::string_view> Operands;
-    TListSources Lists;    ///< of --merge, --exclude, --intersect
-    TGrepCommand Grep;     ///< of --grep
-    TDeviceCommand Device; ///< --format and its options
+    TListSources Lists;           ///< of --merge, --exclude, --intersect
+    TGrepCommand Grep;            ///< of --grep
+    TDeviceCommand Device;        ///< --format and its options
+    bool ReverseZones = false;    ///< --reverse-zones: the zones of the result
+    std::string_view PtrTemplate; ///< the template of --ptr
 };
 
 /// Reads arguments (those after the program's name) into command. Returns the exit status

@@ -3,6 +3,7 @@
 #include "DeviceRun.h"
 #include "Questions.h"
 #include "Report.h"
+#include "ReverseRun.h"
 #include "Runs.h"
 #include "SetOperation.h"
 
@@ -10,7 +11,9 @@ int RunSets(const TCommand& command, TResults& results) {
     const TAddressSets sets = CombineLists(command.Lists);
     if (command.Check)
         return 0;
-    if (command.Device.Device)
+    if (command.ReverseZones)
+        WriteReverseZones(results.Out(), command.Json, sets);
+    else if (command.Device.Device)
         WriteDeviceSets(results.Out(), command.Device, sets);
     else
         WriteSetResult(results, command.Answer, sets);
