@@ -28,6 +28,8 @@ _sitomer_cli_options=(
     --table:value
     --destination:
     --deny:
+    --reverse-zones:
+    --ptr:value
     -h:
     --help:
     --version:
