@@ -7,6 +7,7 @@
 
 #include "DeviceRun.h"
 #include "GrepRun.h"
+#include "LookupRun.h"
 #include "Options.h"
 #include "Output.h"
 #include "Questions.h"
@@ -58,6 +59,9 @@ int Run(const TCommand& command) {
         case TCommand::Diff:
         case TCommand::Overlaps:
             return RunQuestion(command, results);
+        case TCommand::Lookup:
+            return RunLookup(out, command.LookupList, command.Operands, command.Json,
+                             command.Check);
         case TCommand::Ptr: {
             TPtrTemplate names;
             names.Read(command.PtrTemplate); // read and accepted by ReadCommand

@@ -155,7 +155,7 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             // The options with a value; a name before another that begins with it.
             constexpr std::string_view Named[] = {
                 "--split", "--plan-file", "--plan", "--exclude", "--intersect", "--fields",
-                "--grep",  "--format",    "--name", "--table",   "--ptr",
+                "--grep",  "--format",    "--name", "--table",   "--ptr",       "--lookup",
             };
             std::string_view name, value;
             for (const std::string_view option : Named) {
@@ -190,6 +190,10 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                 if (!command.Device.Device)
                     return UsageError("neznámý formát „" + std::string(value) +
                                       "“ ve volbě --format (známé: " + DeviceNameList() + ")");
+            } else if (name == "--lookup") {
+                ++operations;
+                command.Operation = TCommand::Lookup;
+                command.LookupList = value;
             } else if (name == "--ptr") {
                 ++operations;
                 command.Operation = TCommand::Ptr;
@@ -237,6 +241,14 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             return UsageError("volba --diff potřebuje dva seznamy: STARÝ a NOVÝ");
         if (std::count(command.Operands.begin(), command.Operands.end(), "-") > 1)
             return UsageError("standardní vstup lze jako seznam číst jen jednou");
+    } else if (command.Operation == TCommand::Lookup) {
+        if (command.Fields || command.Answer.Count || ranges || addresses ||
+            command.Device.Device || command.ReverseZones)
+            return UsageError("volbu --lookup lze spojit jen s --json a --check");
+        const bool fileIsInput = command.Operands.empty() ||
+                                 std::count(command.Operands.begin(), command.Operands.end(), "-");
+        if (command.LookupList == "-" && fileIsInput)
+            return UsageError("standardní vstup lze číst jen jednou");
     } else if (command.Operation == TCommand::Ptr) {
         if (command.Operands.empty())
             return UsageError("volba --ptr potřebuje síť IPv4 nebo adresy IPv6");

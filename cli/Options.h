@@ -35,7 +35,8 @@ struct TCommand {
         LineFilter, ///< --grep
         Diff,
         Overlaps,
-        Ptr, ///< --ptr
+        Ptr,    ///< --ptr
+        Lookup, ///< --lookup
     };
     TOperation Operation = Compute;
     TAnswerForm Answer;        ///< --count, --ranges, --addresses
@@ -47,6 +48,7 @@ struct TCommand {
     TDeviceCommand Device;        ///< --format and its options
     bool ReverseZones = false;    ///< --reverse-zones: the zones of the result
     std::string_view PtrTemplate; ///< the template of --ptr
+    std::string_view LookupList;  ///< the list of --lookup
 };
 
 /// Reads arguments (those after the program's name) into command. Returns the exit status

@@ -41,6 +41,16 @@ std::string_view LineEntry(std::string_view line) noexcept {
     return entry;
 }
 
+std::string_view LineComment(std::string_view line) noexcept {
+    const std::size_t start = line.find_first_of("#;");
+    if (start == std::string_view::npos)
+        return {};
+    std::string_view comment = TrimBlanks(line.substr(start + 1));
+    if (comment.ends_with('\r'))
+        comment = TrimBlanks(comment.substr(0, comment.size() - 1));
+    return comment;
+}
+
 std::string LineTooLongMessage() {
     return fmt::format(FMT_COMPILE("Řádek je delší než {} bajtů."), LongestLine);
 }

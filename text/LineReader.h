@@ -17,6 +17,10 @@ inline constexpr std::size_t LongestLine = 1024;
 /// what is left.
 std::string_view LineEntry(std::string_view line) noexcept;
 
+/// The comment of line (after its first '#', or a ';' before it), without the blanks and a
+/// final CR around it: the label a list gives its entry ("10.20.0.0/16 # Brno": "Brno").
+std::string_view LineComment(std::string_view line) noexcept;
+
 /// "Řádek je delší než 1024 bajtů."
 std::string LineTooLongMessage();
 
