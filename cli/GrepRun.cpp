@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "AddressList.h"
 #include "AddressLookup.h"
 #include "InputFile.h"
+#include "LookupRun.h"
 #include "Output.h"
 #include "Report.h"
 #include "SysUtils.h"
@@ -91,8 +93,11 @@ private:
 
 class TGrep {
 public:
-    TGrep(const TGrepCommand& command, const TAddressLookup& lookup, TOutput& out)
-        : FCommand(command), FLookup(lookup), FOut(out), FBuffer(new char[BufferSize]),
+    /// Covered addresses by lookup, or with --label by labels.
+    TGrep(const TGrepCommand& command, const TAddressLookup* lookup, const TLabelledList* labels,
+          TOutput& out)
+        : FCommand(command), FLookup(lookup), FLabels(labels), FOut(out),
+          FBuffer(new char[BufferSize]),
           FNames(command.Names == TGrepCommand::Always ||
                  (command.Names == TGrepCommand::Auto && command.Files.size() > 1)),
           FCountLines(command.Json || (command.Count && command.Invert)) {}
@@ -111,7 +116,7 @@ private:
     static constexpr std::size_t KeptLine = std::size_t{1} << 16;
     static constexpr std::size_t BufferSize = ReadSize + KeptLine;
 
-    enum class TLine { Open, Writing, Skipping, Collecting };
+    enum class TLine { Open, Writing, Skipping, Collecting, Labelling };
 
     const char* Process(const char* begin, const char* end, bool final);
     /// field, covered, for the line's JSON: each address once, in the order first found.
@@ -123,7 +128,15 @@ private:
         FFound.push_back(field);
     }
     bool Covered(const TAddressField& field) const noexcept {
-        return field.Ip6 ? FLookup.Covers(field.Ip6Address) : FLookup.Covers(field.Ip4Address);
+        if (FLabels)
+            return (field.Ip6 ? FLabels->Find(field.Ip6Address)
+                              : FLabels->Find(field.Ip4Address)) != nullptr;
+        return field.Ip6 ? FLookup->Covers(field.Ip6Address) : FLookup->Covers(field.Ip4Address);
+    }
+    /// The entries of the addresses found, after a line (--label).
+    void PutLabels();
+    const TEntryOrigin* EntryOf(const TAddressField& field) const noexcept {
+        return field.Ip6 ? FLabels->Find(field.Ip6Address) : FLabels->Find(field.Ip4Address);
     }
     /// The start of the line that at lies in: after the last line break before it, or
     /// FLineBegin.
@@ -140,7 +153,8 @@ private:
     void PutCount();
 
     const TGrepCommand& FCommand;
-    const TAddressLookup& FLookup;
+    const TAddressLookup* FLookup;
+    const TLabelledList* FLabels;
     TOutput& FOut;
     std::unique_ptr<char[]> FBuffer;
     const bool FNames;
@@ -191,7 +205,30 @@ void TGrep::PutJson(std::uint64_t number) {
         else
             out.Put('"', DottedText(field.Ip4Address), '"');
     }
-    out.Put(std::string_view("]}\n"));
+    out.Put(']');
+    if (FLabels) {
+        out.Put(std::string_view(",\"entries\":["));
+        for (std::size_t i = 0; i < FFound.size(); ++i) {
+            out.Put(std::string_view(i > 0 ? ",{" : "{"));
+            FLabels->PutEntryJson(out, *EntryOf(FFound[i]));
+            out.Put('}');
+        }
+        out.Put(']');
+    }
+    out.Put(std::string_view("}\n"));
+    FFound.clear();
+}
+
+void TGrep::PutLabels() {
+    TWriter out(FOut);
+    for (const TAddressField& field : FFound) {
+        out.Put('\t');
+        if (field.Ip6)
+            out.Put(Ip6Text(field.Ip6Address), ' ');
+        else
+            out.Put(DottedText(field.Ip4Address), ' ');
+        TLabelledList::PutEntryWords(out, *FLabels, *EntryOf(field));
+    }
     FFound.clear();
 }
 
@@ -265,7 +302,7 @@ void TGrep::Decided(const char* lineBegin, const char* at) {
         FLine = TLine::Collecting;
         FHeld.Clear();
     } else {
-        FLine = TLine::Writing;
+        FLine = FLabels ? TLine::Labelling : TLine::Writing;
         PutName();
         if (!FHeld.Empty())
             FHeld.WriteTo(FOut);
@@ -294,6 +331,25 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
                     return p;
                 }
                 PutJson(FNumber);
+            } else if (FLine == TLine::Labelling) {
+                // The line as it comes, scanned for more addresses; their entries after it.
+                const char* lineEnd = newline ? newline : end;
+                const bool cut = !newline && !final;
+                const char* resume = FScanner.Scan(p, lineEnd, cut, [&](const TAddressField& f) {
+                    if (Covered(f))
+                        AddFound(f);
+                    return true;
+                });
+                FOut.Append({p, static_cast<std::size_t>((cut ? resume : lineEnd) - p)});
+                if (cut) {
+                    FLineBegin = resume;
+                    return resume;
+                }
+                PutLabels();
+                if (newline)
+                    FOut.Append("\n");
+                else if (final)
+                    EndLastLine();
             } else if (FLine == TLine::Writing) {
                 FOut.Append({p, static_cast<std::size_t>(stop - p)});
             }
@@ -345,7 +401,7 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
         const char* lineBegin = LineBegin(at);
         Unselected(FLineBegin, lineBegin);
         FLineBegin = lineBegin;
-        if (FCommand.Json && !FCommand.Invert && !FCommand.Count && !FCommand.Check)
+        if ((FCommand.Json || FLabels) && !FCommand.Invert && !FCommand.Count && !FCommand.Check)
             AddFound(first);
         Decided(lineBegin, p);
     }
@@ -403,16 +459,21 @@ void TGrep::File(int fd, std::string_view name) {
 // RunGrep, but for memory running out.
 int Grep(const TGrepCommand& command) {
     TAddressLists lists;
+    std::optional<TLabelledList> labels;
     try {
-        const TInputFile list(command.List, "Seznam");
-        ReadList(list.Fd(), command.List, lists);
+        if (command.Label) {
+            labels.emplace(command.List);
+        } else {
+            const TInputFile list(command.List, "Seznam");
+            ReadList(list.Fd(), command.List, lists);
+        }
     } catch (const Exception& e) {
         Refuse(e.Message());
         return ExitTrouble;
     }
     const TAddressLookup lookup(std::move(lists.Ipv4), std::move(lists.Ipv6));
     TOutput out(STDOUT_FILENO);
-    TGrep grep(command, lookup, out);
+    TGrep grep(command, labels ? nullptr : &lookup, labels ? &*labels : nullptr, out);
     bool trouble = false;
     static constexpr std::string_view StandardInput[] = {"-"};
     const auto names = command.Files.empty() ? std::span<const std::string_view>(StandardInput)

@@ -18,6 +18,7 @@ struct TGrepCommand {
     bool Count = false;                  ///< write the number of lines selected, a file a line
     bool Json = false;  ///< an object a line: its file, number and the addresses covered
     bool Check = false; ///< write nothing; stop at the first line selected
+    bool Label = false; ///< after each line, the most specific entry of each address covered
     enum { Auto, Always, Never } Names = Auto; ///< file names before lines; Auto: when several
 };
 
@@ -25,9 +26,11 @@ struct TGrepCommand {
 inline constexpr int GrepSelected = 0;
 inline constexpr int GrepNoneSelected = 1;
 
-/// Runs --grep, writing to standard output; a refused list, a file that cannot be read and a
-/// failed write are reported on standard error (Refuse). A refused list refuses before
-/// anything is written; a file that cannot be read is reported and the next one read. Returns
-/// GrepSelected when a line was selected (and no trouble), GrepNoneSelected when none was,
-/// ExitTrouble after any refusal.
+/// Runs --grep, writing to standard output (with Label each selected line followed by a tab
+/// and, for each address it holds that the list covers, "ADDRESS ENTRY LIST:LINE LABEL",
+/// tab-separated; in JSON the objects of "entries"); a refused list, a file that cannot be read and
+/// a failed write are reported on standard error (Refuse). A refused list refuses before anything
+/// is written; a file that cannot be read is reported and the next one read. Returns GrepSelected
+/// when a line was selected (and no trouble), GrepNoneSelected when none was, ExitTrouble after any
+/// refusal.
 int RunGrep(const TGrepCommand& command);

@@ -35,6 +35,19 @@ void TLabelledList::PutEntry(TWriter& w, const TEntryOrigin& entry) const {
     PutForTerminal(w, FOrigins.LabelOf(entry));
 }
 
+void TLabelledList::PutEntryWords(TWriter& w, const TLabelledList& list,
+                                  const TEntryOrigin& entry) {
+    PutForTerminal(w, list.FOrigins.TextOf(entry));
+    w.Put(' ');
+    PutForTerminal(w, list.FName);
+    w.Put(':');
+    w.PutNumber(entry.Line);
+    if (const std::string_view label = list.FOrigins.LabelOf(entry); !label.empty()) {
+        w.Put(' ');
+        PutForTerminal(w, label);
+    }
+}
+
 void TLabelledList::PutEntryJson(TWriter& w, const TEntryOrigin& entry) const {
     w.Put(R"("entry":")"sv);
     PutJsonContents(w, FOrigins.TextOf(entry));

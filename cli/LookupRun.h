@@ -29,6 +29,8 @@ public:
 
     /// The entry as "ENTRY<TAB>LIST:LINE<TAB>LABEL", each text made safe for a terminal.
     void PutEntry(TWriter& w, const TEntryOrigin& entry) const;
+    /// The entry as "ENTRY LIST:LINE LABEL", for --grep --label.
+    static void PutEntryWords(TWriter& w, const TLabelledList& list, const TEntryOrigin& entry);
     /// The entry as the JSON keys "entry","file","line","label" (null without a comment).
     void PutEntryJson(TWriter& w, const TEntryOrigin& entry) const;
 

@@ -116,11 +116,14 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             command.Json = true;
         } else if (arg == "--check") {
             command.Check = true;
-        } else if (arg == "--invert" || arg == "--no-filename" || arg == "--with-filename") {
+        } else if (arg == "--invert" || arg == "--no-filename" || arg == "--with-filename" ||
+                   arg == "--label") {
             if (grepOption.empty())
                 grepOption = arg;
             if (arg == "--invert")
                 command.Grep.Invert = true;
+            else if (arg == "--label")
+                command.Grep.Label = true;
             else
                 command.Grep.Names =
                     arg == "--no-filename" ? TGrepCommand::Never : TGrepCommand::Always;
@@ -232,6 +235,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
         command.Grep.Json = command.Json;
         command.Grep.Check = command.Check;
         command.Grep.Count = command.Answer.Count;
+        if (command.Grep.Label && (command.Grep.Invert || command.Grep.Count))
+            return UsageError("volbu --label nelze spojit s --invert ani --count");
         const bool fileIsInput = command.Operands.empty() ||
                                  std::count(command.Operands.begin(), command.Operands.end(), "-");
         if (command.Grep.List == "-" && fileIsInput)

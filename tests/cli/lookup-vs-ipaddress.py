@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""sitomer-cli --lookup and --grep --label against a longest-prefix match by brute force over
+"""sitomer-cli --lookup and --grep --label (text and JSON) against a longest-prefix match by brute force over
 Python's ipaddress: random nested lists of both families (networks inside networks, ranges,
 lone addresses, equal entries twice) with labels after '#' or ';', and addresses inside,
 beside and outside their entries. Each answer is the entry with the fewest addresses that
@@ -129,7 +129,39 @@ for trial in range(12):
     if done.returncode != 0 or got != expected:
         diffs = [(g, e) for g, e in zip(got, expected) if g != e][:3]
         fail(f"{trial} lookup json", f"status {done.returncode} {diffs}")
-    cases += 2
+
+    # --grep --label: log lines of a few addresses each; a selected line is followed by each
+    # distinct covered address's entry, in the order the line holds them.
+    log, selected, objects = [], [], []
+    for i in range(300):
+        picks = rng.sample(range(len(texts)), rng.randint(0, 3))
+        line = "client " + " and ".join(f"[{texts[k]}]:443" if rng.random() < 0.3 else texts[k]
+                                         for k in picks) + " done"
+        log.append(line + "\n")
+        found = []
+        for k in picks:
+            if wanted[k] is not None and texts[k] not in [t for t, _ in found]:
+                found.append((texts[k], wanted[k]))
+        if found:
+            selected.append(line + "".join(f"\t{t} {escaped(w[0])} {path}:{w[1]}" +
+                                           (f" {escaped(w[2])}" if w[2] else "") for t, w in found))
+            objects.append({"file": "log", "line": i + 1, "matched": [t for t, _ in found],
+                            "entries": [{"entry": w[0], "file": path, "line": w[1],
+                                         "label": w[2] or None} for _, w in found]})
+    log_path = write_list("log", log)
+    done = run(["--grep", path, "--label", log_path])
+    got = done.stdout.decode("utf-8", "replace").splitlines()
+    if done.returncode != (0 if selected else 1) or got != selected:
+        diffs = [(g, e) for g, e in zip(got, selected) if g != e][:2]
+        fail(f"{trial} grep --label", f"status {done.returncode} {len(got)}/{len(selected)} {diffs}")
+    done = run(["--json", "--grep", path, "--label", log_path])
+    got = [json.loads(line) for line in done.stdout.decode().splitlines()]
+    for o in got:
+        o["file"] = "log"
+    if got != objects:
+        diffs = [(g, e) for g, e in zip(got, objects) if g != e][:2]
+        fail(f"{trial} grep --label json", f"{len(got)}/{len(objects)} {diffs}")
+    cases += 4
 
 # Nesting as the point of it: the /16 inside the /8 answers for its addresses.
 path = write_list("nested.txt", ["10.0.0.0/8 # Praha\n", "10.20.0.0/16 # Brno\n",
