@@ -66,6 +66,7 @@ bench:
 	bench/cli-stream.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/merge-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/grep-vs-grepcidr.sh $(BENCH_BUILD)/cli/sitomer-cli
+	bench/lookup-vs-grep.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/questions-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli
 
 fuzz:

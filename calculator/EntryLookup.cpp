@@ -1,7 +1,6 @@
 #include "EntryLookup.h"
 
 #include <algorithm>
-#include <numeric>
 #include <queue>
 
 namespace {
@@ -20,6 +19,14 @@ TSpan SpanOf(const TIp6Range& range) noexcept {
             range.Last.Low - range.First.Low};
 }
 
+// An entry in the sweep: its first address, and the key that orders the entries covering a
+// point, most specific first (the fewest addresses, then the first in the list).
+template <class TAddress> struct TSweepEntry {
+    TAddress First{};
+    TSpan Span;
+    std::uint32_t Index = 0;
+};
+
 // Cuts entries into segments from the start of the space: starts (ascending, the first 0) and
 // the answer of each. A sweep over the boundaries (each entry's first address, and the one
 // after its last) keeps the entries that cover the point in a heap, most specific on top;
@@ -27,39 +34,54 @@ TSpan SpanOf(const TIp6Range& range) noexcept {
 template <class TAddress>
 void Cut(std::span<const TAddressRange<TAddress>> entries, std::vector<TAddress>& starts,
          std::vector<std::uint32_t>& answers) {
-    std::vector<std::uint32_t> byFirst(entries.size());
-    std::iota(byFirst.begin(), byFirst.end(), 0u);
-    std::stable_sort(byFirst.begin(), byFirst.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return entries[a].First < entries[b].First;
-    });
-    std::vector<TAddress> points;
-    points.reserve(2 * entries.size() + 1);
-    points.push_back(TAddress{});
-    for (const TAddressRange<TAddress>& entry : entries) {
-        points.push_back(entry.First);
-        if (!AddressStep::IsLargest(entry.Last))
-            points.push_back(AddressStep::Next(entry.Last));
+    std::vector<TSweepEntry<TAddress>> byFirst(entries.size());
+    std::vector<TAddress> ends; // the address after each entry's last (none after the space)
+    ends.reserve(entries.size());
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        byFirst[i] = {entries[i].First, SpanOf(entries[i]), i};
+        if (!AddressStep::IsLargest(entries[i].Last))
+            ends.push_back(AddressStep::Next(entries[i].Last));
     }
-    std::sort(points.begin(), points.end());
-    points.erase(std::unique(points.begin(), points.end()), points.end());
+    std::sort(byFirst.begin(), byFirst.end(), [](const auto& a, const auto& b) {
+        return a.First != b.First ? a.First < b.First : a.Index < b.Index;
+    });
+    std::sort(ends.begin(), ends.end());
 
-    const auto lessSpecific = [&](std::uint32_t a, std::uint32_t b) {
-        const TSpan sa = SpanOf(entries[a]), sb = SpanOf(entries[b]);
-        return sa != sb ? sa > sb : a > b;
+    // The heap holds the entries begun, most specific on top: (span, index) and its last.
+    struct TActive {
+        TSpan Span;
+        std::uint32_t Index;
+        TAddress Last;
+        bool operator<(const TActive& other) const noexcept { // less specific
+            return Span != other.Span ? Span > other.Span : Index > other.Index;
+        }
     };
-    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, decltype(lessSpecific)> active(
-        lessSpecific);
-    std::size_t next = 0;
-    for (const TAddress& point : points) {
-        while (next < byFirst.size() && entries[byFirst[next]].First == point)
-            active.push(byFirst[next++]);
-        while (!active.empty() && entries[active.top()].Last < point)
+    std::priority_queue<TActive> active;
+    std::size_t nextFirst = 0, nextEnd = 0;
+    bool atStart = true;
+    TAddress point{};
+    while (true) {
+        while (nextFirst < byFirst.size() && byFirst[nextFirst].First == point) {
+            const TSweepEntry<TAddress>& e = byFirst[nextFirst++];
+            active.push({e.Span, e.Index, entries[e.Index].Last});
+        }
+        while (nextEnd < ends.size() && ends[nextEnd] == point)
+            ++nextEnd;
+        while (!active.empty() && active.top().Last < point)
             active.pop();
-        const std::uint32_t answer = active.empty() ? TEntryLookup::NoEntry : active.top();
-        if (!answers.empty() && answers.back() == answer)
-            continue;
-        starts.push_back(point);
-        answers.push_back(answer);
+        const std::uint32_t answer = active.empty() ? TEntryLookup::NoEntry : active.top().Index;
+        if (atStart || answers.back() != answer) {
+            starts.push_back(point);
+            answers.push_back(answer);
+        }
+        atStart = false;
+        // The next boundary: the nearer of the next first address and the next end.
+        const bool firsts = nextFirst < byFirst.size(), endsLeft = nextEnd < ends.size();
+        if (!firsts && !endsLeft)
+            break;
+        point = !endsLeft || (firsts && byFirst[nextFirst].First < ends[nextEnd])
+                    ? byFirst[nextFirst].First
+                    : ends[nextEnd];
     }
 }
 

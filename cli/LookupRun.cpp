@@ -23,36 +23,56 @@ TEntryLookup LookupOf(std::string_view name, TListOrigins& origins) {
 } // namespace
 
 TLabelledList::TLabelledList(std::string_view name)
-    : FName(name), FLookup(LookupOf(name, FOrigins)) {}
+    : FName(name), FLookup(LookupOf(name, FOrigins)),
+      FPlain(IsTerminalSafe(FOrigins.Texts) && IsTerminalSafe(name)) {
+    const auto jsonPlain = [](std::string_view text) {
+        return text.find_first_of("\"\\") == std::string_view::npos;
+    };
+    FJsonPlain = FPlain && jsonPlain(FOrigins.Texts) && jsonPlain(name);
+}
+
+void TLabelledList::PutText(TWriter& w, std::string_view text) const {
+    if (FPlain)
+        w.Put(text);
+    else
+        PutForTerminal(w, text);
+}
+
+void TLabelledList::PutJsonText(TWriter& w, std::string_view text) const {
+    if (FJsonPlain)
+        w.Put(text);
+    else
+        PutJsonContents(w, text);
+}
 
 void TLabelledList::PutEntry(TWriter& w, const TEntryOrigin& entry) const {
-    PutForTerminal(w, FOrigins.TextOf(entry));
+    PutText(w, FOrigins.TextOf(entry));
     w.Put('\t');
-    PutForTerminal(w, FName);
+    PutText(w, FName);
     w.Put(':');
     w.PutNumber(entry.Line);
     w.Put('\t');
-    PutForTerminal(w, FOrigins.LabelOf(entry));
+    PutText(w, FOrigins.LabelOf(entry));
 }
 
 void TLabelledList::PutEntryWords(TWriter& w, const TLabelledList& list,
                                   const TEntryOrigin& entry) {
-    PutForTerminal(w, list.FOrigins.TextOf(entry));
+    list.PutText(w, list.FOrigins.TextOf(entry));
     w.Put(' ');
-    PutForTerminal(w, list.FName);
+    list.PutText(w, list.FName);
     w.Put(':');
     w.PutNumber(entry.Line);
     if (const std::string_view label = list.FOrigins.LabelOf(entry); !label.empty()) {
         w.Put(' ');
-        PutForTerminal(w, label);
+        list.PutText(w, label);
     }
 }
 
 void TLabelledList::PutEntryJson(TWriter& w, const TEntryOrigin& entry) const {
     w.Put(R"("entry":")"sv);
-    PutJsonContents(w, FOrigins.TextOf(entry));
+    PutJsonText(w, FOrigins.TextOf(entry));
     w.Put(R"(","file":")"sv);
-    PutJsonContents(w, FName);
+    PutJsonText(w, FName);
     w.Put(R"(","line":)"sv);
     w.PutNumber(entry.Line);
     const std::string_view label = FOrigins.LabelOf(entry);
@@ -61,7 +81,7 @@ void TLabelledList::PutEntryJson(TWriter& w, const TEntryOrigin& entry) const {
         return;
     }
     w.Put(R"(,"label":")"sv);
-    PutJsonContents(w, label);
+    PutJsonText(w, label);
     w.Put('"');
 }
 

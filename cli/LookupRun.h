@@ -35,9 +35,16 @@ public:
     void PutEntryJson(TWriter& w, const TEntryOrigin& entry) const;
 
 private:
+    /// A text of the list or its name: copied as it is where every such text is plain (the
+    /// usual list), else escaped.
+    void PutText(TWriter& w, std::string_view text) const;
+    void PutJsonText(TWriter& w, std::string_view text) const;
+
     std::string_view FName;
     TListOrigins FOrigins;
     TEntryLookup FLookup;
+    bool FPlain = false;     ///< no text needs an escape for a terminal
+    bool FJsonPlain = false; ///< nor in a JSON string
 };
 
 /// Answers every address of files (none: standard input), one a line by the line reader:
