@@ -1,6 +1,6 @@
 # bash completion of sitomer-cli: its options, the keys of --fields, and files where a file is
-# taken (after --plan-file, --exclude, --intersect, --grep, and as the operands of --merge,
-# --diff, --overlaps and --grep).
+# taken (after --plan-file, --exclude, --intersect, --grep, --lookup, and as the operands of
+# --merge, --diff, --overlaps, --grep and --lookup).
 
 # Each option with what follows it: nothing, a file, keys of --fields, a format of --format,
 # or a value to type.
@@ -30,6 +30,8 @@ _sitomer_cli_options=(
     --deny:
     --reverse-zones:
     --ptr:value
+    --lookup:file
+    --label:
     -h:
     --help:
     --version:
@@ -77,7 +79,7 @@ _sitomer_cli() {
     local i files=false
     for ((i = 1; i < cword; i++)); do
         [[ ${words[i]} == -- ]] && break
-        case ${words[i]} in --merge | --diff | --overlaps | --grep) files=true ;; esac
+        case ${words[i]} in --merge | --diff | --overlaps | --grep | --lookup) files=true ;; esac
     done
     if [[ $cur == -* && $i -eq $cword ]]; then
         mapfile -t COMPREPLY < <(compgen -W "${_sitomer_cli_options[*]%%:*}" -- "$cur")

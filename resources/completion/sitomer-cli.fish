@@ -1,6 +1,6 @@
 # fish completion of sitomer-cli: its options, the keys of --fields, and files where a file is
-# taken (after --plan-file, --exclude, --intersect, --grep, and as the operands of --merge,
-# --diff, --overlaps and --grep).
+# taken (after --plan-file, --exclude, --intersect, --grep, --lookup, and as the operands of
+# --merge, --diff, --overlaps, --grep and --lookup).
 
 # The keys of --fields: every key of the JSON objects the program writes, each after the
 # keys already typed before the last comma.
@@ -17,7 +17,7 @@ end
 # Operands are addresses and networks, files only as the lists of --merge, --diff and
 # --overlaps and the files of --grep.
 complete -c sitomer-cli -f
-complete -c sitomer-cli -n '__fish_seen_argument -l merge -l diff -l overlaps -l grep' -F
+complete -c sitomer-cli -n '__fish_seen_argument -l merge -l diff -l overlaps -l grep -l lookup' -F
 
 # One option a line.
 complete -c sitomer-cli -l json -d 'JSON s anglickými klíči místo tabulky'
@@ -45,5 +45,7 @@ complete -c sitomer-cli -l destination -d 's --format ios-acl: sítě jako cíl'
 complete -c sitomer-cli -l deny -d 's --format ios a ios-acl: deny místo permit'
 complete -c sitomer-cli -l reverse-zones -d 'zóny reverzního DNS, které výsledek pokryjí'
 complete -c sitomer-cli -l ptr -x -d 'záznamy PTR ze šablony'
+complete -c sitomer-cli -l lookup -r -F -d 'nejkonkrétnější položka seznamu ke každé adrese'
+complete -c sitomer-cli -l label -d 's --grep: ke každé adrese její položka a štítek'
 complete -c sitomer-cli -s h -l help -d 'vypíše nápovědu'
 complete -c sitomer-cli -l version -d 'vypíše verzi'
