@@ -24,11 +24,7 @@ const std::string_view UsageText =
     "         sitomer-cli [VOLBY] --overlaps [SOUBOR...]\n"
     "         sitomer-cli [VOLBY] -\n"
     "         sitomer-cli [VOLBY] --grep SEZNAM [SOUBOR...]\n"
-    "         sitomer-cli [VOLBY] --ptr ŠABLONA SÍŤ|ADRESA...\n"
-    "         sitomer-cli [VOLBY] --lookup SEZNAM [SOUBOR...]\n"
-    "VOLBY: --json, --fields KLÍČ,..., --check, --count, --ranges, --addresses,\n"
-    "       --reverse-zones,\n"
-    "       --format FORMÁT --name JMÉNO [--table TABULKA] [--destination] [--deny]\n";
+    "VOLBY: --json, --fields KLÍČ,..., --check, --count, --ranges, --addresses\n";
 
 const std::string_view HelpText =
     "\n"
