@@ -89,19 +89,23 @@ void Cut(std::span<const TAddressRange<TAddress>> entries, std::vector<TAddress>
 
 TEntryLookup::TEntryLookup(std::span<const TIp4Range> entries4,
                            std::span<const TIp6Range> entries6) {
-    Cut<std::uint32_t>(entries4, FStarts4, FEntries4);
+    std::vector<std::uint32_t> starts4, answers4;
+    Cut<std::uint32_t>(entries4, starts4, answers4);
     Cut<TIp6Address>(entries6, FStarts6, FEntries6);
+    FSegments4.resize(starts4.size());
+    for (std::size_t i = 0; i < starts4.size(); ++i)
+        FSegments4[i] = {starts4[i], answers4[i]};
     FBucket.resize(65537);
     std::uint32_t segment = 0;
     for (std::uint32_t bucket = 0; bucket < 65536; ++bucket) {
         const std::uint32_t start = bucket << 16;
-        while (segment + 1 < FStarts4.size() && FStarts4[segment + 1] <= start)
+        while (segment + 1 < FSegments4.size() && FSegments4[segment + 1].Start <= start)
             ++segment;
         FBucket[bucket] = segment;
     }
     // A bucket's addresses lie in its segment and those up to the next bucket's; the last
     // bucket's up to the last segment.
-    FBucket[65536] = static_cast<std::uint32_t>(FStarts4.size() - 1);
+    FBucket[65536] = static_cast<std::uint32_t>(FSegments4.size() - 1);
 }
 
 std::uint32_t TEntryLookup::Find(const TIp6Address& address) const noexcept {

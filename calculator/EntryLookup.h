@@ -28,20 +28,24 @@ public:
         // The last segment that begins at or before address.
         while (low < high) {
             const std::uint32_t middle = low + (high - low + 1) / 2;
-            if (FStarts4[middle] <= address)
+            if (FSegments4[middle].Start <= address)
                 low = middle;
             else
                 high = middle - 1;
         }
-        return FEntries4[low];
+        return FSegments4[low].Entry;
     }
     std::uint32_t Find(const TIp6Address& address) const noexcept;
 
 private:
-    // Each family's segments: segment i holds FStarts[i] .. FStarts[i + 1] - 1 (the last one
-    // to the end of the space), answered by FEntries[i]; the first begins at 0.
-    std::vector<std::uint32_t> FStarts4;
-    std::vector<std::uint32_t> FEntries4;
+    // Each family's segments: segment i holds its start .. the next one's start - 1 (the last
+    // one to the end of the space), answered by its entry; the first begins at 0. IPv4's
+    // start and answer side by side, so that the answer comes with the search's last read.
+    struct TSegment4 {
+        std::uint32_t Start;
+        std::uint32_t Entry;
+    };
+    std::vector<TSegment4> FSegments4;
     std::vector<TIp6Address> FStarts6;
     std::vector<std::uint32_t> FEntries6;
     std::vector<std::uint32_t> FBucket; ///< 65,537: the segment that holds bucket << 16
