@@ -17,7 +17,9 @@ DEB_BUILD ?= build-deb
 DIST_DIR ?= dist
 COMMIT ?= HEAD
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= parsers computation stream escapes ip6 lists grep questions
+FUZZ_TARGETS ?= parsers computation stream escapes ip6 lists grep questions plan
+# A plan file worth exploring is longer than an address text.
+FUZZ_PLAN_MAX_LEN ?= 4096
 # Warnings are errors in CI's builds (CI=true, as .ci/run and its fresh roots set it).
 WERROR ?= $(if $(filter true,$(CI)),ON,OFF)
 
@@ -68,6 +70,8 @@ bench:
 	bench/grep-vs-grepcidr.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/lookup-vs-grep.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/questions-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli
+	bench/plan-vs-json.sh $$(ls $(BENCH_BUILD)/planner/sitomer-planner 2>/dev/null || \
+	    echo $(BENCH_BUILD)/planning/sitomer-planner-cli)
 
 fuzz:
 	@scripts/install-deps fuzz
@@ -75,8 +79,9 @@ fuzz:
 	    -DSITOMER_GUI=OFF -DSITOMER_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	for target in $(FUZZ_TARGETS); do \
+	    length=256; [ $$target = plan ] && length=$(FUZZ_PLAN_MAX_LEN); \
 	    mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
-	    $(FUZZ_BUILD)/fuzz/sitomer-fuzz-$$target -max_total_time=$(FUZZ_SECONDS) -max_len=256 \
+	    $(FUZZ_BUILD)/fuzz/sitomer-fuzz-$$target -max_total_time=$(FUZZ_SECONDS) -max_len=$$length \
 	        -artifact_prefix=$(FUZZ_BUILD)/$$target- $(FUZZ_BUILD)/corpus/$$target \
 	        fuzz/corpus/$$target || exit 1; \
 	done

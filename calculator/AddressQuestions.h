@@ -119,13 +119,14 @@ TOverlapRelation RelationOf(const TAddressRange<TAddress>& a,
 }
 
 /// Calls report(a, b) with a < b, indices into entries, for every pair of entries that share
-/// an address. The pairs come by the entry of each that starts later in address order (equal
-/// starts: the longer first, then the lower index), each such entry's partners by index. One
-/// sweep over the entries sorted by their first address keeps those still open, a heap by
-/// their last address: time O(n log n) and the pairs, memory O(n), however the entries nest
-/// or chain.
+/// an address, until it returns false (the answer is known, or its reader is gone). The pairs
+/// come by the entry of each that starts later in address order (equal starts: the longer
+/// first, then the lower index), each such entry's partners by index. One sweep over the
+/// entries sorted by their first address keeps those still open, a heap by their last
+/// address: time O(n log n) and the pairs, memory O(n), however the entries nest or chain.
+/// Returns false when report stopped it.
 template <class TAddress, class TReport>
-void ForEachOverlap(std::span<const TAddressRange<TAddress>> entries, TReport&& report) {
+bool ForEachOverlap(std::span<const TAddressRange<TAddress>> entries, TReport&& report) {
     std::vector<std::uint32_t> order(entries.size());
     std::iota(order.begin(), order.end(), std::uint32_t{0});
     const auto sweepOrder = [&](std::uint32_t a, std::uint32_t b) {
@@ -153,12 +154,11 @@ void ForEachOverlap(std::span<const TAddressRange<TAddress>> entries, TReport&& 
         partners.assign(open.begin(), open.end());
         std::sort(partners.begin(), partners.end());
         for (const std::uint32_t j : partners) {
-            if (j < i)
-                report(j, i);
-            else
-                report(i, j);
+            if (!(j < i ? report(j, i) : report(i, j)))
+                return false;
         }
         open.push_back(i);
         std::push_heap(open.begin(), open.end(), endsLater);
     }
+    return true;
 }

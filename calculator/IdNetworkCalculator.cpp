@@ -15,58 +15,80 @@ namespace {
     throw Exception(std::move(message));
 }
 
+// The end of the part that begins at at: its '.', or the end of the text for the fourth.
+std::size_t PartEnd(std::string_view text, std::size_t at, int part) noexcept {
+    if (part == 3)
+        return text.size();
+    const std::size_t dot = text.find('.', at);
+    return dot == std::string_view::npos ? text.size() : dot;
+}
+
+// The first part above 255 of a text whose parts all converted: found again by the same
+// reading, off the path of a text that is read.
+TDottedRefusal FirstOutOfRange(std::string_view text) noexcept {
+    std::size_t at = 0;
+    for (int part = 0; part < 4; ++part) {
+        const TIntegerText integer = ReadInteger(text.substr(at));
+        if (static_cast<std::uint32_t>(integer.Value) > 255) {
+            return {TDottedFault::OutOfRange, static_cast<std::uint8_t>(part),
+                    static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(integer.Length)};
+        }
+        at += integer.Length + 1;
+    }
+    return {}; // not reached: the caller saw a part above 255
+}
+
 } // namespace
 
-namespace {
-
-enum class TDottedQuad { Read, NotInteger, OutOfRange };
-
-TDottedQuad ReadDottedQuad(std::string_view text, std::uint32_t& result) noexcept {
+TDottedRefusal ReadDottedQuad(std::string_view text, std::uint32_t& result) noexcept {
     // One pass: each part is read as an integer where the previous one ended. The first three
     // parts must end at their '.', the fourth at the end of the text: a part that holds more
     // than an integer, or a '.' that is missing (which leaves the later parts empty), is no
     // integer text. Every conversion comes before any range check, so a failed conversion
-    // raises Exception even after a part out of range was seen.
-    const char* p = text.data();
+    // is the refusal even after a part out of range was seen.
+    const char* const begin = text.data();
+    const char* p = begin;
     const char* const end = p + text.size();
     std::uint32_t value = 0;
     std::uint32_t aboveOctet = 0; // the bits of the parts above 255, gathered
     for (int part = 0;; ++part) {
+        const auto at = static_cast<std::size_t>(p - begin);
         const TIntegerText integer =
             ReadInteger(std::string_view(p, static_cast<std::size_t>(end - p)));
-        if (integer.Length == 0)
-            return TDottedQuad::NotInteger;
         p += integer.Length;
+        if (integer.Length == 0 || (part == 3 ? p != end : p != end && *p != '.')) {
+            return {TDottedFault::NotInteger, static_cast<std::uint8_t>(part),
+                    static_cast<std::uint32_t>(at),
+                    static_cast<std::uint32_t>(PartEnd(text, at, part) - at)};
+        }
         // Negative parts fail as large unsigned numbers, so "-0" is accepted as 0.
         const auto number = static_cast<std::uint32_t>(integer.Value);
         aboveOctet |= number >> 8;
         value = value << 8 | number; // only returned when every part fits in its octet
         if (part == 3)
             break;
-        if (p == end || *p != '.')
-            return TDottedQuad::NotInteger;
+        if (p == end) {
+            return {TDottedFault::Missing, static_cast<std::uint8_t>(part + 1),
+                    static_cast<std::uint32_t>(text.size()), 0};
+        }
         ++p;
     }
-    if (p != end)
-        return TDottedQuad::NotInteger;
     if (aboveOctet != 0)
-        return TDottedQuad::OutOfRange;
+        return FirstOutOfRange(text);
     result = value;
-    return TDottedQuad::Read;
+    return {};
 }
-
-} // namespace
 
 std::uint32_t ParseDottedQuad(std::string_view text) {
     std::uint32_t value = 0;
-    const TDottedQuad read = ReadDottedQuad(text, value);
-    if (read != TDottedQuad::Read)
-        ThrowNotAnIp(text, read == TDottedQuad::OutOfRange);
+    const TDottedRefusal refusal = ReadDottedQuad(text, value);
+    if (refusal)
+        ThrowNotAnIp(text, refusal.Fault == TDottedFault::OutOfRange);
     return value;
 }
 
 bool TryParseDottedQuad(std::string_view text, std::uint32_t& value) noexcept {
-    return ReadDottedQuad(text, value) == TDottedQuad::Read;
+    return !ReadDottedQuad(text, value);
 }
 
 void RaiseInvalidNetworkMask() {

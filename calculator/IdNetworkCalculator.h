@@ -6,6 +6,7 @@
 // its prefix length consistent, listening to the mask's OnChange.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,12 +15,41 @@
 #include "Classes.h"
 #include "SysUtils.h"
 
+/// What ParseDottedQuad's rules refuse in a dotted text.
+enum class TDottedFault : std::uint8_t {
+    None,
+    Missing,    ///< the text ends before the part: no '.' leads to it
+    NotInteger, ///< the part is no integer text (an empty part included)
+    OutOfRange, ///< the part converts to a number outside 0..255
+};
+
+/// Why a dotted text was refused and where: the part at fault and its place in the text.
+/// The part is the first that is no integer, else the first out of range, as ParseDottedQuad
+/// checks them (all conversions before any range check).
+struct TDottedRefusal {
+    TDottedFault Fault = TDottedFault::None;
+    std::uint8_t Part = 0; ///< 0..3, first octet 0
+    // 32 bits each keep the refusal in two registers on the path of every text read; no text
+    // read (a line, an operand) comes near 4 GiB.
+    std::uint32_t At = 0;     ///< where the part begins in the text (its end for Missing)
+    std::uint32_t Length = 0; ///< the part's text: up to its '.', the fourth to the end
+
+    explicit operator bool() const noexcept { return Fault != TDottedFault::None; }
+    /// The text of the part at fault within text, the text the refusal was made of.
+    std::string_view PartOf(std::string_view text) const noexcept {
+        return text.substr(At, Length);
+    }
+};
+
+/// Reads dotted-decimal text as ParseDottedQuad does; value is set only when the refusal is
+/// empty (Fault None). One forward pass, no allocation.
+[[nodiscard]] TDottedRefusal ReadDottedQuad(std::string_view text, std::uint32_t& value) noexcept;
+
 /// Parses dotted-decimal text to first*2^24 + second*2^16 + third*2^8 + fourth.
 /// Parts are split at the first three '.', the fourth is the rest; each converts as StrToInt
 /// (spaces, sign, leading zeros, hex prefixes allowed). A part that is no integer raises
 /// Exception, then a part outside 0..255 raises EIdException; both say
-/// "The string <text> does not translate into a valid IP." One pass with ReadInteger, no
-/// allocation on success.
+/// "The string <text> does not translate into a valid IP." (ReadDottedQuad's refusal, worded.)
 std::uint32_t ParseDottedQuad(std::string_view text);
 
 /// ParseDottedQuad without raising: false (value untouched) for a text it refuses.

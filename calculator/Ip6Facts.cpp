@@ -1,5 +1,7 @@
 #include "Ip6Facts.h"
 
+#include "Ip6Embedding.h"
+
 #include <iterator>
 
 namespace {
@@ -125,16 +127,16 @@ TIp6AddressKind Ip6AddressKind(const TIp6Address& address) noexcept {
 }
 
 std::optional<std::uint32_t> EmbeddedIpv4(const TIp6Address& address) noexcept {
-    // ::ffff:0:0/96 and 64:ff9b::/96: the last 32 bits.
-    if (address.High == 0 && address.Low >> 32 == 0xFFFF)
+    switch (Ipv4EmbeddingOf(address)) {
+    case TIpv4Embedding::Mapped:
+    case TIpv4Embedding::Nat64: // the last 32 bits
         return address.Low32();
-    if (address.High == 0x0064FF9B00000000 && address.Low >> 32 == 0)
-        return address.Low32();
-    // 6to4 2002::/16: the 32 bits after the prefix.
-    if (address.High >> 48 == 0x2002)
+    case TIpv4Embedding::SixToFour: // the 32 bits after the prefix 2002::/16
         return static_cast<std::uint32_t>(address.High >> 16);
-    // Teredo 2001::/32: the client's address, stored inverted in the last 32 bits.
-    if (address.High >> 32 == 0x20010000)
+    case TIpv4Embedding::Teredo: // the client's address, stored inverted in the last 32 bits
         return ~address.Low32();
+    case TIpv4Embedding::None:
+        break;
+    }
     return std::nullopt;
 }

@@ -9,21 +9,6 @@
 
 namespace {
 
-// The smallest block of 2^k addresses (prefix length 30..1) with 2^k - 2 >= hosts; 0 when
-// even the largest is too small.
-std::uint64_t BlockSize(std::uint64_t hosts) noexcept {
-    constexpr std::uint64_t Smallest = std::uint64_t{1} << (32 - LongestPrefixLength);
-    constexpr std::uint64_t Largest = std::uint64_t{1} << (32 - ShortestPrefixLength);
-    if (hosts > Largest - 2)
-        return 0;
-    return std::max(Smallest, std::bit_ceil(hosts + 2));
-}
-
-// The prefix length of a block of size addresses.
-std::uint32_t LengthOfBlock(std::uint64_t size) noexcept {
-    return static_cast<std::uint32_t>(32 - std::countr_zero(size));
-}
-
 // One placed block of a plan: the request it serves (0 for free space), its network and its
 // prefix length.
 template <class TAddress> struct TBlock {
@@ -126,12 +111,6 @@ TPlacement<TAddress> PlaceBlocks(TAddress start, std::uint32_t networkLength,
 
 } // namespace
 
-TNetworkHosts HostsOf(const TSubnetValues& network) noexcept {
-    if (network.Length < 31)
-        return {network.First(), network.Last(), network.HostCount()};
-    return {network.Network(), network.Broadcast(), network.Length == 31 ? 2u : 1u};
-}
-
 TSubnetValues SubnetOf(std::uint32_t network, std::uint32_t length) noexcept {
     return {network, MaskOfLength(length), length};
 }
@@ -158,14 +137,12 @@ TPlan PlanSubnets(const TSubnetValues& network, std::span<const std::uint64_t> r
 }
 
 TPlan PlanSubnets(const TSubnetValues& network, std::span<const TPlanRequest> requests,
-                  std::span<const TIp4Range> used) {
+                  std::span<const TIp4Range> used, THostReservation reserve) {
     std::vector<int> lengths(requests.size());
-    std::transform(requests.begin(), requests.end(), lengths.begin(), [](const TPlanRequest& r) {
-        if (r.Hosts == 0)
-            return static_cast<int>(r.Length);
-        const std::uint64_t size = BlockSize(r.Hosts);
-        return size == 0 ? -1 : static_cast<int>(LengthOfBlock(size));
-    });
+    std::transform(
+        requests.begin(), requests.end(), lengths.begin(), [reserve](const TPlanRequest& r) {
+            return r.Hosts == 0 ? static_cast<int>(r.Length) : LengthForHosts(r.Hosts, reserve);
+        });
     const auto placement = PlaceBlocks(network.Network(), network.Length, lengths, used);
     TPlan plan;
     plan.Unplaced = placement.Unplaced;

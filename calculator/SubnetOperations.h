@@ -9,20 +9,9 @@
 #include <vector>
 
 #include "AddressSets.h"
+#include "HostReservation.h"
 #include "Ip6Address.h"
 #include "SubnetComputation.h"
-
-/// The hosts of a network as RFC 3021 counts them, for every prefix length 0..32: below 31
-/// the window's (network + 1 to broadcast - 1); a /31's two addresses are both hosts, a /32's
-/// one address is its only host.
-struct TNetworkHosts {
-    std::uint32_t First = 0;
-    std::uint32_t Last = 0;
-    std::uint32_t Count = 0;
-
-    bool operator==(const TNetworkHosts&) const = default;
-};
-TNetworkHosts HostsOf(const TSubnetValues& network) noexcept;
 
 /// The subnet network/length (network must be aligned).
 TSubnetValues SubnetOf(std::uint32_t network, std::uint32_t length) noexcept;
@@ -95,12 +84,14 @@ struct TPlan {
 TPlan PlanSubnets(const TSubnetValues& network, std::span<const std::uint64_t> requests);
 
 /// As above, for requests of host counts and of prefix lengths (1..30) alike: a prefix
-/// length asks for the subnet of that length. A request shorter than the network's own length
-/// does not fit. The addresses used covers (merged ranges: networks already in use) are left
-/// out: requests go to the lowest free aligned address where they fit whole, and the free
-/// rest lacks them.
+/// length asks for the subnet of that length; a host count, the smallest subnet whose usable
+/// count under reserve is at least it, among the lengths reserve gives (LengthForHosts). A request
+/// shorter than the network's own length does not fit. The addresses used covers (merged ranges:
+/// networks already in use) are left out: requests go to the lowest free aligned address where they
+/// fit whole, and the free rest lacks them.
 TPlan PlanSubnets(const TSubnetValues& network, std::span<const TPlanRequest> requests,
-                  std::span<const TIp4Range> used = {});
+                  std::span<const TIp4Range> used = {},
+                  THostReservation reserve = THostReservation::Standard);
 
 /// One subnet of an IPv6 plan: the request it serves, or free space.
 struct TIp6PlanEntry {

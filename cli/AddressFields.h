@@ -66,7 +66,8 @@ public:
     /// returns false. more: the text goes on after end, so a run that end cuts is left for
     /// the next call, which starts where this one returns and is given that run again with
     /// what follows it. Returns where the next call starts: end, the start of the run left,
-    /// or, when found returned false, the end of that field's run.
+    /// or, when found returned false, just after that field (after the colon that follows an
+    /// IPv4 field within a run, so that the next call finds the run's further fields).
     template <class TFound>
     const char* Scan(const char* from, const char* end, bool more, TFound&& found);
 
@@ -81,15 +82,17 @@ private:
     enum class TState { Apart, AfterColon, InLongPart };
 
     /// The IPv4 fields of the parts of [begin, end) between colons, the first one skipped
-    /// when skipFirst; false when found returned false.
+    /// when skipFirst. Returns nullptr when all were given to found, or the end of the field
+    /// for which found returned false.
     template <class TFound>
-    static bool FindIp4(const char* begin, const char* end, bool skipFirst, TFound& found);
+    static const char* FindIp4(const char* begin, const char* end, bool skipFirst, TFound& found);
 
     TState FState = TState::Apart;
 };
 
 template <class TFound>
-bool TFieldScanner::FindIp4(const char* begin, const char* end, bool skipFirst, TFound& found) {
+const char* TFieldScanner::FindIp4(const char* begin, const char* end, bool skipFirst,
+                                   TFound& found) {
     const char* part = begin;
     while (true) {
         const void* colon = std::memchr(part, ':', static_cast<std::size_t>(end - part));
@@ -103,11 +106,11 @@ bool TFieldScanner::FindIp4(const char* begin, const char* end, bool skipFirst, 
                 field.End = partEnd;
                 field.Ip4Address = *address;
                 if (!found(static_cast<const TAddressField&>(field)))
-                    return false;
+                    return partEnd;
             }
         }
         if (!colon)
-            return true;
+            return nullptr;
         skipFirst = false;
         part = partEnd + 1;
     }
@@ -161,7 +164,14 @@ const char* TFieldScanner::Scan(const char* from, const char* end, bool more, TF
                 continue;
             }
         }
-        if ((classes & FieldBytes::Dot) && !FindIp4(run, judged, skipFirst, found))
-            return p;
+        if (!(classes & FieldBytes::Dot))
+            continue;
+        if (const char* stopped = FindIp4(run, judged, skipFirst, found)) {
+            // The parts after the colon that follows are judged by the next call.
+            if (stopped == p)
+                return p;
+            FState = TState::AfterColon;
+            return stopped + 1;
+        }
     }
 }

@@ -19,11 +19,15 @@
 
 namespace {
 
-// --grep, --diff and --overlaps answer by their exit status: trouble is ExitTrouble, never
-// the status of an answer.
-bool AnswersByStatus(const TCommand& command) noexcept {
-    return command.Operation == TCommand::LineFilter || command.Operation == TCommand::Diff ||
-           command.Operation == TCommand::Overlaps;
+// The status of trouble: a refused or unreadable list or file, a failed write, memory run
+// out. --grep, --diff and --overlaps answer by their exit status, 1 included, so their
+// trouble is ExitTrouble, as grep's and diff's is; the other operations answer by their
+// output, and their trouble is the refusal's ExitRefused (2 is the usage error's there).
+int TroubleStatus(const TCommand& command) noexcept {
+    const bool answersByStatus = command.Operation == TCommand::LineFilter ||
+                                 command.Operation == TCommand::Diff ||
+                                 command.Operation == TCommand::Overlaps;
+    return answersByStatus ? ExitTrouble : ExitRefused;
 }
 
 int RunQuestion(const TCommand& command, TResults& results) {
@@ -35,7 +39,8 @@ int RunQuestion(const TCommand& command, TResults& results) {
             ? WriteChange(results, command.Answer, command.Operands[0], command.Operands[1],
                           command.Check)
             : WriteOverlaps(results.Out(), command.Json, command.Operands, command.Check);
-    return Finish(results.Out(), status) == status ? status : ExitTrouble;
+    WriteOut(results.Out());
+    return status;
 }
 
 // Each operation to its run; a refusal raised by a run is reported here.
@@ -68,10 +73,12 @@ int Run(const TCommand& command) {
             WritePtrRecords(out, names, command.Operands, command.Check);
             return Finish(out, 0);
         }
+        case TCommand::Ip6Helper:
+            return RunIp6Helper(command, results);
         }
     } catch (const Exception& e) {
         Refuse(e.Message());
-        return AnswersByStatus(command) ? ExitTrouble : ExitRefused;
+        return TroubleStatus(command);
     }
     return ExitRefused;
 }
@@ -90,6 +97,6 @@ int RunCommandLine(std::span<const char* const> arguments) {
         return Run(command);
     } catch (const std::bad_alloc&) {
         Refuse(OutOfMemoryMessage);
-        return AnswersByStatus(command) ? ExitTrouble : ExitRefused;
+        return TroubleStatus(command);
     }
 }

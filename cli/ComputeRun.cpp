@@ -13,9 +13,13 @@
 
 int RunCompute(const TCommand& command, TResults& results) {
     const TAddressEntry entry = EntryOf(command.Operands, OperandsPlace);
+    const bool range = entry.Kind == TEntryKind::Ip4Range || entry.Kind == TEntryKind::Ip6Range;
+    // A provider's rule counts hosts only in the subnets the provider gives.
+    if (entry.Kind == TEntryKind::Ip4Network && !command.Answer.Count &&
+        !AllowsLength(command.Reserve, entry.Ip4.Length))
+        return Refuse(ReservationLengthMessage(command.Reserve, entry.Ip4.Length));
     if (command.Check)
         return 0;
-    const bool range = entry.Kind == TEntryKind::Ip4Range || entry.Kind == TEntryKind::Ip6Range;
     if (command.Device.Device || command.ReverseZones) { // the network, or those of the range
         TAddressLists set;
         AddEntry(entry, set);
@@ -34,9 +38,9 @@ int RunCompute(const TCommand& command, TResults& results) {
     }
     if (entry.Kind == TEntryKind::Ip4Network) {
         if (results.Table())
-            WriteTable(results.Out(), entry.Ip4);
+            WriteTable(results.Out(), entry.Ip4, command.Reserve);
         else
-            WriteSubnetRecord(results.Out(), entry.Ip4, results.Fields());
+            WriteSubnetRecord(results.Out(), entry.Ip4, results.Fields(), command.Reserve);
     } else {
         if (results.Table())
             WriteTable(results.Out(), entry.Ip6);

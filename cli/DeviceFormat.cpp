@@ -324,7 +324,7 @@ void TDeviceWriter::Close() {
 std::uint64_t TDeviceWriter::NextSequence() {
     FSequence += SequenceStep;
     if (FSequence > MaxSequence)
-        throw Exception("sitomer-cli: Prefix list " + std::string(FCommand.Name) +
+        throw Exception("sitomer-cli: Seznam prefixů " + std::string(FCommand.Name) +
                         " by měl víc položek, než kolik pořadových čísel IOS má (" +
                         std::to_string(MaxSequence / SequenceStep) + ").");
     return FSequence;

@@ -9,6 +9,7 @@
 
 #include "AddressBits.h"
 #include "AddressSets.h"
+#include "Ip6Embedding.h"
 #include "Record.h"
 #include "TextEscape.h"
 
@@ -65,6 +66,16 @@ constexpr TKindWords Ip6KindWords[] = {
 };
 static_assert(std::size(Ip6KindWords) == static_cast<std::size_t>(TIp6AddressKind::Reserved) + 1);
 
+// How an IPv6 address carries an IPv4 address, in the order of TIpv4Embedding.
+constexpr TKindWords EmbeddingWords[] = {
+    {"", ""},
+    {"mapped", "mapovaná (RFC 4291)"},
+    {"nat64", "NAT64 (RFC 6052)"},
+    {"6to4", "6to4 (RFC 3056)"},
+    {"teredo", "klient Teredo (RFC 4380)"},
+};
+static_assert(std::size(EmbeddingWords) == static_cast<std::size_t>(TIpv4Embedding::Teredo) + 1);
+
 // Terminal columns of UTF-8 text: one per code point (captions are precomposed Latin).
 std::size_t DisplayWidth(std::string_view text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
@@ -96,11 +107,12 @@ constexpr std::size_t NetworkColumn = 19, AddressColumn = 16;
 constexpr std::string_view SubnetCaptions[] = {"Síť", "Broadcast", "První IP", "Poslední IP",
                                                "Počet IP"};
 
-void PutSubnetRow(TWriter& out, const TSubnetValues& s) {
+void PutSubnetRow(TWriter& out, const TSubnetValues& s,
+                  THostReservation reserve = THostReservation::Standard) {
     const TShortText<15> network = DottedText(s.Network());
     out.Put(network, '/');
     SeparateAfter(out, network.Size + 1 + out.PutNumber(s.Length), NetworkColumn);
-    const TNetworkHosts hosts = HostsOf(s);
+    const TNetworkHosts hosts = HostsOf(s, reserve);
     for (const std::uint32_t address : {s.Broadcast(), hosts.First, hosts.Last}) {
         const TShortText<15> dotted = DottedText(address);
         out.Put(dotted);
@@ -120,8 +132,9 @@ void PutSubnetHeader(TWriter& out) {
 
 // The keys of one computation: each address under two keys, its dotted text and its binary
 // digits. A value is made only when it is shown.
-void PutSubnetKeys(TRecord& r, const TSubnetValues& s) {
-    const TNetworkHosts hosts = HostsOf(s);
+void PutSubnetKeys(TRecord& r, const TSubnetValues& s,
+                   THostReservation reserve = THostReservation::Standard) {
+    const TNetworkHosts hosts = HostsOf(s, reserve);
     const std::uint32_t address = s.Address, network = s.Network(), broadcast = s.Broadcast();
     const auto dotted = [](std::uint32_t value) { return [value] { return DottedText(value); }; };
     const auto binary = [](std::uint32_t value) { return [value] { return BinaryText(value); }; };
@@ -206,6 +219,31 @@ void PutIp6SubnetKeys(TRecord& r, const TIp6Network& n) {
         r.Text(TKey::Ipv4, DottedText(*ipv4).View());
     else
         r.Null(TKey::Ipv4);
+    const TIpv4Embedding embedding = Ipv4EmbeddingOf(n.Address);
+    if (embedding == TIpv4Embedding::None)
+        r.Null(TKey::Embedding);
+    else
+        r.Text(TKey::Embedding, EmbeddingWords[static_cast<std::size_t>(embedding)].Key);
+    if (const std::optional<TTeredo> teredo = TeredoParts(n.Address)) {
+        r.Text(TKey::TeredoServer, DottedText(teredo->Server).View());
+        r.Number(TKey::TeredoPort, teredo->Port);
+    } else {
+        r.Null(TKey::TeredoServer);
+        r.Null(TKey::TeredoPort);
+    }
+    if (const std::optional<TMacAddress> mac = MacOfInterfaceId(n.Address.Low)) {
+        const std::array<char, 17> text = MacText(*mac);
+        r.Text(TKey::Mac, std::string_view(text.data(), text.size()));
+    } else {
+        r.Null(TKey::Mac);
+    }
+    // The /64 and /48 subnets a network holds, where it holds at least one.
+    for (const auto& [key, length] : {std::pair{TKey::Subnets64, 64u}, {TKey::Subnets48, 48u}}) {
+        if (n.Length <= length)
+            r.Literal(key, PowerOfTwoText(length - n.Length));
+        else
+            r.Null(key);
+    }
 }
 
 } // namespace
@@ -260,8 +298,8 @@ std::string_view KindCaption(TAddressKind kind) noexcept {
     return KindWords[static_cast<std::size_t>(kind)].Caption;
 }
 
-void WriteTable(TOutput& output, const TSubnetValues& s) {
-    const TNetworkHosts hosts = HostsOf(s);
+void WriteTable(TOutput& output, const TSubnetValues& s, THostReservation reserve) {
+    const TNetworkHosts hosts = HostsOf(s, reserve);
     const auto dotted = [](std::uint32_t a) { return std::string(DottedText(a).View()); };
     const auto binary = [](std::uint32_t a) { return GroupBinary(BinaryText(a).View()); };
     struct TRow {
@@ -306,9 +344,6 @@ void WriteTable(TOutput& output, const TSubnetValues& s) {
 void WriteTable(TOutput& output, const TIp6Network& network) {
     const TIp6Address& address = network.Address;
     const std::optional<std::uint32_t> ipv4 = EmbeddedIpv4(address);
-    struct TRow {
-        std::string_view Caption, Value;
-    };
     const TShortText<Ip6TextCapacity> texts[] = {Ip6Text(address), Ip6FullText(address),
                                                  Ip6Text(network.Network()),
                                                  Ip6Text(network.LastAddress())};
@@ -316,23 +351,44 @@ void WriteTable(TOutput& output, const TIp6Network& network) {
     const char* const prefixEnd = std::to_chars(prefix + 1, prefix + 4, network.Length).ptr;
     const TShortText<15> dotted = DottedText(ipv4.value_or(0));
     const TShortText<72> reverse = Ip6ReverseName(address);
-    const TRow rows[] = {
+    const std::optional<TTeredo> teredo = TeredoParts(address);
+    const TShortText<15> server = DottedText(teredo ? teredo->Server : 0);
+    const std::string port = teredo ? std::to_string(teredo->Port) : std::string();
+    const std::optional<TMacAddress> mac = MacOfInterfaceId(address.Low);
+    const std::array<char, 17> macText = MacText(mac.value_or(TMacAddress{}));
+    const auto subnets = [&network](std::uint32_t length) {
+        return network.Length <= length ? PowerOfTwoText(length - network.Length)
+                                        : std::string_view();
+    };
+    const TCaptionedRow rows[] = {
         {"IP adresa:", texts[0].View()},
         {"Úplný zápis:", texts[1].View()},
         {"Prefix:", {prefix, prefixEnd}},
         {"Síť:", texts[2].View()},
         {"Poslední adresa:", texts[3].View()},
         {"Počet adres:", PowerOfTwoText(network.AddressCountExponent())},
+        {"Počet sítí /64:", subnets(64)},
+        {"Počet sítí /48:", subnets(48)},
         {"Druh:", KindCaption(Ip6AddressKind(address))},
         {"IPv4:", ipv4 ? dotted.View() : std::string_view()},
+        {"Vložení IPv4:",
+         EmbeddingWords[static_cast<std::size_t>(Ipv4EmbeddingOf(address))].Caption},
+        {"Server Teredo:", teredo ? server.View() : std::string_view()},
+        {"Port klienta:", port},
+        {"MAC adresa:",
+         mac ? std::string_view(macText.data(), macText.size()) : std::string_view()},
         {"DNS PTR:", reverse.View()},
     };
+    WriteCaptionedRows(output, rows);
+}
+
+void WriteCaptionedRows(TOutput& output, std::span<const TCaptionedRow> rows) {
     std::size_t captionWidth = 0;
-    for (const TRow& row : rows)
+    for (const TCaptionedRow& row : rows)
         captionWidth = std::max(captionWidth, DisplayWidth(row.Caption));
     TWriter out(output);
-    for (const TRow& row : rows) {
-        if (row.Value.empty()) // the IPv4 row of an address that carries none
+    for (const TCaptionedRow& row : rows) {
+        if (row.Value.empty()) // a fact the address does not have
             continue;
         PutPadded(out, row.Caption, captionWidth + 1);
         out.Put(row.Value, '\n');
@@ -353,9 +409,10 @@ void WriteSubnetRecord(TOutput& output, const TIp6Network& network, TFieldList* 
     record.End();
 }
 
-void WriteSubnetRecord(TOutput& output, const TSubnetValues& subnet, TFieldList* fields) {
+void WriteSubnetRecord(TOutput& output, const TSubnetValues& subnet, TFieldList* fields,
+                       THostReservation reserve) {
     TRecord record(output, fields);
-    PutSubnetKeys(record, subnet);
+    PutSubnetKeys(record, subnet, reserve);
     record.End();
 }
 
@@ -379,10 +436,13 @@ void WriteSplitRow(TOutput& output, const TIp6Network& subnet) {
     PutIp6SubnetRow(out, subnet);
 }
 
-constexpr std::size_t RequestColumn = 11, HostsColumn = 12;
+constexpr std::string_view HostsCaption = "Počet hostitelů", NameCaption = "Název";
+// Each column as wide as its caption and two blanks.
+constexpr std::size_t RequestColumn = 11, HostsColumn = 17;
 
-// The request column: its number, or "volné" for free space.
-void PutRequest(TWriter& out, std::size_t request) {
+// The request column: its number, or "volné" for free space; then its name's column when the
+// table has one.
+void PutRequest(TWriter& out, std::size_t request, std::string_view name, std::size_t nameWidth) {
     constexpr std::string_view Free = "volné";
     if (request == 0) {
         out.Put(Free);
@@ -390,28 +450,47 @@ void PutRequest(TWriter& out, std::size_t request) {
     } else {
         SeparateAfter(out, out.PutNumber(request), RequestColumn);
     }
+    if (nameWidth != 0)
+        SeparateAfter(out, PutForTerminal(out, name), nameWidth);
 }
 
 // The keys of a plan's entry before its subnet's keys.
-void PutRequestKeys(TRecord& r, std::size_t request, TKey key, std::uint64_t requested) {
+void PutRequestKeys(TRecord& r, std::size_t request, std::string_view name, TKey key,
+                    std::uint64_t requested) {
     if (request == 0) {
         r.Literal(TKey::Free, "true"sv);
     } else {
         r.Number(TKey::Request, request);
+        if (!name.empty())
+            r.UserText(TKey::Name, name);
         r.Number(key, requested);
     }
 }
 
-void WritePlanHeader(TOutput& output) {
-    TWriter out(output);
+void PutPlanHeader(TWriter& out, std::size_t nameWidth) {
     PutPadded(out, "Požadavek", RequestColumn);
-    PutPadded(out, "Hostitelů", HostsColumn);
+    if (nameWidth != 0)
+        PutPadded(out, NameCaption, nameWidth);
+}
+
+std::size_t PlanNameWidth(const TRequestNames& names) {
+    std::size_t longest = 0;
+    for (const std::string_view name : names)
+        longest = std::max(longest, DisplayWidth(name));
+    return longest == 0 ? 0 : std::max(longest, DisplayWidth(NameCaption)) + 2;
+}
+
+void WritePlanHeader(TOutput& output, std::size_t nameWidth) {
+    TWriter out(output);
+    PutPlanHeader(out, nameWidth);
+    PutPadded(out, HostsCaption, HostsColumn);
     PutSubnetHeader(out);
 }
 
-void WritePlanRow(TOutput& output, const TPlanEntry& entry) {
+void WritePlanRow(TOutput& output, const TPlanEntry& entry, std::string_view name,
+                  std::size_t nameWidth, THostReservation reserve) {
     TWriter out(output);
-    PutRequest(out, entry.Request);
+    PutRequest(out, entry.Request, name, nameWidth);
     if (entry.Request == 0) {
         SeparateAfter(out, 0, HostsColumn);
     } else if (entry.RequestedHosts == 0) { // a prefix length
@@ -420,34 +499,37 @@ void WritePlanRow(TOutput& output, const TPlanEntry& entry) {
     } else {
         SeparateAfter(out, out.PutNumber(entry.RequestedHosts), HostsColumn);
     }
-    PutSubnetRow(out, entry.Subnet);
+    PutSubnetRow(out, entry.Subnet, reserve);
 }
 
-void WritePlanRecord(TOutput& output, const TPlanEntry& entry, TFieldList* fields) {
+void WritePlanRecord(TOutput& output, const TPlanEntry& entry, TFieldList* fields,
+                     std::string_view name, THostReservation reserve) {
     TRecord record(output, fields);
     if (entry.Request != 0 && entry.RequestedHosts == 0)
-        PutRequestKeys(record, entry.Request, TKey::RequestedPrefix, entry.RequestedLength);
+        PutRequestKeys(record, entry.Request, name, TKey::RequestedPrefix, entry.RequestedLength);
     else
-        PutRequestKeys(record, entry.Request, TKey::RequestedHosts, entry.RequestedHosts);
-    PutSubnetKeys(record, entry.Subnet);
+        PutRequestKeys(record, entry.Request, name, TKey::RequestedHosts, entry.RequestedHosts);
+    PutSubnetKeys(record, entry.Subnet, reserve);
     record.End();
 }
 
-void WriteIp6PlanHeader(TOutput& output) {
+void WriteIp6PlanHeader(TOutput& output, std::size_t nameWidth) {
     TWriter out(output);
-    PutPadded(out, "Požadavek", RequestColumn);
+    PutPlanHeader(out, nameWidth);
     PutIp6SubnetHeader(out);
 }
 
-void WritePlanRow(TOutput& output, const TIp6PlanEntry& entry) {
+void WritePlanRow(TOutput& output, const TIp6PlanEntry& entry, std::string_view name,
+                  std::size_t nameWidth) {
     TWriter out(output);
-    PutRequest(out, entry.Request);
+    PutRequest(out, entry.Request, name, nameWidth);
     PutIp6SubnetRow(out, entry.Subnet);
 }
 
-void WritePlanRecord(TOutput& output, const TIp6PlanEntry& entry, TFieldList* fields) {
+void WritePlanRecord(TOutput& output, const TIp6PlanEntry& entry, TFieldList* fields,
+                     std::string_view name) {
     TRecord record(output, fields);
-    PutRequestKeys(record, entry.Request, TKey::RequestedPrefix, entry.RequestedLength);
+    PutRequestKeys(record, entry.Request, name, TKey::RequestedPrefix, entry.RequestedLength);
     PutIp6SubnetKeys(record, entry.Subnet);
     record.End();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "AddressBits.h"
@@ -43,8 +44,17 @@ std::string_view KindCaption(TIp6AddressKind kind) noexcept;
 
 /// The window's rows of a network in its order and with its captions, the wildcard (inverse)
 /// mask after the mask's row, then the facts of its address. The hosts of a /31 and a /32
-/// as RFC 3021 counts them (HostsOf), every other value the window's.
-void WriteTable(TOutput& out, const TSubnetValues& subnet);
+/// as RFC 3021 counts them (HostsOf), every other value the window's; the first and last IP
+/// and the count of IP by reserve where it is a provider's rule.
+void WriteTable(TOutput& out, const TSubnetValues& subnet,
+                THostReservation reserve = THostReservation::Standard);
+
+/// Rows of a caption and a value, the values in one column after the longest caption; a row
+/// with an empty value is left out.
+struct TCaptionedRow {
+    std::string_view Caption, Value;
+};
+void WriteCaptionedRows(TOutput& out, std::span<const TCaptionedRow> rows);
 
 /// An IPv6 network's rows: the address in both forms, the prefix length, the network, its
 /// last address and exact count of addresses, then the facts of the address (the IPv4 address
@@ -56,7 +66,8 @@ void WriteTable(TOutput& out, const TIp6Network& network);
 /// A subnet: "version":4, its addresses dotted and in binary, the "wildcard" mask (dotted)
 /// after the mask's, "prefix" and "hosts" as numbers (first, last and hosts of a /31 and a
 /// /32 as RFC 3021 counts them), then the facts of its address.
-void WriteSubnetRecord(TOutput& out, const TSubnetValues& subnet, TFieldList* fields = nullptr);
+void WriteSubnetRecord(TOutput& out, const TSubnetValues& subnet, TFieldList* fields = nullptr,
+                       THostReservation reserve = THostReservation::Standard);
 /// An IPv6 network: "version":6, "address", "address_full", "prefix", "network",
 /// "last_address", "addresses" (the exact count, every digit), "kind", "reverse_dns", "ipv4"
 /// (null when the address carries none).
@@ -73,17 +84,26 @@ void WriteSplitRow(TOutput& out, const TSubnetValues& subnet);
 void WriteIp6SplitHeader(TOutput& out);
 void WriteSplitRow(TOutput& out, const TIp6Network& subnet);
 
-/// The plan table; a request of a prefix length shows "/N" among the host counts.
-void WritePlanHeader(TOutput& out);
-void WritePlanRow(TOutput& out, const TPlanEntry& entry);
+/// The plan table: the request's number ("volné" for free space), its name when a request
+/// has one, the host count asked for ("/N" for a prefix length), then the subnet's columns
+/// with the hosts by the reservation rule. nameWidth is PlanNameWidth's: 0 for a table
+/// without names.
+std::size_t PlanNameWidth(const TRequestNames& names);
+void WritePlanHeader(TOutput& out, std::size_t nameWidth = 0);
+void WritePlanRow(TOutput& out, const TPlanEntry& entry, std::string_view name = {},
+                  std::size_t nameWidth = 0, THostReservation reserve = THostReservation::Standard);
 /// {"request":1,"requested_hosts":100,...}, {"request":1,"requested_prefix":26,...} or
-/// {"free":true,...} and the subnet's keys.
-void WritePlanRecord(TOutput& out, const TPlanEntry& entry, TFieldList* fields = nullptr);
+/// {"free":true,...} and the subnet's keys; "name" after "request" when the request has one.
+void WritePlanRecord(TOutput& out, const TPlanEntry& entry, TFieldList* fields = nullptr,
+                     std::string_view name = {},
+                     THostReservation reserve = THostReservation::Standard);
 
-void WriteIp6PlanHeader(TOutput& out);
-void WritePlanRow(TOutput& out, const TIp6PlanEntry& entry);
+void WriteIp6PlanHeader(TOutput& out, std::size_t nameWidth = 0);
+void WritePlanRow(TOutput& out, const TIp6PlanEntry& entry, std::string_view name = {},
+                  std::size_t nameWidth = 0);
 /// {"request":1,"requested_prefix":64,...} or {"free":true,...} and the network's keys.
-void WritePlanRecord(TOutput& out, const TIp6PlanEntry& entry, TFieldList* fields = nullptr);
+void WritePlanRecord(TOutput& out, const TIp6PlanEntry& entry, TFieldList* fields = nullptr,
+                     std::string_view name = {});
 
 /// The input (escaped), then the network's row or the refusal's message (escaped); a range
 /// gives a row for each of the fewest networks that cover it, each beginning with the input.

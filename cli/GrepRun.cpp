@@ -1,5 +1,6 @@
 #include "GrepRun.h"
 
+#include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,12 +8,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <fmt/compile.h>
@@ -26,12 +29,66 @@
 #include "Output.h"
 #include "Report.h"
 #include "SysUtils.h"
+#include "SystemError.h"
 #include "TextEscape.h"
 
 namespace {
 
-// The name that stands for standard input before its lines, as grep's.
+// The name that stands for standard input before its lines and in messages, as grep's.
 constexpr std::string_view StandardInputName = "(standardní vstup)";
+
+// Why a selected line is not written: its beginning was longer than what is held, or its
+// JSON would list more addresses than a line's JSON holds; or why it is written with the
+// entries of only some of its addresses (--label).
+enum class TRefusal { LateAddress, LongLine, ManyAddresses, ManyLabels };
+
+std::string RefusalText(TRefusal refusal) {
+    constexpr std::size_t MiB = std::size_t{1} << 20;
+    switch (refusal) {
+    case TRefusal::LateAddress:
+        return fmt::format(FMT_COMPILE("Vybraný řádek nelze vypsat: adresa ze seznamu je v něm "
+                                       "až za prvními {} MiB."),
+                           GrepLongestHeldLine / MiB);
+    case TRefusal::LongLine:
+        return fmt::format(FMT_COMPILE("Vybraný řádek nelze vypsat: je delší než {} MiB."),
+                           GrepLongestHeldLine / MiB);
+    case TRefusal::ManyAddresses:
+        break;
+    case TRefusal::ManyLabels:
+        return fmt::format(FMT_COMPILE("Vybraný řádek má víc než {} různých adres ze seznamu: "
+                                       "vypsány jsou záznamy jen prvních {}."),
+                           GrepMostMatched, GrepMostMatched);
+    }
+    return fmt::format(FMT_COMPILE("Vybraný řádek nelze vypsat: má víc než {} různých adres "
+                                   "ze seznamu."),
+                       GrepMostMatched);
+}
+
+// A temporary file for reading and writing, in TMPDIR (an absolute path) or /tmp: made with
+// no name, or removed at once, readable by its owner alone. Raises Exception when it cannot
+// be made.
+std::FILE* TemporaryFile() {
+    const char* const variable = std::getenv("TMPDIR");
+    const std::string folder = variable && *variable == '/' ? variable : P_tmpdir;
+    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != ENOENT && errno != ENOTDIR && errno != EACCES) {
+        // A file system without O_TMPFILE.
+        std::string path = folder + "/sitomer-cli-XXXXXX";
+        fd = mkostemp(path.data(), O_CLOEXEC);
+        if (fd >= 0)
+            unlink(path.c_str());
+    }
+    std::FILE* const file = fd < 0 ? nullptr : fdopen(fd, "w+");
+    if (!file) {
+        const int error = errno;
+        if (fd >= 0)
+            close(fd);
+        throw Exception(fmt::format(FMT_COMPILE("sitomer-cli: Dočasný soubor v {} nelze "
+                                                "vytvořit: {}."),
+                                    folder, SystemErrorText(error)));
+    }
+    return file;
+}
 
 // The beginning of a line longer than the buffer, while it is not known whether the line is
 // selected: in a temporary file, so that memory does not grow with the line.
@@ -46,10 +103,11 @@ public:
     THeldText& operator=(const THeldText&) = delete;
 
     bool Empty() const noexcept { return FSize == 0; }
+    std::size_t Size() const noexcept { return FSize; }
 
     void Add(const char* begin, const char* end) {
-        if (!FFile && !(FFile = std::tmpfile()))
-            Raise();
+        if (!FFile)
+            FFile = TemporaryFile();
         const auto size = static_cast<std::size_t>(end - begin);
         if (std::fwrite(begin, 1, size, FFile) != size)
             Raise();
@@ -75,21 +133,44 @@ public:
     }
 
     void Clear() {
+        // The text of a long line is given back at once: temporary space may be memory.
+        const bool large = FSize > (std::size_t{1} << 20);
         FSize = 0;
-        if (FFile && std::fseek(FFile, 0, SEEK_SET) != 0)
+        if (FFile &&
+            (std::fseek(FFile, 0, SEEK_SET) != 0 || (large && ftruncate(fileno(FFile), 0) != 0)))
             Raise();
     }
 
 private:
     [[noreturn]] static void Raise() {
         throw Exception(fmt::format(FMT_COMPILE("sitomer-cli: Dlouhý řádek nelze odložit: {}."),
-                                    std::strerror(errno)));
+                                    SystemErrorText(errno)));
     }
 
     std::FILE* FFile = nullptr;
     std::size_t FSize = 0;
     std::unique_ptr<char[]> FPiece; // what is read back, a piece at a time
 };
+
+// An address found in a line, as a key: its family and its 128 bits (IPv4 in Low).
+struct TFoundKey {
+    std::uint64_t High = 0;
+    std::uint64_t Low = 0;
+    bool Ip6 = false;
+    bool operator==(const TFoundKey&) const = default;
+};
+
+struct TFoundKeyHash {
+    std::size_t operator()(const TFoundKey& key) const noexcept {
+        return std::hash<std::uint64_t>()(key.High * 0x9E3779B97F4A7C15u ^ key.Low) ^ key.Ip6;
+    }
+};
+
+TFoundKey KeyOf(const TAddressField& field) noexcept {
+    if (field.Ip6)
+        return {field.Ip6Address.High, field.Ip6Address.Low, true};
+    return {0, field.Ip4Address, false};
+}
 
 class TGrep {
 public:
@@ -100,7 +181,8 @@ public:
           FBuffer(new char[BufferSize]),
           FNames(command.Names == TGrepCommand::Always ||
                  (command.Names == TGrepCommand::Auto && command.Files.size() > 1)),
-          FCountLines(command.Json || (command.Count && command.Invert)) {}
+          FWritesLines(!command.Check && !command.Count && !command.Json),
+          FWritesObjects(command.Json && !command.Check && !command.Count) {}
 
     /// Reads one file (an open descriptor) through, named name ("-": standard input) in the
     /// output and messages.
@@ -108,6 +190,8 @@ public:
 
     /// A line was selected; with Check nothing more is to be read.
     bool AnySelected() const noexcept { return FAnySelected; }
+    /// A selected line could not be written (its message is written).
+    bool Trouble() const noexcept { return FTrouble; }
     bool Done() const noexcept { return (FCommand.Check && FAnySelected) || FOut.Stopped(); }
 
 private:
@@ -115,17 +199,19 @@ private:
     static constexpr std::size_t ReadSize = std::size_t{1} << 20;
     static constexpr std::size_t KeptLine = std::size_t{1} << 16;
     static constexpr std::size_t BufferSize = ReadSize + KeptLine;
+    // Below this many addresses a line's JSON finds those it has by a loop, above by a set.
+    static constexpr std::size_t FoundBySet = 32;
 
     enum class TLine { Open, Writing, Skipping, Collecting, Labelling };
 
     const char* Process(const char* begin, const char* end, bool final);
     /// field, covered, for the line's JSON: each address once, in the order first found.
-    void AddFound(const TAddressField& field) {
-        for (const TAddressField& f : FFound)
-            if (f.Ip6 == field.Ip6 && f.Ip4Address == field.Ip4Address &&
-                f.Ip6Address == field.Ip6Address)
-                return;
-        FFound.push_back(field);
+    /// False when the line has more than GrepMostMatched.
+    bool AddFound(const TAddressField& field);
+    void ClearFound() {
+        FFound.clear();
+        if (!FSeen.empty())
+            FSeen = {}; // its buckets too: clearing would keep them to be wiped for every line
     }
     bool Covered(const TAddressField& field) const noexcept {
         if (FLabels)
@@ -144,8 +230,22 @@ private:
         const void* newline = memrchr(FLineBegin, '\n', static_cast<std::size_t>(at - FLineBegin));
         return newline ? static_cast<const char*>(newline) + 1 : FLineBegin;
     }
+    /// The open line ends (or is decided): nothing of its beginning is held any more.
+    void EndOpenLine() {
+        FHeld.Clear();
+        FBegun = false;
+        FLost = false;
+    }
+    /// Holds [begin, end) of the open line's beginning, while the bound allows.
+    void Hold(const char* begin, const char* end);
+    std::string_view ShownName() const noexcept { return FName == "-" ? StandardInputName : FName; }
     void PutName();
     void EndLastLine();
+    /// The open line is selected but cannot be written.
+    void RefuseLine(TRefusal refusal);
+    /// The number of the line that begins at offset of the file (a regular one), counted
+    /// again from the file's start: where lines are not numbered as they come.
+    std::uint64_t NumberAt(std::uint64_t offset);
     void Unselected(const char* begin, const char* end);
     void Decided(const char* lineBegin, const char* at);
     void PutFileKey(TWriter& out, std::string_view key);
@@ -158,23 +258,100 @@ private:
     TOutput& FOut;
     std::unique_ptr<char[]> FBuffer;
     const bool FNames;
-    const bool FCountLines; // line numbers are needed
+    const bool FWritesLines;   // selected lines are written, so undecided ones are held
+    const bool FWritesObjects; // a JSON object for each selected line
     bool FAnySelected = false;
+    bool FTrouble = false;
+    bool FLabelsFull = false; // the labelled line has more addresses than its entries list
 
     // Of the file being read.
     std::string_view FName; // as given
     TFieldScanner FScanner;
-    THeldText FHeld; // the beginning of the open line, when it is long
+    THeldText FHeld;     // the beginning of the open line, when it is long
+    bool FBegun = false; // the open line began before FLineBegin (held in FHeld, or not kept)
+    bool FLost = false;  // with FWritesLines: its beginning was longer than the bound, dropped
     TLine FLine = TLine::Open;
     const char* FLineBegin = nullptr; // of the open line, within the buffer
-    std::uint64_t FNumber = 1;        // of the open line
+    std::uint64_t FNumber = 1;        // of the open line, when FNumbered
+    // Lines are numbered as they come where the numbers are written (JSON, the count of
+    // --invert), the file cannot be read again, or a line written with --label may be
+    // refused after its end; otherwise a refusal counts them then.
+    bool FNumbered = true;
+    int FFd = -1;
+    const char* FReadStart = nullptr; // where each read goes, in the buffer
+    std::uint64_t FStartOffset = 0;   // of the file, where its reading began
+    std::uint64_t FReadOffset = 0;    // of the file, at FReadStart
+    std::uint64_t FLineOffset = 0;    // of the file, where the open line began, when FBegun
     std::uint64_t FSelected = 0;
-    std::vector<TAddressField> FFound; // of the line being collected for JSON
+    std::vector<TAddressField> FFound;                  // of the line being collected for JSON
+    std::unordered_set<TFoundKey, TFoundKeyHash> FSeen; // FFound's keys, when it is long
 };
+
+bool TGrep::AddFound(const TAddressField& field) {
+    const TFoundKey key = KeyOf(field);
+    if (FFound.size() < FoundBySet) {
+        for (const TAddressField& f : FFound)
+            if (KeyOf(f) == key)
+                return true;
+    } else {
+        if (FSeen.empty())
+            for (const TAddressField& f : FFound)
+                FSeen.insert(KeyOf(f));
+        if (!FSeen.insert(key).second)
+            return true;
+    }
+    if (FFound.size() == GrepMostMatched)
+        return false;
+    FFound.push_back(field);
+    return true;
+}
+
+void TGrep::Hold(const char* begin, const char* end) {
+    if (!FBegun)
+        FLineOffset = FReadOffset + static_cast<std::uint64_t>(begin - FReadStart);
+    FBegun = true;
+    if (!FWritesLines || FLost)
+        return;
+    if (FHeld.Size() + static_cast<std::size_t>(end - begin) > GrepLongestHeldLine) {
+        FHeld.Clear();
+        FLost = true;
+        return;
+    }
+    FHeld.Add(begin, end);
+}
+
+void TGrep::RefuseLine(TRefusal refusal) {
+    const std::uint64_t number = FNumbered ? FNumber : NumberAt(FLineOffset);
+    FOut.Flush();
+    Refuse(fmt::format(FMT_COMPILE("{}:{}: {}"), ShownName(), number, RefusalText(refusal)));
+    FTrouble = true;
+}
+
+std::uint64_t TGrep::NumberAt(std::uint64_t offset) {
+    constexpr std::size_t Piece = std::size_t{1} << 16;
+    const std::unique_ptr<char[]> piece(new char[Piece]);
+    std::uint64_t number = 1;
+    for (std::uint64_t at = FStartOffset; at < offset;) {
+        const ssize_t n = pread(FFd, piece.get(), std::min<std::uint64_t>(Piece, offset - at),
+                                static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            throw Exception(fmt::format(FMT_COMPILE("{}: Soubor nelze číst: {}."), ShownName(),
+                                        SystemErrorText(errno)));
+        }
+        if (n == 0)
+            throw Exception(
+                fmt::format(FMT_COMPILE("{}: Soubor se při čtení zkrátil."), ShownName()));
+        number += static_cast<std::uint64_t>(std::count(piece.get(), piece.get() + n, '\n'));
+        at += static_cast<std::uint64_t>(n);
+    }
+    return number;
+}
 
 void TGrep::PutName() {
     if (FNames)
-        TWriter(FOut).Put(FName == "-" ? StandardInputName : FName, ':');
+        TWriter(FOut).Put(ShownName(), ':');
 }
 
 // After a last line written without its line break: with file names every line ends with one,
@@ -216,7 +393,7 @@ void TGrep::PutJson(std::uint64_t number) {
         out.Put(']');
     }
     out.Put(std::string_view("}\n"));
-    FFound.clear();
+    ClearFound();
 }
 
 void TGrep::PutLabels() {
@@ -229,7 +406,7 @@ void TGrep::PutLabels() {
             out.Put(DottedText(field.Ip4Address), ' ');
         TLabelledList::PutEntryWords(out, *FLabels, *EntryOf(field));
     }
-    FFound.clear();
+    ClearFound();
 }
 
 void TGrep::PutCount() {
@@ -246,33 +423,38 @@ void TGrep::PutCount() {
     out.Put('\n');
 }
 
-// Whole lines [begin, end) (the first one begun in FHeld when that holds something) that hold
-// no address covered.
+// Whole lines [begin, end) (the first one begun before begin when FBegun) that hold no
+// address covered.
 void TGrep::Unselected(const char* begin, const char* end) {
     if (begin == end) // the open line, held or not, goes on
         return;
-    if (!FCommand.Invert || FCommand.Check || FCommand.Count || FCommand.Json) {
-        if (FCountLines) {
+    if (!FCommand.Invert || !FWritesLines) {
+        if (FNumbered) {
             const auto lines = static_cast<std::uint64_t>(std::count(begin, end, '\n'));
-            if (FCommand.Invert && !FCommand.Json) {
+            if (FCommand.Invert) // each is selected
                 FSelected += lines;
-                FAnySelected |= lines > 0;
-            } else if (FCommand.Invert) { // JSON: an object a line, no address in it
+            if (FCommand.Invert && FWritesObjects) // an object a line, no address in it
                 for (std::uint64_t i = 0; i < lines; ++i)
                     PutJson(FNumber + i);
-                FSelected += lines;
-                FAnySelected |= lines > 0;
-            }
             FNumber += lines;
-        } else if (FCommand.Invert) { // Check
-            FAnySelected = true;
         }
-        FHeld.Clear();
+        FAnySelected = FAnySelected || FCommand.Invert;
+        EndOpenLine();
         return;
     }
+    // Inverted and written: each is selected.
     FAnySelected = true;
+    if (FLost) { // the first one's beginning is gone
+        RefuseLine(TRefusal::LongLine);
+        ++FNumber;
+        EndOpenLine();
+        begin = static_cast<const char*>(std::memchr(begin, '\n', end - begin)) + 1;
+    }
     if (!FNames && FHeld.Empty()) {
+        if (FNumbered)
+            FNumber += static_cast<std::uint64_t>(std::count(begin, end, '\n'));
         FOut.Append({begin, static_cast<std::size_t>(end - begin)});
+        EndOpenLine();
         return;
     }
     while (begin < end) {
@@ -281,8 +463,10 @@ void TGrep::Unselected(const char* begin, const char* end) {
         if (!FHeld.Empty())
             FHeld.WriteTo(FOut);
         FOut.Append({begin, static_cast<std::size_t>(next - begin)});
+        ++FNumber;
         begin = next;
     }
+    EndOpenLine();
 }
 
 // The open line, begun at lineBegin (after what FHeld holds), holds an address covered
@@ -290,27 +474,28 @@ void TGrep::Unselected(const char* begin, const char* end) {
 void TGrep::Decided(const char* lineBegin, const char* at) {
     if (FCommand.Invert) {
         FLine = TLine::Skipping;
-        FHeld.Clear();
-        return;
-    }
-    FAnySelected = true;
-    ++FSelected;
-    if (FCommand.Check || FCommand.Count) {
+    } else if (FLost) {
+        RefuseLine(TRefusal::LateAddress);
         FLine = TLine::Skipping;
-        FHeld.Clear();
-    } else if (FCommand.Json) {
-        FLine = TLine::Collecting;
-        FHeld.Clear();
     } else {
-        FLine = FLabels ? TLine::Labelling : TLine::Writing;
-        PutName();
-        if (!FHeld.Empty())
-            FHeld.WriteTo(FOut);
-        FOut.Append({lineBegin, static_cast<std::size_t>(at - lineBegin)});
+        FAnySelected = true;
+        ++FSelected;
+        if (FCommand.Check || FCommand.Count) {
+            FLine = TLine::Skipping;
+        } else if (FWritesObjects) {
+            FLine = TLine::Collecting;
+        } else {
+            FLine = FLabels ? TLine::Labelling : TLine::Writing;
+            PutName();
+            if (!FHeld.Empty())
+                FHeld.WriteTo(FOut);
+            FOut.Append({lineBegin, static_cast<std::size_t>(at - lineBegin)});
+        }
     }
+    EndOpenLine();
 }
 
-// Text [begin, end) of the file, the open line begun at FLineBegin (or in FHeld); final: the
+// Text [begin, end) of the file, the open line begun at FLineBegin (or before it); final: the
 // file ends at end. Leaves FLineBegin at the open line's start (or where the next piece goes
 // on when the line is decided) and returns where the scanner goes on.
 const char* TGrep::Process(const char* begin, const char* end, bool final) {
@@ -321,23 +506,32 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
             const char* stop = newline ? newline + 1 : end;
             if (FLine == TLine::Collecting) {
                 const bool cut = !newline && !final;
+                bool full = false;
                 p = FScanner.Scan(p, newline ? newline : end, cut, [&](const TAddressField& f) {
-                    if (Covered(f))
-                        AddFound(f);
-                    return true;
+                    if (!Covered(f) || AddFound(f))
+                        return true;
+                    full = true;
+                    return false;
                 });
+                if (full) {
+                    ClearFound();
+                    RefuseLine(TRefusal::ManyAddresses);
+                    FLine = TLine::Skipping;
+                    continue;
+                }
                 if (cut) {
                     FLineBegin = p;
                     return p;
                 }
                 PutJson(FNumber);
             } else if (FLine == TLine::Labelling) {
-                // The line as it comes, scanned for more addresses; their entries after it.
+                // The line as it comes, scanned for more addresses; their entries after it,
+                // of the first GrepMostMatched at most.
                 const char* lineEnd = newline ? newline : end;
                 const bool cut = !newline && !final;
                 const char* resume = FScanner.Scan(p, lineEnd, cut, [&](const TAddressField& f) {
-                    if (Covered(f))
-                        AddFound(f);
+                    if (!FLabelsFull && Covered(f) && !AddFound(f))
+                        FLabelsFull = true;
                     return true;
                 });
                 FOut.Append({p, static_cast<std::size_t>((cut ? resume : lineEnd) - p)});
@@ -350,6 +544,10 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
                     FOut.Append("\n");
                 else if (final)
                     EndLastLine();
+                if (FLabelsFull) {
+                    RefuseLine(TRefusal::ManyLabels);
+                    FLabelsFull = false;
+                }
             } else if (FLine == TLine::Writing) {
                 FOut.Append({p, static_cast<std::size_t>(stop - p)});
             }
@@ -380,20 +578,23 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
             const char* last = LineBegin(p);
             Unselected(FLineBegin, last);
             FLineBegin = last;
-            if (final && (FLineBegin < end || !FHeld.Empty())) { // a last line without its break
-                if (FCommand.Invert && !FCommand.Count && !FCommand.Json && !FCommand.Check) {
+            if (final && (FLineBegin < end || FBegun)) { // a last line without its break
+                if (FCommand.Invert) {
                     FAnySelected = true;
-                    PutName();
-                    if (!FHeld.Empty())
-                        FHeld.WriteTo(FOut);
-                    FOut.Append({FLineBegin, static_cast<std::size_t>(end - FLineBegin)});
-                    EndLastLine();
-                } else if (FCommand.Invert) {
-                    FSelected += 1;
-                    FAnySelected = true;
-                    if (FCommand.Json)
+                    ++FSelected;
+                    if (FWritesObjects) {
                         PutJson(FNumber);
+                    } else if (FWritesLines && FLost) {
+                        RefuseLine(TRefusal::LongLine);
+                    } else if (FWritesLines) {
+                        PutName();
+                        if (!FHeld.Empty())
+                            FHeld.WriteTo(FOut);
+                        FOut.Append({FLineBegin, static_cast<std::size_t>(end - FLineBegin)});
+                        EndLastLine();
+                    }
                 }
+                EndOpenLine();
                 FLineBegin = end;
             }
             return p;
@@ -401,9 +602,10 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
         const char* lineBegin = LineBegin(at);
         Unselected(FLineBegin, lineBegin);
         FLineBegin = lineBegin;
-        if ((FCommand.Json || FLabels) && !FCommand.Invert && !FCommand.Count && !FCommand.Check)
-            AddFound(first);
         Decided(lineBegin, p);
+        // The line's first address covered begins what its JSON or its entries list.
+        if (FLine == TLine::Collecting || FLine == TLine::Labelling)
+            AddFound(first);
     }
     return end;
 }
@@ -411,15 +613,22 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
 void TGrep::File(int fd, std::string_view name) {
     FName = name;
     FScanner.Reset();
-    FHeld.Clear();
+    EndOpenLine();
     FLine = TLine::Open;
     FNumber = 1;
     FSelected = 0;
-    FFound.clear();
+    ClearFound();
+    FLabelsFull = false;
 
     struct stat input = {};
     const bool file = fstat(fd, &input) == 0 && S_ISREG(input.st_mode);
+    const off_t start = file ? lseek(fd, 0, SEEK_CUR) : -1; // standard input may be read from
+    FNumbered = FWritesObjects || (FCommand.Invert && FCommand.Count) ||
+                (FWritesLines && (start < 0 || FLabels));
+    FFd = fd;
+    FStartOffset = FReadOffset = start < 0 ? 0 : static_cast<std::uint64_t>(start);
     char* const buffer = FBuffer.get();
+    FReadStart = buffer + KeptLine;
     // [buffer + KeptLine - kept, buffer + KeptLine) holds what is kept of the open line.
     char* begin = buffer + KeptLine;
     FLineBegin = begin;
@@ -431,8 +640,8 @@ void TGrep::File(int fd, std::string_view name) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            throw Exception(
-                fmt::format(FMT_COMPILE("{}: Soubor nelze číst: {}."), name, std::strerror(errno)));
+            throw Exception(fmt::format(FMT_COMPILE("{}: Soubor nelze číst: {}."), name,
+                                        SystemErrorText(errno)));
         }
         const char* const end = buffer + KeptLine + n;
         const char* const resume = Process(scan, end, n == 0);
@@ -440,10 +649,10 @@ void TGrep::File(int fd, std::string_view name) {
             break;
         // What the next piece needs, moved before the next read: the open line from
         // FLineBegin, the scanner going on at resume. The beginning of a long line, before
-        // the short run the scanner left, goes to FHeld.
+        // the short run the scanner left, is held, or dropped when it cannot be written.
         const char* keepFrom = FLineBegin;
         if (static_cast<std::size_t>(end - keepFrom) > KeptLine) {
-            FHeld.Add(keepFrom, resume);
+            Hold(keepFrom, resume);
             keepFrom = resume;
         }
         const auto kept = static_cast<std::size_t>(end - keepFrom);
@@ -451,25 +660,22 @@ void TGrep::File(int fd, std::string_view name) {
         begin = buffer + KeptLine - kept;
         FLineBegin = begin;
         scan = begin + (resume - keepFrom);
+        FReadOffset += static_cast<std::uint64_t>(n);
     }
     if (FCommand.Count && !FCommand.Check)
         PutCount();
 }
 
-// RunGrep, but for memory running out.
-int Grep(const TGrepCommand& command) {
+} // namespace
+
+int RunGrep(const TGrepCommand& command) {
     TAddressLists lists;
     std::optional<TLabelledList> labels;
-    try {
-        if (command.Label) {
-            labels.emplace(command.List);
-        } else {
-            const TInputFile list(command.List, "Seznam");
-            ReadList(list.Fd(), command.List, lists);
-        }
-    } catch (const Exception& e) {
-        Refuse(e.Message());
-        return ExitTrouble;
+    if (command.Label) {
+        labels.emplace(command.List);
+    } else {
+        const TInputFile list(command.List, "Seznam");
+        ReadList(list.Fd(), command.List, lists);
     }
     const TAddressLookup lookup(std::move(lists.Ipv4), std::move(lists.Ipv6));
     TOutput out(STDOUT_FILENO);
@@ -490,23 +696,9 @@ int Grep(const TGrepCommand& command) {
             trouble = true;
         }
     }
-    out.Flush();
-    if (out.Failed()) {
-        Finish(out, 0); // reports the failed write
-        return ExitTrouble;
-    }
+    WriteOut(out);
+    trouble = trouble || grep.Trouble();
     if (grep.AnySelected() && (command.Check || !trouble))
         return GrepSelected;
     return trouble ? ExitTrouble : GrepNoneSelected;
-}
-
-} // namespace
-
-int RunGrep(const TGrepCommand& command) {
-    try {
-        return Grep(command);
-    } catch (const std::bad_alloc&) {
-        Refuse(OutOfMemoryMessage);
-        return ExitTrouble;
-    }
 }

@@ -1,5 +1,5 @@
-// The texts sitomer-cli shows of itself: its version, its usage (after a usage error, and
-// first in --help) and the rest of its help, in Czech as the window's interface is.
+// The texts sitomer-cli shows of itself: its version, its usage (first in --help) and the
+// rest of its help, in Czech as the window's interface is.
 #pragma once
 
 #include <string_view>

@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "SysUtils.h"
+#include "SystemError.h"
 
 bool InputReady(int fd) {
     pollfd input{fd, POLLIN, 0};
@@ -25,7 +25,7 @@ TInputFile::TInputFile(std::string_view name, std::string_view what)
     FFd = open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
     if (FFd < 0) {
         throw Exception(fmt::format(FMT_COMPILE("{}: {} nelze otevřít: {}."), name, what,
-                                    std::strerror(errno)));
+                                    SystemErrorText(errno)));
     }
 }
 

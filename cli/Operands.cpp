@@ -35,17 +35,38 @@ std::uint32_t ReadSplitLengthIn(std::string_view text, std::uint32_t shortest,
     return length;
 }
 
-// Each item of a comma-separated list, the blanks around it removed, to readItem; an empty
-// item refuses the whole list with listMessage.
+// The name of a request "NAME:REQUEST", the blanks around both removed, and the request
+// left in item; empty when item has no ':'. A name IsRequestName refuses raises Exception.
+std::string_view TakeRequestName(std::string_view& item) {
+    const std::size_t colon = item.find(':');
+    if (colon == std::string_view::npos)
+        return {};
+    const std::string_view name = TrimBlanks(item.substr(0, colon));
+    if (!IsRequestName(name)) {
+        throw Exception(fmt::format(
+            FMT_COMPILE("Neplatný název požadavku: „{}“. Název má 1 až {} znaků: písmena, "
+                        "i s diakritikou, číslice, „-“, „_“ a „.“."),
+            name, LongestRequestName));
+    }
+    item = TrimBlanks(item.substr(colon + 1));
+    return name;
+}
+
+// Each item of a comma-separated list, the blanks around it removed, to readItem, its name
+// (TakeRequestName) to names when it is not null; an empty item refuses the whole list with
+// listMessage.
 template <class ReadItem>
 void ReadListItems(std::string_view text, std::string (*listMessage)(std::string_view),
-                   ReadItem readItem) {
+                   TRequestNames* names, ReadItem readItem) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string_view item = TrimBlanks(text.substr(start, comma - start));
+        std::string_view item = TrimBlanks(text.substr(start, comma - start));
         if (item.empty())
             throw Exception(listMessage(text));
+        const std::string_view name = TakeRequestName(item);
+        if (names)
+            names->push_back(name);
         readItem(item);
         if (comma == text.size())
             return;
@@ -108,12 +129,31 @@ std::string SplitTooShortMessage(const TIp6Network& network, std::uint32_t subne
     return SplitTooShortMessage(NetworkName(network), subnetLength, network.Length);
 }
 
-std::vector<TPlanRequest> ParsePlanRequests(std::string_view text) {
+bool IsRequestName(std::string_view name) noexcept {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < name.size(); ++i, ++characters) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const bool ascii = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' ||
+                           byte == '.';
+        if (ascii)
+            continue;
+        // U+00C0..U+017F is C3 80 to C5 BF in UTF-8; × is C3 97 and ÷ C3 B7.
+        if (byte < 0xC3 || byte > 0xC5 || i + 1 == name.size())
+            return false;
+        const auto next = static_cast<unsigned char>(name[++i]);
+        if (next < 0x80 || next > 0xBF || (byte == 0xC3 && (next == 0x97 || next == 0xB7)))
+            return false;
+    }
+    return characters >= 1 && characters <= LongestRequestName;
+}
+
+std::vector<TPlanRequest> ParsePlanRequests(std::string_view text, TRequestNames* names) {
     std::vector<TPlanRequest> requests;
     const auto listMessage = [](std::string_view list) {
         return fmt::format(FMT_COMPILE("Neplatný seznam počtů hostitelů: „{}“."), list);
     };
-    ReadListItems(text, listMessage, [&](std::string_view item) {
+    ReadListItems(text, listMessage, names, [&](std::string_view item) {
         if (item.starts_with('/')) {
             std::uint32_t length = 0;
             if (!ReadIp4PrefixLength(item.substr(1), length)) {
@@ -140,12 +180,12 @@ std::vector<TPlanRequest> ParsePlanRequests(std::string_view text) {
     return requests;
 }
 
-std::vector<std::uint32_t> ParseIp6PlanLengths(std::string_view text) {
+std::vector<std::uint32_t> ParseIp6PlanLengths(std::string_view text, TRequestNames* names) {
     std::vector<std::uint32_t> lengths;
     const auto listMessage = [](std::string_view list) {
         return fmt::format(FMT_COMPILE("Neplatný seznam délek prefixu: „{}“."), list);
     };
-    ReadListItems(text, listMessage, [&](std::string_view item) {
+    ReadListItems(text, listMessage, names, [&](std::string_view item) {
         if (!item.starts_with('/')) {
             throw Exception(fmt::format(
                 FMT_COMPILE("V plánu sítě IPv6 se požadavek zadává délkou prefixu /N, ne „{}“."),
@@ -156,7 +196,8 @@ std::vector<std::uint32_t> ParseIp6PlanLengths(std::string_view text) {
     return lengths;
 }
 
-std::string PlanListOfFile(TLineReader& lines, std::string_view name) {
+std::string PlanListOfFile(TLineReader& lines, std::string_view name,
+                           std::vector<std::size_t>* requestLines) {
     std::string list;
     std::string_view text;
     for (TLineReader::TRead read; (read = lines.Next(text)) != TLineReader::TRead::End;) {
@@ -175,37 +216,59 @@ std::string PlanListOfFile(TLineReader& lines, std::string_view name) {
                     fmt::format(FMT_COMPILE("{}:{}: Prázdný požadavek v seznamu: „{}“."), name,
                                 lines.Number(), line));
             }
+            // A name is refused here, where its file and line are known.
+            try {
+                std::string_view request = item;
+                TakeRequestName(request);
+            } catch (const Exception& e) {
+                throw Exception(
+                    fmt::format(FMT_COMPILE("{}:{}: {}"), name, lines.Number(), e.Message()));
+            }
             if (!list.empty())
                 list += ',';
             list += item;
+            if (requestLines)
+                requestLines->push_back(lines.Number());
             start = comma + 1;
         }
     }
     return list;
 }
 
+namespace {
+
+// "č. 2" and, for a named request, " „lab“".
+std::string RequestName(std::size_t request, const TRequestNames& names) {
+    const std::string_view name = request <= names.size() ? names[request - 1] : "";
+    return name.empty() ? fmt::format(FMT_COMPILE("č. {}"), request)
+                        : fmt::format(FMT_COMPILE("č. {} „{}“"), request, name);
+}
+
+} // namespace
+
 std::string UnplacedRequestMessage(const TSubnetValues& network,
                                    std::span<const TPlanRequest> requests,
-                                   const TUnplacedRequest& unplaced) {
+                                   const TUnplacedRequest& unplaced, const TRequestNames& names) {
     const TPlanRequest& request = requests[unplaced.Request - 1];
+    const std::string which = RequestName(unplaced.Request, names);
     if (request.Hosts == 0) {
-        return fmt::format(FMT_COMPILE("Požadavek č. {} (síť /{}) se do sítě {} nevejde."),
-                           unplaced.Request, request.Length, NetworkName(network));
+        return fmt::format(FMT_COMPILE("Požadavek {} (síť /{}) se do sítě {} nevejde."), which,
+                           request.Length, NetworkName(network));
     }
     if (unplaced.Length == 0) {
-        return fmt::format(FMT_COMPILE("Požadavek č. {} (hostitelů: {}) se do sítě {} nevejde."),
-                           unplaced.Request, request.Hosts, NetworkName(network));
+        return fmt::format(FMT_COMPILE("Požadavek {} (hostitelů: {}) se do sítě {} nevejde."),
+                           which, request.Hosts, NetworkName(network));
     }
-    return fmt::format(
-        FMT_COMPILE("Požadavek č. {} (hostitelů: {}, síť /{}) se do sítě {} nevejde."),
-        unplaced.Request, request.Hosts, unplaced.Length, NetworkName(network));
+    return fmt::format(FMT_COMPILE("Požadavek {} (hostitelů: {}, síť /{}) se do sítě {} nevejde."),
+                       which, request.Hosts, unplaced.Length, NetworkName(network));
 }
 
 std::string UnplacedRequestMessage(const TIp6Network& network,
                                    std::span<const std::uint32_t> lengths,
-                                   const TUnplacedRequest& unplaced) {
-    return fmt::format(FMT_COMPILE("Požadavek č. {} (síť /{}) se do sítě {} nevejde."),
-                       unplaced.Request, lengths[unplaced.Request - 1], NetworkName(network));
+                                   const TUnplacedRequest& unplaced, const TRequestNames& names) {
+    return fmt::format(FMT_COMPILE("Požadavek {} (síť /{}) se do sítě {} nevejde."),
+                       RequestName(unplaced.Request, names), lengths[unplaced.Request - 1],
+                       NetworkName(network));
 }
 
 void ReadStreamLine(std::string_view line, TStreamLine& result) {

@@ -33,30 +33,51 @@ std::uint32_t ReadIp6SplitLength(std::string_view text);
 std::string SplitTooShortMessage(const TSubnetValues& network, std::uint32_t subnetLength);
 std::string SplitTooShortMessage(const TIp6Network& network, std::uint32_t subnetLength);
 
+/// The names the requests of a plan carry, one a request (a view into the list), empty for
+/// a request without one.
+using TRequestNames = std::vector<std::string_view>;
+
+/// The most characters of a request's name.
+inline constexpr std::size_t LongestRequestName = 32;
+
+/// True when name is a request's name: 1 to LongestRequestName characters, each an ASCII
+/// letter or digit, '-', '_', '.', or a Latin letter with a diacritic (U+00C0..U+017F
+/// without × and ÷: "kancelář", "Müller").
+bool IsRequestName(std::string_view name) noexcept;
+
 /// The requests of --plan for an IPv4 network, "R1,R2,...", blanks around each allowed: a
 /// host count (decimal, at least 1, below 2^64 - 1; a larger one is refused as too large)
-/// or a prefix length "/N" (0..32, by ReadIp4PrefixLength). Anything else raises Exception with a
-/// message naming the offending item.
-std::vector<TPlanRequest> ParsePlanRequests(std::string_view text);
+/// or a prefix length "/N" (0..32, by ReadIp4PrefixLength), either after a name and ':'
+/// ("kancelar:50", "lab:/26"; IsRequestName), which goes to names when it is not null.
+/// Anything else raises Exception with a message naming the offending item.
+std::vector<TPlanRequest> ParsePlanRequests(std::string_view text, TRequestNames* names = nullptr);
 
-/// The requests of --plan for an IPv6 network: prefix lengths "/N" (0..128) alone.
-std::vector<std::uint32_t> ParseIp6PlanLengths(std::string_view text);
+/// The requests of --plan for an IPv6 network: prefix lengths "/N" (0..128) alone, each after
+/// a name as above.
+std::vector<std::uint32_t> ParseIp6PlanLengths(std::string_view text,
+                                               TRequestNames* names = nullptr);
 
 /// The requests of a plan file as one list for ParsePlanRequests and ParseIp6PlanLengths:
 /// requests separated by commas or line breaks, blanks and empty lines ignored, '#' and ';'
 /// beginning a comment (LineReader.h). Raises Exception "NAME:LINE: reason" for a line too
-/// long and for an empty item between commas ("Prázdný požadavek v seznamu: „<line>“.").
-std::string PlanListOfFile(TLineReader& lines, std::string_view name);
+/// long, for an empty item between commas ("Prázdný požadavek v seznamu: „<line>“.") and for
+/// a name IsRequestName refuses. With requestLines, the line of each request goes there, in
+/// the list's order.
+std::string PlanListOfFile(TLineReader& lines, std::string_view name,
+                           std::vector<std::size_t>* requestLines = nullptr);
 
 /// Why a plan of network failed: "Požadavek č. 2 (hostitelů: 100, síť /25) se do sítě
 /// 192.168.1.0/24 nevejde." (without ", síť /N" when not even a /1 holds the request), and
-/// "Požadavek č. 2 (síť /25) se do sítě 192.168.1.0/24 nevejde." for a prefix length.
+/// "Požadavek č. 2 (síť /25) se do sítě 192.168.1.0/24 nevejde." for a prefix length; a
+/// named request as "Požadavek č. 2 „lab“ (...".
 std::string UnplacedRequestMessage(const TSubnetValues& network,
                                    std::span<const TPlanRequest> requests,
-                                   const TUnplacedRequest& unplaced);
+                                   const TUnplacedRequest& unplaced,
+                                   const TRequestNames& names = {});
 std::string UnplacedRequestMessage(const TIp6Network& network,
                                    std::span<const std::uint32_t> lengths,
-                                   const TUnplacedRequest& unplaced);
+                                   const TUnplacedRequest& unplaced,
+                                   const TRequestNames& names = {});
 
 /// What a line of a stream held.
 enum class TLineKind {

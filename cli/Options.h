@@ -8,6 +8,7 @@
 
 #include "DeviceFormat.h"
 #include "GrepRun.h"
+#include "HostReservation.h"
 #include "Record.h"
 #include "SetOperation.h"
 
@@ -19,6 +20,20 @@ enum class TSetShape { Networks, Ranges, Addresses };
 struct TAnswerForm {
     bool Count = false; ///< the sizes of the result instead of it
     TSetShape Shape = TSetShape::Networks;
+};
+
+/// What the IPv6 helpers are asked: --nat64, --6to4, --mapped, --teredo, --eui64, --ula and
+/// --random, with their options.
+struct TIp6Command {
+    enum THelper { None, Nat64, SixToFour, Mapped, Teredo, Eui64, UniqueLocal, Random };
+    THelper Helper = None;
+    std::string_view Nat64Prefix;  ///< --nat64-prefix, or empty for 64:ff9b::/96
+    std::string_view UlaTime;      ///< --ula-time, or empty for now
+    std::string_view UlaId;        ///< --ula-id, or empty for this machine's
+    std::string_view RandomCount;  ///< N of --random
+    std::string_view RandomLength; ///< --length, or empty for addresses
+    bool Distinct = false;         ///< --distinct
+    bool Private = false;          ///< --private
 };
 
 /// What the command line asks for.
@@ -35,8 +50,9 @@ struct TCommand {
         LineFilter, ///< --grep
         Diff,
         Overlaps,
-        Ptr,    ///< --ptr
-        Lookup, ///< --lookup
+        Ptr,       ///< --ptr
+        Lookup,    ///< --lookup
+        Ip6Helper, ///< TIp6Command
     };
     TOperation Operation = Compute;
     TAnswerForm Answer;        ///< --count, --ranges, --addresses
@@ -49,6 +65,9 @@ struct TCommand {
     bool ReverseZones = false;    ///< --reverse-zones: the zones of the result
     std::string_view PtrTemplate; ///< the template of --ptr
     std::string_view LookupList;  ///< the list of --lookup
+    /// --reserve: whose addresses an IPv4 network keeps, for one computation and --plan.
+    THostReservation Reserve = THostReservation::Standard;
+    TIp6Command Ip6; ///< of the IPv6 helpers
 };
 
 /// Reads arguments (those after the program's name) into command. Returns the exit status

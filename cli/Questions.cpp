@@ -111,7 +111,9 @@ void WriteSizes(TResults& results, std::span<const TSizeRow> rows) {
     }
     // Columns as wide as their widest value or caption.
     const bool changes = !rows.empty() && rows[0].Change.Sign != '\0';
-    std::size_t networksWidth = 4; // the columns of "Sítí"
+    constexpr std::string_view NetworksCaption = "Počet sítí";
+    constexpr std::size_t NetworksCaptionColumns = 10;
+    std::size_t networksWidth = NetworksCaptionColumns;
     std::vector<std::string> networks, addresses;
     for (const TSizeRow& row : rows) {
         networks.push_back(std::to_string(row.Size.Networks));
@@ -127,8 +129,8 @@ void WriteSizes(TResults& results, std::span<const TSizeRow> rows) {
     if (changes)
         column("Změna"sv, 5, 5);
     column("Verze"sv, 5, 5);
-    column("Sítí"sv, 4, networksWidth);
-    w.Put("Adres\n"sv);
+    column(NetworksCaption, NetworksCaptionColumns, networksWidth);
+    w.Put("Počet adres\n"sv);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (changes)
             column(std::string_view(&rows[i].Change.Sign, 1), 1, 5);
@@ -171,6 +173,8 @@ void PutPlace(TWriter& w, const TOverlapSource& source, const TEntryOrigin& entr
     w.PutNumber(entry.Line);
 }
 
+// The pairs of one family; true when there is one. Stops at the first with check, and when
+// the reader has gone.
 template <class TAddress>
 bool WriteOverlapsOf(TOutput& out, bool json, bool check, const TOverlapSource& source,
                      std::span<const TAddressRange<TAddress>> entries,
@@ -179,7 +183,7 @@ bool WriteOverlapsOf(TOutput& out, bool json, bool check, const TOverlapSource& 
     ForEachOverlap<TAddress>(entries, [&](std::uint32_t a, std::uint32_t b) {
         any = true;
         if (check || out.Stopped())
-            return;
+            return false;
         const auto relation = static_cast<std::size_t>(RelationOf(entries[a], entries[b]));
         TWriter w(out);
         if (json) {
@@ -188,7 +192,7 @@ bool WriteOverlapsOf(TOutput& out, bool json, bool check, const TOverlapSource& 
             w.Put(R"(,"b":)"sv);
             PutEntryJson(w, source, origins[b]);
             w.Put(R"(,"relation":")"sv, RelationKeys[relation], "\"}\n"sv);
-            return;
+            return true;
         }
         PutPlace(w, source, origins[a]);
         w.Put(": "sv);
@@ -198,6 +202,7 @@ bool WriteOverlapsOf(TOutput& out, bool json, bool check, const TOverlapSource& 
         w.Put(" ("sv);
         PutPlace(w, source, origins[b]);
         w.Put(")\n"sv);
+        return true;
     });
     return any;
 }
@@ -240,13 +245,13 @@ int WriteChange(TResults& results, const TAnswerForm& form, std::string_view old
                 std::string_view newList, bool check) {
     const TAddressSets before = SetOfList(oldList);
     const TAddressSets after = SetOfList(newList);
+    if (check) // the merged sets answer alone
+        return before.Ipv4 == after.Ipv4 && before.Ipv6 == after.Ipv6 ? 0 : ExitDifferent;
     const auto change4 = ChangeOfSet<std::uint32_t>(before.Ipv4, after.Ipv4);
     const auto change6 = ChangeOfSet<TIp6Address>(before.Ipv6, after.Ipv6);
     const bool same = change4.Added.empty() && change4.Removed.empty() && change6.Added.empty() &&
                       change6.Removed.empty();
-    if (check) {
-        // Nothing to write.
-    } else if (form.Count) {
+    if (form.Count) {
         const TSizeRow rows[] = {
             {Added, 4, SizeOfSet<std::uint32_t>(change4.Added)},
             {Removed, 4, SizeOfSet<std::uint32_t>(change4.Removed)},
@@ -273,7 +278,9 @@ int WriteOverlaps(TOutput& out, bool json, std::span<const std::string_view> lis
     const TOverlapSource source{names, origins};
     const bool some4 =
         WriteOverlapsOf<std::uint32_t>(out, json, check, source, entries.Ipv4, origins.Ipv4);
+    // IPv6 is not looked at when the answer is known, or nobody reads it.
     const bool some6 =
+        !(some4 && check) && !out.Stopped() &&
         WriteOverlapsOf<TIp6Address>(out, json, check, source, entries.Ipv6, origins.Ipv6);
     return some4 || some6 ? ExitDifferent : 0;
 }

@@ -27,12 +27,14 @@ void WriteSetResult(TResults& results, const TAnswerForm& form, const TAddressSe
 /// What NEW adds to OLD and removes from it, IPv4 then IPv6, added and removed together in
 /// address order: "+NETWORK" and "-NETWORK" (ranges and addresses with the same signs),
 /// records with "change":"added"/"removed" first, or the sizes of each change. Returns 0
-/// when the lists cover the same addresses, ExitDifferent when not; check writes nothing.
+/// when the lists cover the same addresses, ExitDifferent when not; check writes nothing and
+/// only compares the merged lists.
 int WriteChange(TResults& results, const TAnswerForm& form, std::string_view oldList,
                 std::string_view newList, bool check);
 
 /// Every pair of entries of the lists (in the order given; none: standard input) that share
 /// an address, IPv4 then IPv6: "FILE:LINE: TEXT <relation> TEXT (FILE:LINE)" or a JSON
 /// object {"a":{...},"b":{...},"relation":...}, a the entry that comes first in the lists.
-/// Returns 0 when no entries overlap, ExitDifferent when some do; check writes nothing.
+/// Returns 0 when no entries overlap, ExitDifferent when some do; check writes nothing and
+/// stops at the first pair, as a reader that went away stops it.
 int WriteOverlaps(TOutput& out, bool json, std::span<const std::string_view> lists, bool check);

@@ -23,6 +23,7 @@ enum class TKey : std::uint8_t {
     Input,
     Error,
     Request,
+    Name,
     RequestedHosts,
     RequestedPrefix,
     Free,
@@ -51,6 +52,20 @@ enum class TKey : std::uint8_t {
     Hex,
     ReverseDns,
     Ipv4,
+    Embedding,
+    Mac,
+    Subnets64,
+    Subnets48,
+    Ipv6,
+    Nat64Prefix,
+    TeredoServer,
+    TeredoPort,
+    TeredoFlags,
+    InterfaceId,
+    GlobalId,
+    NtpTime,
+    Identifier,
+    IdentifierSource,
 };
 
 /// The name of each key: what JSON writes and --fields reads. Each key stands at its own
@@ -64,6 +79,7 @@ inline constexpr TKeyName KeyNames[] = {
     {TKey::Input, "input"},
     {TKey::Error, "error"},
     {TKey::Request, "request"},
+    {TKey::Name, "name"},
     {TKey::RequestedHosts, "requested_hosts"},
     {TKey::RequestedPrefix, "requested_prefix"},
     {TKey::Free, "free"},
@@ -92,6 +108,20 @@ inline constexpr TKeyName KeyNames[] = {
     {TKey::Hex, "hex"},
     {TKey::ReverseDns, "reverse_dns"},
     {TKey::Ipv4, "ipv4"},
+    {TKey::Embedding, "embedding"},
+    {TKey::Mac, "mac"},
+    {TKey::Subnets64, "subnets_64"},
+    {TKey::Subnets48, "subnets_48"},
+    {TKey::Ipv6, "ipv6"},
+    {TKey::Nat64Prefix, "nat64_prefix"},
+    {TKey::TeredoServer, "teredo_server"},
+    {TKey::TeredoPort, "teredo_port"},
+    {TKey::TeredoFlags, "teredo_flags"},
+    {TKey::InterfaceId, "interface_id"},
+    {TKey::GlobalId, "global_id"},
+    {TKey::NtpTime, "ntp_time"},
+    {TKey::Identifier, "identifier"},
+    {TKey::IdentifierSource, "identifier_source"},
 };
 inline constexpr std::size_t KeyCount = std::size(KeyNames);
 
@@ -100,7 +130,7 @@ consteval bool EveryKeyAtItsIndex() {
         if (static_cast<std::size_t>(KeyNames[i].Key) != i)
             return false;
     }
-    return static_cast<std::size_t>(TKey::Ipv4) + 1 == KeyCount;
+    return static_cast<std::size_t>(TKey::IdentifierSource) + 1 == KeyCount;
 }
 static_assert(EveryKeyAtItsIndex());
 

@@ -1,13 +1,13 @@
 #include "Report.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
-#include "Help.h"
+#include "SysUtils.h"
+#include "SystemError.h"
 #include "TextEscape.h"
 
 namespace {
@@ -32,18 +32,24 @@ int Refuse(std::string_view message) {
 
 int UsageError(std::string_view reason) {
     std::string text = "sitomer-cli: ";
-    text.append(TerminalText(reason)).append("\n");
-    text.append(UsageText);
-    text.append("Nápověda: sitomer-cli --help\n");
+    text.append(TerminalText(reason)).append(" (nápověda: sitomer-cli --help)\n");
     Write(stderr, text);
     return ExitUsage;
 }
 
-int Finish(TOutput& out, int status) {
+void WriteOut(TOutput& out) {
     out.Flush();
     if (out.Failed()) {
-        return Refuse(fmt::format(FMT_COMPILE("sitomer-cli: Výstup nelze zapsat: {}."),
-                                  std::strerror(out.Error())));
+        throw Exception(fmt::format(FMT_COMPILE("sitomer-cli: Výstup nelze zapsat: {}."),
+                                    SystemErrorText(out.Error())));
+    }
+}
+
+int Finish(TOutput& out, int status) {
+    try {
+        WriteOut(out);
+    } catch (const Exception& e) {
+        return Refuse(e.Message());
     }
     return status;
 }

@@ -1,5 +1,5 @@
-// How sitomer-cli ends: a refusal's message on standard error (exit 1), a usage error with
-// the usage (exit 2), and the output written out, whose failure is a refusal too.
+// How sitomer-cli ends: a refusal's message on standard error (exit 1), a usage error in one
+// line (exit 2), and the output written out, whose failure is a refusal too.
 #pragma once
 
 #include <string_view>
@@ -21,9 +21,14 @@ void SetQuietRefusals(bool quiet) noexcept;
 /// returns ExitRefused.
 int Refuse(std::string_view message);
 
-/// Writes "sitomer-cli: <reason>", the usage and where help is on standard error, and
-/// returns ExitUsage.
+/// Writes the line "sitomer-cli: <reason> (nápověda: sitomer-cli --help)" on standard error,
+/// and returns ExitUsage.
 int UsageError(std::string_view reason);
+
+/// Writes out what is buffered. A failed write raises Exception with its message (the output
+/// is the result: its failure must not look like success); a reader that went away asked for
+/// no more, which is no failure.
+void WriteOut(TOutput& out);
 
 /// Writes out what is buffered and returns status. The output is the result: a failed write
 /// must not look like success, so it is refused. A reader that went away asked for no more,

@@ -14,6 +14,7 @@ int RunSplit(const TCommand& command, TResults& results);
 int RunPlan(const TCommand& command, TResults& results);
 int RunSets(const TCommand& command, TResults& results);
 int RunStream(const TCommand& command, TResults& results);
+int RunIp6Helper(const TCommand& command, TResults& results);
 
 /// What the operands name (one operand, or ADDRESS and MASK as two), read in place by
 /// ReadAddressText; a refusal raises its message.

@@ -25,5 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<TReferenceField> expected = ReferenceAddressFields(text);
     Check(ScannedFields(text) == expected, "the fields of a whole text", text);
     Check(ScannedFields(text, cuts) == expected, "the fields of a text in pieces", text);
+    Check(ScannedFields(text, cuts, true) == expected, "the fields of a text in pieces, stopping",
+          text);
     return 0;
 }

@@ -263,6 +263,7 @@ void CheckOverlaps(const TModel& model, const std::vector<TWideRange>& entries,
         Check(relation == want, "an overlapping pair's relation", input,
               std::string(RelationNames[static_cast<int>(relation)]) + " for " +
                   RelationNames[static_cast<int>(want)]);
+        return true;
     });
     Check(got == expected, "the overlapping pairs are not every pair that shares an address",
           input);

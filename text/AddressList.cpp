@@ -70,3 +70,26 @@ void ReadList(int fd, std::string_view name, TAddressLists& lists, TListOrigins*
         }
     }
 }
+
+void ReadListEntries(int fd, std::string_view name,
+                     const std::function<void(const TListEntry&)>& take) {
+    TLineReader lines(fd, name, "Seznam");
+    std::string_view line;
+    for (TLineReader::TRead read; (read = lines.Next(line)) != TLineReader::TRead::End;) {
+        TListEntry entry;
+        try {
+            if (read == TLineReader::TRead::TooLong)
+                throw Exception(LineTooLongMessage());
+            const std::string_view text = LineEntry(line);
+            if (text.empty())
+                continue;
+            ReadAddressText(text, ListLinePlace, entry.Entry);
+        } catch (const Exception& e) {
+            throw Exception(
+                fmt::format(FMT_COMPILE("{}:{}: {}"), name, lines.Number(), e.Message()));
+        }
+        entry.Line = static_cast<std::uint32_t>(lines.Number());
+        entry.Comment = LineComment(line);
+        take(entry);
+    }
+}

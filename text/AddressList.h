@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,3 +62,16 @@ struct TListOrigins {
 /// its List being list.
 void ReadList(int fd, std::string_view name, TAddressLists& lists, TListOrigins* origins = nullptr,
               std::uint32_t list = 0);
+
+/// One entry of a list as read, with where it was written and the comment after it on its
+/// line (empty when none): for readers that keep more than the addresses.
+struct TListEntry {
+    TAddressEntry Entry;
+    std::uint32_t Line = 0;
+    std::string_view Comment; ///< valid during the call only
+};
+
+/// Reads every entry of the list on fd as ReadList does, with its messages, and gives each to
+/// take, in the order of the list.
+void ReadListEntries(int fd, std::string_view name,
+                     const std::function<void(const TListEntry&)>& take);

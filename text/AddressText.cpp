@@ -1,6 +1,8 @@
 #include "AddressText.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include <fmt/compile.h>
 #include <fmt/format.h>
@@ -40,11 +42,6 @@ bool ReadIp4PrefixLength(std::string_view text, std::uint32_t& length) noexcept 
     return true;
 }
 
-std::string NetworkFormMessage(std::string_view text) {
-    return fmt::format(
-        FMT_COMPILE("Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „{}“."), text);
-}
-
 std::string Ip6AddressMessage(std::string_view address) {
     const std::size_t zone = address.find('%');
     if (zone != std::string_view::npos && zone + 1 < address.size() &&
@@ -78,80 +75,193 @@ struct TNetworkParts {
     std::string_view Address;
     std::string_view Mask;
     bool Dotted = false; ///< Mask is a dotted mask, else a prefix length
-    bool Slash = false;  ///< the text holds a '/'
+    bool Slash = false;  ///< a '/' separates Address from Mask
 };
 
-// The parts of text (trimmed, not empty); false when it has no network's form: more than two
-// parts, a second '/', a part missing beside the '/'.
-bool SplitNetwork(std::string_view text, TNetworkParts& parts) noexcept {
-    const std::size_t slash = text.find('/');
-    parts.Slash = slash != std::string_view::npos;
-    if (parts.Slash) {
-        parts.Address = TrimBlanks(text.substr(0, slash));
-        parts.Mask = TrimBlanks(text.substr(slash + 1));
-        if (parts.Address.empty() || parts.Mask.empty())
-            return false;
-    } else {
-        const std::size_t blank = FindBlank(text);
-        parts.Address = text.substr(0, blank);
-        parts.Mask = TrimBlanks(text.substr(blank));
+// The start of the first blank run of text that separates parts: one that does not follow a
+// '.' (a blank run after a '.' begins the next octet, as the window's integer rule lets an
+// octet begin with spaces). text.size() when there is none.
+std::size_t SeparatingBlank(std::string_view text) noexcept {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!IsBlank(text[i]))
+            continue;
+        if (i == 0 || text[i - 1] != '.')
+            return i;
+        while (i + 1 < text.size() && IsBlank(text[i + 1]))
+            ++i;
     }
-    // Without a '/' the address holds no blank, and neither part a '/'.
-    if ((parts.Slash && (FindBlank(parts.Address) < parts.Address.size() ||
-                         parts.Mask.find('/') != std::string_view::npos)) ||
-        FindBlank(parts.Mask) < parts.Mask.size())
-        return false;
+    return text.size();
+}
+
+// What keeps a text from a network's form.
+enum class TFormFault : std::uint8_t { None, NoAddress, NoMask, SecondSlash, SlashInMask, Extra };
+
+// The parts of text (trimmed, not empty): ADDRESS, then a separator of blanks, or of one '/'
+// with blanks around it, then MASK; and what keeps it from that form.
+TFormFault SplitNetwork(std::string_view text, TNetworkParts& parts) noexcept {
+    const std::size_t slash = std::min(text.find('/'), text.size());
+    std::size_t cut = SeparatingBlank(text.substr(0, slash));
+    parts.Address = text.substr(0, std::min(cut, text.size()));
+    while (cut < text.size() && IsBlank(text[cut]))
+        ++cut;
+    parts.Slash = cut < text.size() && text[cut] == '/';
+    if (parts.Slash) {
+        ++cut;
+        while (cut < text.size() && IsBlank(text[cut]))
+            ++cut;
+    }
+    parts.Mask = text.substr(std::min(cut, text.size()));
     parts.Dotted = parts.Mask.find('.') != std::string_view::npos;
-    return true;
+    if (parts.Address.empty())
+        return TFormFault::NoAddress;
+    if (parts.Slash && parts.Mask.empty())
+        return TFormFault::NoMask;
+    // The first '/' is the separator, or lies in the mask; a second one only after it.
+    if (parts.Slash ? text.find('/', slash + 1) != std::string_view::npos : slash < text.size())
+        return parts.Slash ? TFormFault::SecondSlash : TFormFault::SlashInMask;
+    if (SeparatingBlank(parts.Mask) < parts.Mask.size())
+        return TFormFault::Extra;
+    return TFormFault::None;
 }
 
-[[noreturn]] void RefuseForm(std::string_view text) {
-    if (text.empty())
-        throw Exception("Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne prázdný text.");
-    throw Exception(NetworkFormMessage(text));
+// "Očekávána síť ve tvaru ..., ne „<text>“: <why>."
+[[noreturn]] void RefuseForm(std::string_view text, const TNetworkParts& parts, TFormFault fault) {
+    std::string why;
+    switch (fault) {
+    case TFormFault::NoAddress:
+        why = "před '/' chybí adresa";
+        break;
+    case TFormFault::NoMask:
+        why = "za '/' chybí maska";
+        break;
+    case TFormFault::SecondSlash:
+        why = "druhé '/'; síť má jen jednu masku";
+        break;
+    case TFormFault::SlashInMask:
+        why = "'/' patří mezi adresu a masku";
+        break;
+    case TFormFault::Extra:
+    case TFormFault::None: {
+        const std::size_t extra = SeparatingBlank(parts.Mask);
+        why = fmt::format(FMT_COMPILE("za maskou „{}“ následuje ještě „{}“"),
+                          parts.Mask.substr(0, extra), TrimBlanks(parts.Mask.substr(extra)));
+        break;
+    }
+    }
+    throw Exception(fmt::format(
+        FMT_COMPILE("Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „{}“: {}."), text,
+        why));
 }
 
-// The IPv4 network of parts by the window's rules, without raising; false for anything they
-// refuse.
-bool TryIp4Network(const TNetworkParts& parts, TSubnetValues& network) noexcept {
-    std::uint32_t mask = 0xFFFFFFFFu, length = 32;
+// What is wrong with an IPv4 network's parts, by the window's rules.
+enum class TIp4Fault : std::uint8_t {
+    None,
+    Address,      ///< Dotted says why
+    Mask,         ///< a dotted mask; Dotted says why
+    MaskHoles,    ///< a dotted mask with a one bit after a zero bit
+    LengthNumber, ///< a prefix length that is no integer
+    LengthRange,  ///< a prefix length outside 0..32
+};
+
+struct TIp4Refusal {
+    TIp4Fault Fault = TIp4Fault::None;
+    TDottedRefusal Dotted;
+};
+
+// The IPv4 network of parts by the window's rules, in the order of the text: the address, then
+// the mask. The one place of that order; allocates nothing.
+TIp4Refusal ReadIp4Network(const TNetworkParts& parts, TSubnetValues& network) noexcept {
+    std::uint32_t address = 0, mask = 0xFFFFFFFFu, length = 32;
+    if (const TDottedRefusal refusal = ReadDottedQuad(parts.Address, address))
+        return {TIp4Fault::Address, refusal};
     if (parts.Dotted) {
-        const int ones = TryParseDottedQuad(parts.Mask, mask) ? ContiguousMaskLength(mask) : -1;
+        if (const TDottedRefusal refusal = ReadDottedQuad(parts.Mask, mask))
+            return {TIp4Fault::Mask, refusal};
+        const int ones = ContiguousMaskLength(mask);
         if (ones < 0)
-            return false;
+            return {TIp4Fault::MaskHoles, {}};
         length = static_cast<std::uint32_t>(ones);
     } else if (!parts.Mask.empty()) {
-        if (!ReadIp4PrefixLength(parts.Mask, length))
-            return false;
+        if (!ReadIp4PrefixLength(parts.Mask, length)) {
+            std::int32_t number = 0;
+            return {TryStrToInt(parts.Mask, number) ? TIp4Fault::LengthRange
+                                                    : TIp4Fault::LengthNumber,
+                    {}};
+        }
         mask = MaskOfLength(length);
     }
-    std::uint32_t address = 0;
-    if (!TryParseDottedQuad(parts.Address, address))
-        return false;
     network = {address, mask, length};
-    return true;
+    return {};
 }
 
-// Why TryIp4Network refused parts: the window's message for the first fault in its order,
-// the mask before the address.
-[[noreturn]] void RefuseIp4Network(const TNetworkParts& parts) {
-    try {
-        if (parts.Dotted) {
-            if (ContiguousMaskLength(ParseDottedQuad(parts.Mask)) < 0)
-                RaiseInvalidNetworkMask();
-        } else if (!parts.Mask.empty()) {
-            const std::int32_t number = StrToInt(parts.Mask);
-            if (number < 0 || number > 32) {
-                throw Exception(fmt::format(
-                    FMT_COMPILE("Neplatná délka prefixu IPv4: „{}“. Možný rozsah je 0-32."),
-                    parts.Mask));
-            }
-        }
-        ParseDottedQuad(parts.Address);
-    } catch (const Exception& e) {
-        throw Exception(ErrorBoxText(e.Message()));
+// A decimal number by the window's integer rule, however large: spaces, a sign, digits. Such a
+// text refused as no integer is a number too large, so it is named as out of range.
+bool IsNumberText(std::string_view text) noexcept {
+    while (text.starts_with(' '))
+        text.remove_prefix(1);
+    if (text.starts_with('+') || text.starts_with('-'))
+        text.remove_prefix(1);
+    std::uint64_t ignored = 0;
+    return ParseDecimal(text, ignored);
+}
+
+// Why the dotted text was refused: "2. oktet „300“ je mimo rozsah 0-255".
+std::string DottedFaultText(std::string_view text, const TDottedRefusal& refusal) {
+    const unsigned octet = refusal.Part + 1u;
+    const std::string_view part = refusal.PartOf(text);
+    if (refusal.Fault == TDottedFault::Missing)
+        return fmt::format(FMT_COMPILE("chybí {}. oktet"), octet);
+    if (refusal.Fault == TDottedFault::OutOfRange || IsNumberText(part))
+        return fmt::format(FMT_COMPILE("{}. oktet „{}“ je mimo rozsah 0-255"), octet, part);
+    if (part.empty())
+        return fmt::format(FMT_COMPILE("{}. oktet je prázdný"), octet);
+    return fmt::format(FMT_COMPILE("{}. oktet „{}“ není celé číslo"), octet, part);
+}
+
+// True when address, refused for refusal, holds no try at dotted text ("foo"): no '.', no
+// number.
+bool IsNoDottedText(std::string_view address, const TDottedRefusal& refusal) noexcept {
+    return refusal.Part == 0 && refusal.Fault == TDottedFault::NotInteger &&
+           address.find('.') == std::string_view::npos && !IsNumberText(address);
+}
+
+// "adresa IPv4 „300.1.1.1“: 1. oktet „300“ je mimo rozsah 0-255" in the case form of
+// "adresa" given (adresa, adresu), or that the text is no address at all.
+std::string AddressFaultText(std::string_view noun, std::string_view address,
+                             const TDottedRefusal& refusal) {
+    if (IsNoDottedText(address, refusal)) {
+        return fmt::format(FMT_COMPILE("{} „{}“: není to adresa IPv4 (čtyři čísla s tečkami) "
+                                       "ani IPv6"),
+                           noun, address);
     }
-    throw Exception(NetworkFormMessage(parts.Address)); // not reached: TryIp4Network agrees
+    return fmt::format(FMT_COMPILE("{} IPv4 „{}“: {}"), noun, address,
+                       DottedFaultText(address, refusal));
+}
+
+std::string Ip4RefusalMessage(const TNetworkParts& parts, const TIp4Refusal& refusal) {
+    switch (refusal.Fault) {
+    case TIp4Fault::Address:
+        return fmt::format(FMT_COMPILE("Neplatná {}."),
+                           AddressFaultText("adresa", parts.Address, refusal.Dotted));
+    case TIp4Fault::Mask:
+        return fmt::format(FMT_COMPILE("Neplatná maska „{}“: {}."), parts.Mask,
+                           DottedFaultText(parts.Mask, refusal.Dotted));
+    case TIp4Fault::MaskHoles:
+        return fmt::format(FMT_COMPILE("Neplatná maska „{}“: není souvislá (za nulovým bitem "
+                                       "následuje jedničkový)."),
+                           parts.Mask);
+    case TIp4Fault::LengthNumber:
+        if (IsNumberText(parts.Mask))
+            break; // a number too large for an integer: out of range
+        return fmt::format(FMT_COMPILE("Neplatná délka prefixu IPv4: „{}“ není celé číslo. "
+                                       "Možný rozsah je 0-32."),
+                           parts.Mask);
+    case TIp4Fault::LengthRange:
+    case TIp4Fault::None:
+        break;
+    }
+    return fmt::format(FMT_COMPILE("Neplatná délka prefixu IPv4: „{}“. Možný rozsah je 0-32."),
+                       parts.Mask);
 }
 
 // The IPv6 network of parts; raises Exception with its message.
@@ -204,16 +314,26 @@ void ReadRange(std::string_view text, std::size_t dash, TAddressEntry& entry) {
         RefuseRange(text, "nemá poslední adresu.");
     if (IsIp6Text(first) != IsIp6Text(last))
         RefuseRange(text, "spojuje adresy IPv4 a IPv6.");
-    try {
-        if (IsIp6Text(first)) {
-            entry.Kind = TEntryKind::Ip6Range;
-            entry.Range6 = {Ip6AddressOf(first), Ip6AddressOf(last)};
-        } else {
-            entry.Kind = TEntryKind::Ip4Range;
-            entry.Range4 = {ParseDottedQuad(first), ParseDottedQuad(last)};
+    if (IsIp6Text(first)) {
+        entry.Kind = TEntryKind::Ip6Range;
+        for (const std::string_view address : {first, last}) {
+            if (ReadIp6Address(address))
+                continue;
+            // A zone has its own reason; any other fault is named by the address alone.
+            RefuseRange(text,
+                        address.find('%') != std::string_view::npos
+                            ? "má neplatnou adresu: " + Ip6AddressMessage(address)
+                            : fmt::format(FMT_COMPILE("má neplatnou adresu IPv6 „{}“."), address));
         }
-    } catch (const Exception& e) {
-        RefuseRange(text, "má neplatnou adresu: " + ErrorBoxText(e.Message()));
+        entry.Range6 = {*ReadIp6Address(first), *ReadIp6Address(last)};
+    } else {
+        entry.Kind = TEntryKind::Ip4Range;
+        for (const auto& [address, value] :
+             {std::pair{first, &entry.Range4.First}, std::pair{last, &entry.Range4.Last}}) {
+            if (const TDottedRefusal refusal = ReadDottedQuad(address, *value))
+                RefuseRange(text, fmt::format(FMT_COMPILE("má neplatnou {}."),
+                                              AddressFaultText("adresu", address, refusal)));
+        }
     }
     const bool reversed = entry.Kind == TEntryKind::Ip6Range
                               ? entry.Range6.Last < entry.Range6.First
@@ -226,12 +346,19 @@ void ReadRange(std::string_view text, std::size_t dash, TAddressEntry& entry) {
 
 void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEntry& entry) {
     text = TrimText(text);
+    if (text.empty())
+        throw Exception("Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne prázdný text.");
     TNetworkParts parts;
-    const bool form = !text.empty() && SplitNetwork(text, parts);
+    const TFormFault formFault = SplitNetwork(text, parts);
+    const bool form = formFault == TFormFault::None;
     // No IPv4 address holds a ':': the IPv4 network, the usual text, is tried first.
-    if (form && TryIp4Network(parts, entry.Ip4)) {
-        entry.Kind = TEntryKind::Ip4Network;
-        return;
+    TIp4Refusal ip4;
+    if (form) {
+        ip4 = ReadIp4Network(parts, entry.Ip4);
+        if (ip4.Fault == TIp4Fault::None) {
+            entry.Kind = TEntryKind::Ip4Network;
+            return;
+        }
     }
     const bool ip6 = form && IsIp6Text(parts.Address);
     const std::size_t dash = RangeDash(text);
@@ -251,19 +378,44 @@ void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEnt
         return;
     }
     if (!form)
-        RefuseForm(text);
-    if (ip6)
-        entry.Ip6 = Ip6Network(parts);
-    RefuseIp4Network(parts);
+        RefuseForm(text, parts, formFault);
+    throw Exception(Ip4RefusalMessage(parts, ip4));
 }
 
-void ReadAddressText(std::string_view address, std::string_view mask, const TTextPlace& place,
-                     TAddressEntry& entry) {
-    std::string text;
-    text.reserve(address.size() + 1 + mask.size());
-    text.append(TrimText(address)).append(" ").append(TrimText(mask));
-    // Each operand holds its part: an empty one leaves no network.
-    if (TrimText(address).empty() || TrimText(mask).empty())
-        RefuseForm(text);
-    ReadAddressText(text, place, entry);
+void ReadAddressText(std::string_view address, std::string_view mask, TAddressEntry& entry) {
+    // Each operand is its part as given, never joined with the other and read again: only the
+    // blanks around it go, and a '/' before MASK ("10.0.0.0 /8"). No range is read here.
+    TNetworkParts parts;
+    parts.Address = TrimText(address);
+    parts.Mask = TrimText(mask);
+    if (parts.Mask.starts_with('/')) {
+        parts.Slash = true;
+        parts.Mask = TrimBlanks(parts.Mask.substr(1));
+    }
+    parts.Dotted = parts.Mask.find('.') != std::string_view::npos;
+    if (parts.Address.empty())
+        throw Exception("ADRESA je prázdná: očekávána adresa a za ní MASKA.");
+    if (parts.Mask.empty()) {
+        throw Exception(
+            fmt::format(FMT_COMPILE("MASKA za adresou „{}“ je prázdná: očekávána maska s tečkami "
+                                    "nebo délka prefixu."),
+                        parts.Address));
+    }
+    if (parts.Address.find('/') != std::string_view::npos) {
+        throw Exception(fmt::format(FMT_COMPILE("ADRESA „{}“ už masku má, MASKA „{}“ je navíc."),
+                                    parts.Address, TrimText(mask)));
+    }
+    if (parts.Mask.find('/') != std::string_view::npos) {
+        throw Exception(fmt::format(FMT_COMPILE("MASKA „{}“ má druhé '/'; síť má jen jednu masku."),
+                                    TrimText(mask)));
+    }
+    if (IsIp6Text(parts.Address)) {
+        entry.Kind = TEntryKind::Ip6Network;
+        entry.Ip6 = Ip6Network(parts);
+        return;
+    }
+    const TIp4Refusal ip4 = ReadIp4Network(parts, entry.Ip4);
+    if (ip4.Fault != TIp4Fault::None)
+        throw Exception(Ip4RefusalMessage(parts, ip4));
+    entry.Kind = TEntryKind::Ip4Network;
 }

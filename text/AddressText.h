@@ -1,7 +1,8 @@
 // Address text, as the command line and the planner read it: the blanks that separate
 // its parts, NETWORK as one operand or two, prefix lengths, IPv6 networks and ranges
-// FIRST-LAST, with their messages in Czech (the user's text between „ and “). A refused text
-// raises Exception with its message, or returns false with it where a caller must not throw.
+// FIRST-LAST, with their messages in Czech (the user's text between „ and “). The core reads
+// IPv4 text by the window's rules and says what it refused and where (ReadDottedQuad); the
+// messages here word that. A refused text raises Exception with its message.
 //
 // A network whose address holds a ':' is IPv6: ADDRESS/N with N a decimal prefix length 0..128.
 // Its address is read by ReadIp6Address; a zone ("fe80::1%eth0") is refused, since a network
@@ -70,7 +71,8 @@ constexpr bool IsIp6Text(std::string_view address) noexcept {
 /// only as this table says, each for its reason:
 ///
 ///   place        ranges  blank and comment lines   a refusal
-///   Operands     yes     (no lines)                ends the command
+///   Operands     yes     (no lines)                ends the command (one operand; two are
+///                                                  ADDRESS and MASK, never a range)
 ///   Network      no      (no lines)                ends the command: NETWORK of --split and
 ///                                                  --plan is one network to divide
 ///   StreamLine   yes     skipped                   is the line's row; the stream goes on, as
@@ -102,18 +104,20 @@ struct TAddressEntry {
 /// The one reader of address text, in every place (the blanks around it and a final CR
 /// ignored):
 ///   ADDRESS/MASK or ADDRESS MASK, blanks allowed around the '/': a MASK with a '.' is a
-///     dotted mask, any other a prefix length;
+///     dotted mask, any other a prefix length. A blank run right after a '.' belongs to the
+///     octet that follows (the window's integer rule lets an octet begin with spaces: "10.
+///     0.0.1" is 10.0.0.1); any other blank run separates ADDRESS from MASK;
 ///   ADDRESS alone: its /32 (IPv6: /128);
 ///   FIRST-LAST, blanks allowed around the '-', only where the text is no network: a '-'
 ///     right after a '.' (a "-0" octet) or at the start never separates a range.
-/// IPv4 by the window's rules: addresses and dotted masks as ParseDottedQuad reads them, a
-/// prefix length as StrToInt reads it ("$18" is 24), 0..32; the window's messages for what
-/// its rules refuse, the mask checked before the address. IPv6 (an ADDRESS with a ':'):
+/// IPv4 by the window's rules: addresses and dotted masks as ReadDottedQuad reads them, a
+/// prefix length as StrToInt reads it ("$18" is 24), 0..32. IPv6 (an ADDRESS with a ':'):
 /// RFC 4291 text, the prefix length in decimal digits 0..128. Where no range is read, a
-/// range's text is refused as such. Raises Exception with a message that quotes what was
-/// read, never an empty text.
+/// range's text is refused as such. Raises Exception with a message in Czech that names the
+/// part at fault (the address, the mask, the prefix length, the octet) and quotes its text.
 void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEntry& entry);
 
-/// The same for ADDRESS and MASK given as two operands: read as "ADDRESS MASK".
-void ReadAddressText(std::string_view address, std::string_view mask, const TTextPlace& place,
-                     TAddressEntry& entry);
+/// The same for ADDRESS and MASK given as two operands, each read as given, never joined and
+/// read again (so never a range); MASK may begin with a '/' ("/24"). An empty operand is
+/// refused.
+void ReadAddressText(std::string_view address, std::string_view mask, TAddressEntry& entry);

@@ -10,6 +10,7 @@
 
 #include "AddressText.h"
 #include "SysUtils.h"
+#include "SystemError.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ bool IsCommentLine(std::string_view line) noexcept {
     const std::string_view text = TrimBlanks(line);
     return !text.empty() && (text.front() == '#' || text.front() == ';');
 }
-
-} // namespace
-
-namespace {
 
 // Where line's comment begins: its first '#', or a ';' before it; line.size() without one.
 // Two searches by the C library cost a stream line less than one loop over both bytes.
@@ -80,7 +77,7 @@ bool TLineReader::Fill() {
             continue;
         if (n < 0) {
             throw Exception(fmt::format(FMT_COMPILE("{}: {} nelze číst: {}."), FName, FWhat,
-                                        std::strerror(errno)));
+                                        SystemErrorText(errno)));
         }
         if (n == 0) {
             FEndOfInput = true;

@@ -7,6 +7,7 @@
 _sitomer_cli_options=(
     --json:
     --fields:keys
+    -q:
     --check:
     --split:value
     --plan:value
@@ -17,12 +18,29 @@ _sitomer_cli_options=(
     --exclude:file
     --intersect:file
     --grep:file
+    -v:
     --invert:
+    -c:
     --count:
     --no-filename:
+    -H:
     --with-filename:
     --ranges:
     --addresses:
+    --reserve:value
+    --nat64:
+    --nat64-prefix:value
+    --6to4:
+    --mapped:
+    --teredo:
+    --eui64:
+    --ula:
+    --ula-time:value
+    --ula-id:value
+    --random:value
+    --length:value
+    --distinct:
+    --private:
     --format:formats
     --name:value
     --table:value
@@ -34,6 +52,7 @@ _sitomer_cli_options=(
     --label:
     -h:
     --help:
+    -V:
     --version:
 )
 
@@ -42,10 +61,11 @@ _sitomer_cli_formats=(nft ipset ios ios-acl junos routeros)
 
 # Every key of the JSON objects the program writes, for --fields.
 _sitomer_cli_keys=(
-    version input error request requested_hosts requested_prefix free change
+    version input error request name requested_hosts requested_prefix free change
     address address_binary address_full mask mask_binary wildcard prefix
     network network_binary broadcast broadcast_binary first first_binary
     last last_binary last_address hosts networks addresses kind class hex reverse_dns ipv4
+    embedding mac subnets_64 subnets_48 ipv6 nat64_prefix teredo_server teredo_port teredo_flags interface_id global_id ntp_time identifier identifier_source
 )
 
 _sitomer_cli() {

@@ -56,6 +56,17 @@ const TFieldCase FieldCases[] = {
      "0000:0000:0000:0000:0000:ffff:255.255.255.255",
      {"0000:0000:0000:0000:0000:ffff:255.255.255.255"}},
     {"nine_groups", "1:2:3:4:5:6:7:8:9", {}},
+    // Every part of a run that is no IPv6 text, each once.
+    {"colon_joined_ipv4",
+     "192.0.2.1:192.0.2.2:80:192.0.2.1",
+     {"192.0.2.1", "192.0.2.2", "192.0.2.1"}},
+    {"colon_joined_mixed", "a:1.2.3.4::5.6.7.8:x 10.0.0.1:", {"1.2.3.4", "5.6.7.8", "10.0.0.1"}},
+    // A cut within a digit run longer than the scanner keeps leaves the run one part: its
+    // tail is no address of its own.
+    {"long_digit_run",
+     "11111111111111111111111111111111111111111111111111111111111111111111"
+     "1.2.3.4 5.6.7.8",
+     {"5.6.7.8"}},
 };
 
 void PrintTo(const TFieldCase& c, std::ostream* os) {
@@ -69,9 +80,12 @@ TEST_P(AddressFields, AreThoseOfTheRuleAndTheReference) {
     const std::vector<TReferenceField> whole = ScannedFields(c.Line);
     EXPECT_EQ(Texts(c.Line, whole), c.Fields);
     EXPECT_EQ(whole, ReferenceAddressFields(c.Line));
-    // Cut at every place: the same fields.
-    for (std::size_t cut = 0; cut <= c.Line.size(); ++cut)
+    // Cut at every place, and stopped at each field: the same fields.
+    EXPECT_EQ(ScannedFields(c.Line, {}, true), whole);
+    for (std::size_t cut = 0; cut <= c.Line.size(); ++cut) {
         EXPECT_EQ(ScannedFields(c.Line, {cut}), whole) << "cut at " << cut;
+        EXPECT_EQ(ScannedFields(c.Line, {cut}, true), whole) << "stopping, cut at " << cut;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, AddressFields, testing::ValuesIn(FieldCases),
@@ -95,6 +109,7 @@ TEST(AddressFieldsLongRuns, AreFoundInPiecesAsWhole) {
             for (std::size_t at = step; at < text.size(); at += step)
                 cuts.push_back(at);
             EXPECT_EQ(ScannedFields(text, cuts), whole) << "pieces of " << step;
+            EXPECT_EQ(ScannedFields(text, cuts, true), whole) << "stopping, pieces of " << step;
         }
     }
 }

@@ -68,13 +68,16 @@ TEST(ReadListLine, RefusesWithTheReasonAndTheText) {
         const char* line;
         const char* message;
     } cases[] = {
-        {"10.0.0.300/8", "The string 10.0.0.300 does not translate into a valid IP."},
+        {"10.0.0.300/8", "Neplatná adresa IPv4 „10.0.0.300“: 4. oktet „300“ je mimo rozsah 0-255."},
         {"10.0.0.0/33", "Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32."},
-        {"10.0.0.0/x", "'x' is not a valid integer value."},
+        {"10.0.0.0/x", "Neplatná délka prefixu IPv4: „x“ není celé číslo. Možný rozsah je 0-32."},
         {"10.0.0.0/-1", "Neplatná délka prefixu IPv4: „-1“. Možný rozsah je 0-32."},
-        {"10.0.0.0/", "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „10.0.0.0/“."},
-        {"10.0.0.0 255.0.255.0", "Invalid network mask."},
-        {"10.0.0.0 255.0.0", "The string 255.0.0 does not translate into a valid IP."},
+        {"10.0.0.0/", "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „10.0.0.0/“: za "
+                      "'/' chybí maska."},
+        {"foo bar", "Neplatná adresa „foo“: není to adresa IPv4 (čtyři čísla s tečkami) ani IPv6."},
+        {"10.0.0.0 255.0.255.0",
+         "Neplatná maska „255.0.255.0“: není souvislá (za nulovým bitem následuje jedničkový)."},
+        {"10.0.0.0 255.0.0", "Neplatná maska „255.0.0“: chybí 4. oktet."},
         // IPv6 networks by the command line's rules and messages.
         {"2001:db8::/129", "Neplatná délka prefixu IPv6: „129“. Možný rozsah je 0-128."},
         {"2001:db8:: 255.255.0.0",
@@ -88,10 +91,11 @@ TEST(ReadListLine, RefusesWithTheReasonAndTheText) {
         {"::2-::1", "Rozsah PRVNÍ-POSLEDNÍ „::2-::1“ končí před svým začátkem."},
         {"10.0.0.1-::1", "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-::1“ spojuje adresy IPv4 a IPv6."},
         {"10.0.0.1-", "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-“ nemá poslední adresu."},
-        {"10.0.0.1-x", "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-x“ má neplatnou adresu: The string x does "
-                       "not translate into a valid IP."},
+        {"10.0.0.1-x", "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-x“ má neplatnou adresu „x“: není to adresa "
+                       "IPv4 (čtyři čísla s tečkami) ani IPv6."},
         {"10.0.0.1 10.0.0.2 10.0.0.3",
-         "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „10.0.0.1 10.0.0.2 10.0.0.3“."},
+         "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne „10.0.0.1 10.0.0.2 10.0.0.3“: "
+         "za maskou „10.0.0.2“ následuje ještě „10.0.0.3“."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -141,8 +145,9 @@ TEST(ReadList, ReadsEveryLineAndNamesTheFirstRefused) {
         many += "10.0.0." + std::to_string(i % 256) + "/32\n";
     many += "10.0.0.256\n";
     TAddressLists counted;
-    EXPECT_EQ(ReadThroughPipe(many, counted).message,
-              "list.txt:20001: The string 10.0.0.256 does not translate into a valid IP.");
+    EXPECT_EQ(
+        ReadThroughPipe(many, counted).message,
+        "list.txt:20001: Neplatná adresa IPv4 „10.0.0.256“: 4. oktet „256“ je mimo rozsah 0-255.");
     EXPECT_EQ(counted.Ipv4.size(), 20000u);
 }
 
@@ -167,10 +172,10 @@ TEST(ReadList, HoldsEveryLineToOneBoundAtItsEdges) {
         {"huge, without a line break", std::string(10'000'000, '\x1b'),
          "list.txt:1: Řádek je delší než 1024 bajtů."},
         {"a long comment line", "  # " + std::string(100'000, 'x') + "\n10.0.0.300\n",
-         "list.txt:2: The string 10.0.0.300 does not translate into a valid IP."},
+         "list.txt:2: Neplatná adresa IPv4 „10.0.0.300“: 4. oktet „300“ je mimo rozsah 0-255."},
         {"a comment line over the bound, whole in the buffer",
          ";" + std::string(1500, 'x') + "\n10.0.0.300\n",
-         "list.txt:2: The string 10.0.0.300 does not translate into a valid IP."},
+         "list.txt:2: Neplatná adresa IPv4 „10.0.0.300“: 4. oktet „300“ je mimo rozsah 0-255."},
         {"a long comment line, last", "10.0.0.2\n;" + std::string(5'000, 'x'), ""},
     };
     for (const auto& c : cases) {

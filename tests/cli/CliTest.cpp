@@ -142,6 +142,9 @@ constexpr std::string_view Usage =
     "         sitomer-cli [VOLBY] --overlaps [SOUBOR...]\n"
     "         sitomer-cli [VOLBY] -\n"
     "         sitomer-cli [VOLBY] --grep SEZNAM [SOUBOR...]\n"
+    "         sitomer-cli [VOLBY] --nat64|--6to4|--mapped|--teredo|--eui64 ADRESA...\n"
+    "         sitomer-cli [VOLBY] --ula [--ula-time SEKUNDY] [--ula-id ID]\n"
+    "         sitomer-cli [VOLBY] --random N [--length /N] [--distinct] SÍŤ|--private\n"
     "VOLBY: --json, --fields KLÍČ,..., --check, --count, --ranges, --addresses\n";
 
 struct TOutputCase {
@@ -251,87 +254,120 @@ TEST(SitomerCli, JsonPrintsOneObjectWithNumbersForPrefixAndHosts) {
     ExpectRuns(cases, 0, false);
 }
 
-TEST(SitomerCli, RefusedInputPrintsTheWindowsMessageAndExits1) {
+TEST(SitomerCli, RefusedInputNamesThePartAtFaultAndExits1) {
     const auto range = [](const char* length) {
         return "Neplatná délka prefixu IPv4: „" + std::string(length) +
                "“. Možný rozsah je 0-32.\n";
     };
     const std::string form = "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne ";
+    const std::string empty = "MASKA za adresou ";
+    const std::string holes =
+        "Neplatná maska „255.0.255.0“: není souvislá (za nulovým bitem následuje jedničkový).\n";
+    const auto noAddress = [](const std::string& text) {
+        return "Neplatná adresa „" + text +
+               "“: není to adresa IPv4 (čtyři čísla s tečkami) ani IPv6.\n";
+    };
     const TOutputCase cases[] = {
         {{"10.0.0.0", "/33"}, range("33")},
         {{"10.0.0.0", "/-5"}, range("-5")},
-        // The integer message gains the error box's full stop.
-        {{"10.0.0.0", "/abc"}, "'abc' is not a valid integer value.\n"},
-        {{"10.0.0.0", "/24x"}, "'24x' is not a valid integer value.\n"},
-        // Never an empty quotation: the text read is named.
-        {{"10.0.0.0", "/"}, form + "„10.0.0.0 /“.\n"},
-        {{"", "255.255.255.0"}, form + "„ 255.255.255.0“.\n"},
+        {{"10.0.0.0", "/abc"},
+         "Neplatná délka prefixu IPv4: „abc“ není celé číslo. Možný rozsah "
+         "je 0-32.\n"},
+        {{"10.0.0.0", "/24x"},
+         "Neplatná délka prefixu IPv4: „24x“ není celé číslo. Možný rozsah "
+         "je 0-32.\n"},
+        // An empty operand is refused, never taken for a lone address (a script's unset
+        // variable): the operand at fault is named.
+        {{"10.0.0.0", "/"},
+         empty + "„10.0.0.0“ je prázdná: očekávána maska s tečkami nebo délka "
+                 "prefixu.\n"},
+        {{"10.0.0.1", ""},
+         empty + "„10.0.0.1“ je prázdná: očekávána maska s tečkami nebo délka "
+                 "prefixu.\n"},
+        {{"", "255.255.255.0"}, "ADRESA je prázdná: očekávána adresa a za ní MASKA.\n"},
         {{""}, form + "prázdný text.\n"},
-        {{"abc", "/24"}, "The string abc does not translate into a valid IP.\n"},
-        {{"256.0.0.0", "/8"}, "The string 256.0.0.0 does not translate into a valid IP.\n"},
-        {{"10.0.0.0/8", "10.0.0.1"}, form + "„10.0.0.0/8 10.0.0.1“.\n"},
-        {{"10.0.0.0", "255.0.255.0"}, "Invalid network mask.\n"},
-        // Invalid mask wins over an invalid address: the mask is read first.
-        {{"abc", "255.0.255.0"}, "Invalid network mask.\n"},
+        {{"abc", "/24"}, noAddress("abc")},
+        {{"256.0.0.0", "/8"},
+         "Neplatná adresa IPv4 „256.0.0.0“: 1. oktet „256“ je mimo rozsah "
+         "0-255.\n"},
+        {{"10.0.0.0/8", "10.0.0.1"},
+         "ADRESA „10.0.0.0/8“ už masku má, MASKA „10.0.0.1“ je navíc.\n"},
+        {{"10.0.0.0", "255.0.255.0"}, holes},
+        // The address is named first, in the order of the text.
+        {{"abc", "255.0.255.0"}, noAddress("abc")},
         // After "--" an address may begin with '-'.
-        {{"--", "-1.0.0.0", "/8"}, "The string -1.0.0.0 does not translate into a valid IP.\n"},
+        {{"--", "-1.0.0.0", "/8"},
+         "Neplatná adresa IPv4 „-1.0.0.0“: 1. oktet „-1“ je mimo rozsah "
+         "0-255.\n"},
+        // Two operands are an address and a mask, never joined into a range.
+        {{"--", "39.242.87.191", "-216.255.255.254"},
+         "Neplatná maska „-216.255.255.254“: 1. oktet „-216“ je mimo rozsah 0-255.\n"},
         // The user's text is printed as data, never as a format.
-        {{"%s%n%x", "/8"}, "The string %s%n%x does not translate into a valid IP.\n"},
+        {{"%s%n%x", "/8"}, noAddress("%s%n%x")},
         // ... and never as terminal commands: no retitled window, no red screen.
-        {{"\x1b]0;TITLE\a\x1b[41m", "/8"},
-         "The string \\x1b]0;TITLE\\x07\\x1b[41m does not translate into a valid IP.\n"},
+        {{"\x1b]0;TITLE\a\x1b[41m", "/8"}, noAddress("\\x1b]0;TITLE\\x07\\x1b[41m")},
         {{"10.0.0.\xe2\x80\xae", "/8"},
-         "The string 10.0.0.\\u202e does not translate into a valid IP.\n"},
+         "Neplatná adresa IPv4 „10.0.0.\\u202e“: 4. oktet „\\u202e“ není celé číslo.\n"},
         {{"10.0.0.0/33"}, range("33")},
-        {{"abc/24"}, "The string abc does not translate into a valid IP.\n"},
-        {{"10.0.0.0/255.0.255.0"}, "Invalid network mask.\n"},
+        {{"abc/24"}, noAddress("abc")},
+        {{"10.0.0.0/255.0.255.0"}, holes},
+        // A second '/' is named as such, never read as a prefix length.
+        {{"10.0.0.0/24/8"}, form + "„10.0.0.0/24/8“: druhé '/'; síť má jen jednu masku.\n"},
     };
     ExpectRuns(cases, 1, true);
 }
 
-TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
-    const std::string usage = std::string(Usage) + "Nápověda: sitomer-cli --help\n";
+TEST(SitomerCli, UsageErrorsPrintOneLineAndExit2) {
+    const std::string usage = " (nápověda: sitomer-cli --help)\n";
     const std::string operands =
-        "sitomer-cli: očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA\n" + usage;
+        "sitomer-cli: očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA" + usage;
     const std::string operations =
         "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, --grep, "
-        "--diff a --overlaps\n" +
+        "--diff, --overlaps, --lookup, --ptr, --nat64, --6to4, --mapped, --teredo, --eui64, "
+        "--ula a --random" +
         usage;
     const std::string count = "sitomer-cli: volba --count počítá řádky --grep, nebo výsledek "
-                              "--merge, --exclude, --intersect, --diff, rozsahu nebo sítě\n" +
+                              "--merge, --exclude, --intersect, --diff, rozsahu nebo sítě" +
                               usage;
     const std::string shapeOf = "sitomer-cli: volby --ranges a --addresses mění jen výsledek "
-                                "--merge, --exclude, --intersect a --diff\n" +
+                                "--merge, --exclude, --intersect a --diff" +
                                 usage;
     const std::string shapeWith = "sitomer-cli: volby --ranges a --addresses nelze spojit spolu "
-                                  "ani s --json, --fields a --count\n" +
+                                  "ani s --json, --fields a --count" +
                                   usage;
-    const std::string input = "sitomer-cli: standardní vstup lze jako seznam číst jen jednou\n";
+    const std::string input = "sitomer-cli: standardní vstup lze jako seznam číst jen jednou";
     const TOutputCase cases[] = {
         {{}, operands},
         {{"10.0.0.0", "/8", "extra"}, operands},
         {{"--split", "26"}, operands},
-        {{"--split"}, "sitomer-cli: volba --split potřebuje hodnotu\n" + usage},
-        {{"10.0.0.0/8", "--plan"}, "sitomer-cli: volba --plan potřebuje hodnotu\n" + usage},
-        {{"--exclude"}, "sitomer-cli: volba --exclude potřebuje hodnotu\n" + usage},
+        {{"--split"}, "sitomer-cli: volba --split potřebuje hodnotu" + usage},
+        {{"10.0.0.0/8", "--plan"}, "sitomer-cli: volba --plan potřebuje hodnotu" + usage},
+        {{"--exclude"}, "sitomer-cli: volba --exclude potřebuje hodnotu" + usage},
         {{"--split", "26", "--plan", "1", "10.0.0.0/8"}, operations},
         {{"--plan", "1", "--plan-file", "p.txt", "10.0.0.0/8"}, operations},
         {{"--plan-file=", "10.0.0.0/8"},
-         "sitomer-cli: volba --plan-file potřebuje jméno souboru\n" + usage},
+         "sitomer-cli: volba --plan-file potřebuje jméno souboru" + usage},
         {{"--merge", "--split", "26", "a.txt"}, operations},
         {{"--exclude", "b.txt", "--split", "26", "a.txt"}, operations},
         {{"--merge", "-", "--exclude", "-"}, input + usage},
         {{"--intersect", "-"}, input + usage}, // without a list, the union reads standard input
         {{"--diff", "a.txt", "--overlaps", "b.txt"}, operations},
         {{"--diff", "a.txt", "--exclude", "b.txt"}, operations},
+        {{"--lookup", "a.txt", "--ptr", "h-{ip}", "10.0.0.0/24"}, operations},
+        {{"--lookup", "a.txt", "--merge", "b.txt"}, operations},
+        {{"--ptr", "h-{ip}", "--nat64", "192.0.2.1"}, operations},
+        {{"--format", "ios", "--name", "x", "--random", "1", "10.0.0.0/8"},
+         "sitomer-cli: volba --format píše výsledek --merge, --exclude, --intersect, --diff, "
+         "--split, --plan, rozsahu nebo sítě" +
+             usage},
         {{"--diff", "a.txt"},
-         "sitomer-cli: volba --diff potřebuje dva seznamy: STARÝ a NOVÝ\n" + usage},
+         "sitomer-cli: volba --diff potřebuje dva seznamy: STARÝ a NOVÝ" + usage},
         {{"--diff", "-", "-"}, input + usage},
         {{"--overlaps", "a.txt", "-", "-"}, input + usage},
         {{"--plan", "1", "10.0.0.0/8", "--exclude", "-", "--exclude", "-"},
-         "sitomer-cli: standardní vstup lze číst jen jednou\n" + usage},
+         "sitomer-cli: standardní vstup lze číst jen jednou" + usage},
         {{"--plan", "1", "10.0.0.0/8", "--intersect", "a.txt"},
-         "sitomer-cli: volbu --intersect nelze spojit s --plan\n" + usage},
+         "sitomer-cli: volbu --intersect nelze spojit s --plan" + usage},
         {{"--count", "--split", "26", "10.0.0.0/24"}, count},
         {{"--count", "--overlaps", "a.txt"}, count},
         {{"--ranges", "10.0.0.1-10.0.0.9"}, shapeOf},
@@ -340,22 +376,55 @@ TEST(SitomerCli, UsageErrorsPrintAShortUsageAndExit2) {
         {{"--ranges", "--json", "--merge", "a.txt"}, shapeWith},
         {{"--addresses", "--count", "--diff", "a.txt", "b.txt"}, shapeWith},
         {{"--fields", "network", "--overlaps", "a.txt"},
-         "sitomer-cli: volbu --fields nelze spojit s --overlaps\n" + usage},
+         "sitomer-cli: volbu --fields nelze spojit s --overlaps" + usage},
         {{"--split", "26", "-"},
-         "sitomer-cli: '-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan\n" + usage},
-        {{"--splitx", "26", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „--splitx“\n" + usage},
+         "sitomer-cli: '-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan" + usage},
+        {{"--diff", "a.txt", "b.txt", "c.txt"},
+         "sitomer-cli: volba --diff potřebuje dva seznamy: STARÝ a NOVÝ" + usage},
+        // Requests separated by blanks are taken for operands.
+        {{"--plan", "50", "20", "10", "10.0.0.0/8"},
+         "sitomer-cli: požadavky volby --plan se oddělují čárkami, ne mezerami: --plan "
+         "50,20,10 10.0.0.0/8" +
+             usage},
+        {{"--plan", "50", "/26", "10.0.0.0/8"},
+         "sitomer-cli: požadavky volby --plan se oddělují čárkami, ne mezerami: --plan "
+         "50,/26 10.0.0.0/8" +
+             usage},
+        {{"--plan", "kancelar:50", "sklad:20", "10.0.0.0/8"},
+         "sitomer-cli: požadavky volby --plan se oddělují čárkami, ne mezerami: --plan "
+         "kancelar:50,sklad:20 10.0.0.0/8" +
+             usage},
+        // A mistyped name is told the nearest one; a name far from every other is not.
+        {{"--splitx", "26", "10.0.0.0/8"},
+         "sitomer-cli: neznámá volba „--splitx“; myslíte --split?" + usage},
+        {{"--mrege", "a.txt"}, "sitomer-cli: neznámá volba „--mrege“; myslíte --merge?" + usage},
+        {{"--plan-fil=p.txt", "10.0.0.0/8"},
+         "sitomer-cli: neznámá volba „--plan-fil“; myslíte --plan-file?" + usage},
+        {{"-json", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „-json“; myslíte --json?" + usage},
+        {{"--lokup", "a.txt"}, "sitomer-cli: neznámá volba „--lokup“; myslíte --lookup?" + usage},
+        {{"--reverse-zone", "10.0.0.0/8"},
+         "sitomer-cli: neznámá volba „--reverse-zone“; myslíte --reverse-zones?" + usage},
+        {{"--deny=yes", "10.0.0.0/8"}, "sitomer-cli: volba --deny nebere hodnotu" + usage},
+        {{"--ptr"}, "sitomer-cli: volba --ptr potřebuje hodnotu" + usage},
+        {{"--verbose", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „--verbose“" + usage},
+        {{"-cx", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „-x“ v „-cx“" + usage},
+        {{"--json=yes", "10.0.0.0/8"}, "sitomer-cli: volba --json nebere hodnotu" + usage},
         {{"--fields", "network,mask,nework", "10.0.0.0/8"},
-         "sitomer-cli: neznámé pole „nework“ ve volbě --fields\n" + usage},
+         "sitomer-cli: neznámé pole „nework“ ve volbě --fields; myslíte network?" + usage},
         {{"--fields=network,", "10.0.0.0/8"},
-         "sitomer-cli: prázdné jméno pole ve volbě --fields „network,“\n" + usage},
+         "sitomer-cli: prázdné jméno pole ve volbě --fields „network,“" + usage},
         // An unknown option is echoed with its control characters escaped.
-        {{"--\x1b]0;TITLE\a"}, "sitomer-cli: neznámá volba „--\\x1b]0;TITLE\\x07“\n" + usage},
+        {{"--\x1b]0;TITLE\a"}, "sitomer-cli: neznámá volba „--\\x1b]0;TITLE\\x07“" + usage},
         {{"--json"}, operands},
-        {{"10.0.0.0", "/8", "--jsn"}, "sitomer-cli: neznámá volba „--jsn“\n" + usage},
+        {{"10.0.0.0", "/8", "--jsn"},
+         "sitomer-cli: neznámá volba „--jsn“; myslíte --json?" + usage},
         // Without "--" a leading '-' makes an option.
-        {{"-1.0.0.0", "/8"}, "sitomer-cli: neznámá volba „-1.0.0.0“\n" + usage},
+        {{"-1.0.0.0", "/8"},
+         "sitomer-cli: neznámá volba „-1.0.0.0“; operand, který začíná „-“, zadejte až za --" +
+             usage},
         // Usage errors are printed under --check too: they are faults of the script.
-        {{"--check", "--jsn", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „--jsn“\n" + usage},
+        {{"-q", "--jsn", "10.0.0.0/8"},
+         "sitomer-cli: neznámá volba „--jsn“; myslíte --json?" + usage},
     };
     ExpectRuns(cases, 2, true);
 }
@@ -488,22 +557,23 @@ TEST(SitomerCli, PlanPlacesLargestFirstAndListsTheFreeRest) {
     const TRun run = RunCli({"--plan", "20,100,1,50", "192.168.1.0/24"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(run.Out, "Požadavek  Hostitelů   Síť                Broadcast       První IP        "
-                       "Poslední IP     Počet IP\n"
-                       "2          100         192.168.1.0/25     192.168.1.127   192.168.1.1     "
-                       "192.168.1.126   126\n"
-                       "4          50          192.168.1.128/26   192.168.1.191   192.168.1.129   "
-                       "192.168.1.190   62\n"
-                       "1          20          192.168.1.192/27   192.168.1.223   192.168.1.193   "
-                       "192.168.1.222   30\n"
-                       "3          1           192.168.1.224/30   192.168.1.227   192.168.1.225   "
-                       "192.168.1.226   2\n"
-                       "volné                  192.168.1.228/30   192.168.1.231   192.168.1.229   "
-                       "192.168.1.230   2\n"
-                       "volné                  192.168.1.232/29   192.168.1.239   192.168.1.233   "
-                       "192.168.1.238   6\n"
-                       "volné                  192.168.1.240/28   192.168.1.255   192.168.1.241   "
-                       "192.168.1.254   14\n");
+    EXPECT_EQ(run.Out,
+              "Požadavek  Počet hostitelů  Síť                Broadcast       První IP        "
+              "Poslední IP     Počet IP\n"
+              "2          100              192.168.1.0/25     192.168.1.127   192.168.1.1     "
+              "192.168.1.126   126\n"
+              "4          50               192.168.1.128/26   192.168.1.191   192.168.1.129   "
+              "192.168.1.190   62\n"
+              "1          20               192.168.1.192/27   192.168.1.223   192.168.1.193   "
+              "192.168.1.222   30\n"
+              "3          1                192.168.1.224/30   192.168.1.227   192.168.1.225   "
+              "192.168.1.226   2\n"
+              "volné                       192.168.1.228/30   192.168.1.231   192.168.1.229   "
+              "192.168.1.230   2\n"
+              "volné                       192.168.1.232/29   192.168.1.239   192.168.1.233   "
+              "192.168.1.238   6\n"
+              "volné                       192.168.1.240/28   192.168.1.255   192.168.1.241   "
+              "192.168.1.254   14\n");
     const TRun json = RunCli({"--json", "--plan=126,62", "192.168.1.0/24"});
     EXPECT_EQ(json.Status, 0);
     const std::vector<std::string> lines = Lines(json.Out);
@@ -545,11 +615,14 @@ TEST(SitomerCli, StreamWritesOneRowALineAndGoesOnAfterARefusal) {
     EXPECT_EQ(run.Out,
               "10.0.0.1/8          10.0.0.0/8         10.255.255.255  10.0.0.1        "
               "10.255.255.254  16777214\n"
-              "abc/24              The string abc does not translate into a valid IP.\n"
+              "abc/24              Neplatná adresa „abc“: není to adresa IPv4 (čtyři čísla s "
+              "tečkami) ani IPv6.\n"
               "  192.168.1.5 255.255.255.0 192.168.1.0/24     192.168.1.255   192.168.1.1     "
               "192.168.1.254   254\n"
-              "10.0.0.\\x00/8       The string 10.0.0.\\x00 does not translate into a valid IP.\n"
-              "\\x1b]0;T\\x07        The string \\x1b]0 does not translate into a valid IP.\n"
+              "10.0.0.\\x00/8       Neplatná adresa IPv4 „10.0.0.\\x00“: 4. oktet „\\x00“ není "
+              "celé číslo.\n"
+              "\\x1b]0;T\\x07        Neplatná adresa „\\x1b]0“: není to adresa IPv4 (čtyři čísla "
+              "s tečkami) ani IPv6.\n"
               "172.16.0.1 /30      172.16.0.0/30      172.16.0.3      172.16.0.1      "
               "172.16.0.2      2\n");
 
@@ -560,12 +633,14 @@ TEST(SitomerCli, StreamWritesOneRowALineAndGoesOnAfterARefusal) {
     EXPECT_EQ(lines[0] + "\n",
               R"({"input":"10.0.0.1/8",)" + RunCli({"--json", "10.0.0.1/8"}).Out.substr(1));
     EXPECT_EQ(lines[1],
-              R"({"input":"abc/24","error":"The string abc does not translate into a valid IP."})");
+              R"({"input":"abc/24","error":"Neplatná adresa „abc“: není to adresa IPv4 (čtyři )"
+              R"(čísla s tečkami) ani IPv6."})");
     EXPECT_TRUE(
         lines[2].starts_with(R"({"input":"  192.168.1.5 255.255.255.0","version":4,"address":)"));
     EXPECT_EQ(
         lines[3],
-        R"({"input":"10.0.0.\u0000/8","error":"The string 10.0.0.\u0000 does not translate into a valid IP."})");
+        R"({"input":"10.0.0.\u0000/8","error":"Neplatná adresa IPv4 „10.0.0.\u0000“: 4. oktet )"
+        R"(„\u0000“ není celé číslo."})");
 
     // Only computed lines: exit 0; nothing at all: no output.
     EXPECT_EQ(RunCli({"-"}, nullptr, "10.0.0.1/8\n").Status, 0);
@@ -589,7 +664,8 @@ TEST(SitomerCli, StreamRefusesALineTooLongAndGoesOn) {
         const std::vector<std::string> lines = Lines(run.Out);
         ASSERT_EQ(lines.size(), 5u);
         EXPECT_TRUE(lines[0].starts_with("1.2.3.4/30          1.2.3.4/30 "));
-        EXPECT_EQ(lines[1], longest + " '" + longest.substr(9) + "' is not a valid integer value.");
+        EXPECT_EQ(lines[1], longest + " Neplatná délka prefixu IPv4: „" + longest.substr(9) +
+                                "“. Možný rozsah je 0-32.");
         EXPECT_EQ(lines[2], shown + " " + message);
         EXPECT_TRUE(lines[3].starts_with("5.6.7.8/30          5.6.7.8/30 "));
         EXPECT_EQ(lines[4], shown + " " + message);
@@ -647,7 +723,7 @@ TEST(SitomerCli, AStreamThatCannotBeReadIsRefused) {
     run.Out = ReadFile(outName);
     unlink(outName);
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "sitomer-cli: Vstup nelze číst: Is a directory.\n");
+    EXPECT_EQ(run.Err, "sitomer-cli: Vstup nelze číst: je to adresář.\n");
     EXPECT_EQ(run.Out, "");
 }
 
@@ -657,7 +733,7 @@ TEST(SitomerCli, AFailedWriteOfTheResultsIsNoSuccess) {
         SCOPED_TRACE(Describe(args));
         const TRun run = RunCli(args, "/dev/full");
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "sitomer-cli: Výstup nelze zapsat: No space left on device.\n");
+        EXPECT_EQ(run.Err, "sitomer-cli: Výstup nelze zapsat: na zařízení nezbývá místo.\n");
     }
 }
 
@@ -670,6 +746,7 @@ TEST(SitomerCliIp6, PrintsTheNetworksRowsWithoutBinaryOrHostRows) {
          "Síť:             2001:db8::\n"
          "Poslední adresa: 2001:db8::ffff:ffff:ffff:ffff\n"
          "Počet adres:     18446744073709551616\n"
+         "Počet sítí /64:  1\n"
          "Druh:            dokumentace (RFC 3849, RFC 9637)\n"
          "DNS PTR:         "
          "1.0.0.0.0.0.0.0.0.0.0.0.1.0.0.0.0.0.0.0.0.0.0.0.8.b.d.0.1.0.0.2.ip6.arpa\n"},
@@ -683,6 +760,7 @@ TEST(SitomerCliIp6, PrintsTheNetworksRowsWithoutBinaryOrHostRows) {
          "Počet adres:     1\n"
          "Druh:            mapovaná IPv4 (RFC 4291)\n"
          "IPv4:            192.0.2.1\n"
+         "Vložení IPv4:    mapovaná (RFC 4291)\n"
          "DNS PTR:         "
          "1.0.2.0.0.0.0.c.f.f.f.f.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.ip6.arpa\n"},
     };
@@ -696,7 +774,8 @@ TEST(SitomerCliIp6, JsonHasTheExactCountAndAStableSetOfKeys) {
          R"("prefix":0,"network":"::","last_address":"ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",)"
          R"("addresses":340282366920938463463374607431768211456,"kind":"unspecified",)"
          R"("reverse_dns":"0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.ip6.arpa",)"
-         R"("ipv4":null})"
+         R"("ipv4":null,"embedding":null,"teredo_server":null,"teredo_port":null,"mac":null,)"
+         R"("subnets_64":18446744073709551616,"subnets_48":281474976710656})"
          "\n"},
         // A Teredo address's client, de-obfuscated.
         {{"2001:0:4136:e378:8000:63bf:3fff:fdd2", "/32", "--json"},
@@ -705,7 +784,8 @@ TEST(SitomerCliIp6, JsonHasTheExactCountAndAStableSetOfKeys) {
          R"("network":"2001::","last_address":"2001:0:ffff:ffff:ffff:ffff:ffff:ffff",)"
          R"("addresses":79228162514264337593543950336,"kind":"teredo",)"
          R"("reverse_dns":"2.d.d.f.f.f.f.3.f.b.3.6.0.0.0.8.8.7.3.e.6.3.1.4.0.0.0.0.1.0.0.2.ip6.arpa",)"
-         R"("ipv4":"192.0.2.45"})"
+         R"("ipv4":"192.0.2.45","embedding":"teredo","teredo_server":"65.54.227.120",)"
+         R"("teredo_port":40000,"mac":null,"subnets_64":4294967296,"subnets_48":65536})"
          "\n"},
     };
     ExpectRuns(cases, 0, false);
@@ -786,14 +866,15 @@ TEST(SitomerCliIp6, SplitAndPlanListSubnetsInAddressOrder) {
     // An IPv4 plan takes prefix lengths beside host counts.
     const TRun ipv4 = RunCli({"--plan", "/26,100", "192.168.1.0/24"});
     EXPECT_EQ(ipv4.Status, 0);
-    EXPECT_EQ(ipv4.Out, "Požadavek  Hostitelů   Síť                Broadcast       První IP        "
-                        "Poslední IP     Počet IP\n"
-                        "2          100         192.168.1.0/25     192.168.1.127   192.168.1.1     "
-                        "192.168.1.126   126\n"
-                        "1          /26         192.168.1.128/26   192.168.1.191   192.168.1.129   "
-                        "192.168.1.190   62\n"
-                        "volné                  192.168.1.192/26   192.168.1.255   192.168.1.193   "
-                        "192.168.1.254   62\n");
+    EXPECT_EQ(ipv4.Out,
+              "Požadavek  Počet hostitelů  Síť                Broadcast       První IP        "
+              "Poslední IP     Počet IP\n"
+              "2          100              192.168.1.0/25     192.168.1.127   192.168.1.1     "
+              "192.168.1.126   126\n"
+              "1          /26              192.168.1.128/26   192.168.1.191   192.168.1.129   "
+              "192.168.1.190   62\n"
+              "volné                       192.168.1.192/26   192.168.1.255   192.168.1.193   "
+              "192.168.1.254   62\n");
     const TRun ipv4Json = RunCli({"--json", "--plan", "/25", "192.168.1.0/24"});
     EXPECT_TRUE(ipv4Json.Out.starts_with(R"({"request":1,"requested_prefix":25,"version":4,)"))
         << ipv4Json.Out;
@@ -897,8 +978,8 @@ TEST(SitomerCliLists, ARangeGivesTheFewestNetworksInAddressOrder) {
         {{"10.0.0.1-2001:db8::"},
          "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-2001:db8::“ spojuje adresy IPv4 a IPv6.\n"},
         {{"10.0.0.1-10.0.\x1b"},
-         "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-10.0.\\x1b“ má neplatnou adresu: "
-         "The string 10.0.\\x1b does not translate into a valid IP.\n"},
+         "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-10.0.\\x1b“ má neplatnou adresu IPv4 „10.0.\\x1b“: 3. "
+         "oktet „\\x1b“ není celé číslo.\n"},
     };
     ExpectRuns(refused, 1, true);
 }
@@ -959,10 +1040,11 @@ TEST(SitomerCliLists, ARefusedOrUnreadableListRefusesTheWholeCommand) {
         {{"--merge", good.Path, "--exclude", bad.Path},
          bad.Path + ":3: Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32.\n"},
         {{"--merge", hostile.Path},
-         hostile.Path + ":1: The string \\x1b[41m\\x07 does not translate into a valid IP.\n"},
+         hostile.Path + ":1: Neplatná adresa „\\x1b[41m\\x07“: není to adresa IPv4 (čtyři čísla s "
+                        "tečkami) ani IPv6.\n"},
         {{"--merge", good.Path, "/nonexistent/list"},
-         "/nonexistent/list: Seznam nelze otevřít: No such file or directory.\n"},
-        {{"--intersect", "/"}, "/: Seznam nelze číst: Is a directory.\n"},
+         "/nonexistent/list: Seznam nelze otevřít: soubor nebo adresář neexistuje.\n"},
+        {{"--intersect", "/"}, "/: Seznam nelze číst: je to adresář.\n"},
     };
     ExpectRuns(cases, 1, true);
 }
@@ -987,14 +1069,14 @@ TEST(SitomerCliHelpers, FieldsGiveTheNamedValuesBareOneLineAResult) {
         RunCli({"--fields", "input,network,prefix,error", "-"}, nullptr,
                "10.0.0.1/8\n\x1b[2J\xff\t/8\n2001:db8::/32\n10.0.0.1-10.0.0.2\n\xe2\x80\xae/8\n");
     EXPECT_EQ(stream.Status, 1);
-    EXPECT_EQ(stream.Out,
-              "10.0.0.1/8\t10.0.0.0\t8\t\n"
-              "\\x1b[2J\\xff\\x09/8\t\t\tThe string \\x1b[2J\\xff does not translate into a valid "
-              "IP.\n"
-              "2001:db8::/32\t2001:db8::\t32\t\n"
-              "10.0.0.1-10.0.0.2\t10.0.0.1\t32\t\n"
-              "10.0.0.1-10.0.0.2\t10.0.0.2\t32\t\n"
-              "\\u202e/8\t\t\tThe string \\u202e does not translate into a valid IP.\n");
+    EXPECT_EQ(stream.Out, "10.0.0.1/8\t10.0.0.0\t8\t\n"
+                          "\\x1b[2J\\xff\\x09/8\t\t\tNeplatná adresa „\\x1b[2J\\xff“: není to "
+                          "adresa IPv4 (čtyři čísla s tečkami) ani IPv6.\n"
+                          "2001:db8::/32\t2001:db8::\t32\t\n"
+                          "10.0.0.1-10.0.0.2\t10.0.0.1\t32\t\n"
+                          "10.0.0.1-10.0.0.2\t10.0.0.2\t32\t\n"
+                          "\\u202e/8\t\t\tNeplatná adresa „\\u202e“: není to adresa IPv4 (čtyři "
+                          "čísla s tečkami) ani IPv6.\n");
 }
 
 TEST(SitomerCliHelpers, CheckPrintsNothingAndAnswersByTheExitStatus) {
@@ -1032,6 +1114,64 @@ TEST(SitomerCliHelpers, CheckPrintsNothingAndAnswersByTheExitStatus) {
     }
 }
 
+// A request may carry a name: shown in its row, in its record after "request", and in the
+// refusal of a request that finds no room; the plan is the plan of the same requests unnamed.
+TEST(SitomerCliHelpers, PlanRequestsCarryTheirNames) {
+    const TRun run = RunCli({"--plan", "kancelář:50, lab : /26,20", "192.168.1.0/24"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, "Požadavek  Název     Počet hostitelů  Síť                Broadcast       "
+                       "První IP        Poslední IP     Počet IP\n"
+                       "1          kancelář  50               192.168.1.0/26     192.168.1.63    "
+                       "192.168.1.1     192.168.1.62    62\n"
+                       "2          lab       /26              192.168.1.64/26    192.168.1.127   "
+                       "192.168.1.65    192.168.1.126   62\n"
+                       "3                    20               192.168.1.128/27   192.168.1.159   "
+                       "192.168.1.129   192.168.1.158   30\n"
+                       "volné                                 192.168.1.160/27   192.168.1.191   "
+                       "192.168.1.161   192.168.1.190   30\n"
+                       "volné                                 192.168.1.192/26   192.168.1.255   "
+                       "192.168.1.193   192.168.1.254   62\n");
+
+    const std::vector<std::string> named =
+        Lines(RunCli({"--json", "--plan", "kancelář:50,/26,a.b-c_D:20", "192.168.1.0/24"}).Out);
+    const std::vector<std::string> unnamed =
+        Lines(RunCli({"--json", "--plan", "50,/26,20", "192.168.1.0/24"}).Out);
+    ASSERT_EQ(named.size(), unnamed.size());
+    EXPECT_EQ(named[0], R"({"request":1,"name":"kancelář",)" + unnamed[0].substr(13));
+    EXPECT_EQ(named[1], unnamed[1]);
+    EXPECT_EQ(named[2], R"({"request":3,"name":"a.b-c_D",)" + unnamed[2].substr(13));
+    EXPECT_EQ(named.back(), unnamed.back());
+    EXPECT_EQ(
+        RunCli({"--fields", "request,name,prefix", "--plan", "x:/64,/63", "2001:db8::/62"}).Out,
+        "2\t\t63\n1\tx\t64\n\t\t64\n");
+
+    // A plan file names its requests the same way; a bad name is refused at its line.
+    const TTempFile requests("kancelář:50 # office\nlab:/26, 20\n");
+    EXPECT_EQ(RunCli({"--plan-file", requests.Path, "192.168.1.0/24"}).Out, run.Out);
+    const TTempFile badName("kancelar:50\nsklad 2:20\n");
+    const std::string rule =
+        "“. Název má 1 až 32 znaků: písmena, i s diakritikou, číslice, „-“, „_“ a „.“.\n";
+    const TOutputCase refused[] = {
+        {{"--plan-file", badName.Path, "10.0.0.0/24"},
+         badName.Path + ":2: Neplatný název požadavku: „sklad 2" + rule},
+        {{"--plan", "sklad 2:20", "10.0.0.0/24"}, "Neplatný název požadavku: „sklad 2" + rule},
+        {{"--plan", ":20", "10.0.0.0/24"}, "Neplatný název požadavku: „" + rule},
+        {{"--plan", "x×y:20", "10.0.0.0/24"}, "Neplatný název požadavku: „x×y" + rule},
+        {{"--plan", std::string(33, 'a') + ":20", "10.0.0.0/24"},
+         "Neplatný název požadavku: „" + std::string(33, 'a') + rule},
+        // A name the rule refuses is still shown escaped.
+        {{"--plan", "\x1b[2J:20", "10.0.0.0/24"}, "Neplatný název požadavku: „\\x1b[2J" + rule},
+        {{"--plan", "velká:500,malá:20", "10.0.0.0/24"},
+         "Požadavek č. 1 „velká“ (hostitelů: 500, síť /23) se do sítě 10.0.0.0/24 nevejde.\n"},
+        {{"--plan", "v6:/47", "2001:db8::/48"},
+         "Požadavek č. 1 „v6“ (síť /47) se do sítě 2001:db8::/48 nevejde.\n"},
+    };
+    ExpectRuns(refused, 1, true);
+    // The longest name is taken.
+    EXPECT_EQ(RunCli({"--check", "--plan", std::string(32, 'a') + ":20", "10.0.0.0/24"}).Status, 0);
+}
+
 TEST(SitomerCliHelpers, PlanFileHoldsRequestsByLineAndComma) {
     const TTempFile requests("# office\n100\n50, 20 # lab\n\n/30\n");
     const TRun run = RunCli({"--plan-file", requests.Path, "192.168.1.0/24"});
@@ -1045,7 +1185,7 @@ TEST(SitomerCliHelpers, PlanFileHoldsRequestsByLineAndComma) {
         {{"--plan-file", empty.Path, "10.0.0.0/8"},
          empty.Path + ":1: Prázdný požadavek v seznamu: „100,,50“.\n"},
         {{"--plan-file", "/nonexistent", "10.0.0.0/8"},
-         "/nonexistent: Soubor nelze otevřít: No such file or directory.\n"},
+         "/nonexistent: Soubor nelze otevřít: soubor nebo adresář neexistuje.\n"},
         // An endless file without a line break ends at the first line's bound.
         {{"--plan-file", "/dev/zero", "10.0.0.0/8"},
          "/dev/zero:1: Řádek je delší než 1024 bajtů.\n"},
@@ -1059,6 +1199,8 @@ TEST(SitomerCliQuestions, DiffWritesWhatNewAddsAndRemovesAndAnswersByItsStatus) 
     const TTempFile before("10.0.0.0/24\n10.0.2.0/24\n192.168.0.5\n2001:db8::/48\n");
     const TTempFile after("10.0.0.0/23 # grown\n10.0.2.0-10.0.2.127\n2001:db8::/49\n");
     const TTempFile bad("10.0.0.0/33\n");
+    const TTempFile small("10.0.0.0/30\n192.168.0.5\n2001:db8::1\n");
+    const TTempFile smallAfter("10.0.0.2-10.0.0.5\n2001:db8::2\n");
     const TOutputCase cases[] = {
         // Added and removed together in address order, IPv4 before IPv6.
         {{"--diff", before.Path, after.Path},
@@ -1070,11 +1212,15 @@ TEST(SitomerCliQuestions, DiffWritesWhatNewAddsAndRemovesAndAnswersByItsStatus) 
          "removed\t10.0.1.0\t24\nadded\t10.0.2.128\t25\nadded\t192.168.0.5\t32\n"
          "added\t2001:db8:0:8000::\t49\n"},
         {{"--diff", "--count", before.Path, after.Path},
-         "Změna  Verze  Sítí  Adres\n"
-         "+      IPv4   1     256\n"
-         "-      IPv4   2     129\n"
-         "+      IPv6   0     0\n"
-         "-      IPv6   1     604462909807314587353088\n"},
+         "Změna  Verze  Počet sítí  Počet adres\n"
+         "+      IPv4   1           256\n"
+         "-      IPv4   2           129\n"
+         "+      IPv6   0           0\n"
+         "-      IPv6   1           604462909807314587353088\n"},
+        // Every address with its sign, added and removed together in address order.
+        {{"--diff", "--addresses", small.Path, smallAfter.Path},
+         "-10.0.0.0\n-10.0.0.1\n+10.0.0.4\n+10.0.0.5\n-192.168.0.5\n-2001:db8::1\n"
+         "+2001:db8::2\n"},
     };
     ExpectRuns(cases, 1, false);
     // Each object is its network's own, "change" first.
@@ -1095,7 +1241,7 @@ TEST(SitomerCliQuestions, DiffWritesWhatNewAddsAndRemovesAndAnswersByItsStatus) 
         {{"--diff", before.Path, bad.Path},
          bad.Path + ":1: Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32.\n"},
         {{"--diff", "/nonexistent", before.Path},
-         "/nonexistent: Seznam nelze otevřít: No such file or directory.\n"},
+         "/nonexistent: Seznam nelze otevřít: soubor nebo adresář neexistuje.\n"},
     };
     ExpectRuns(trouble, 2, true);
     EXPECT_EQ(RunCli({"--check", "--diff", before.Path, bad.Path}).Status, 2);
@@ -1141,19 +1287,90 @@ TEST(SitomerCliQuestions, OverlapsNameBothEntriesAndHowTheyRelate) {
     const std::string tab = "\t";
     const TRun named = RunCli({"--overlaps", hostile.Path, "-"}, nullptr, "10.0.0.1" + tab + "\n");
     EXPECT_EQ(named.Out, hostile.Path + ":1: 10.0.0.0/8 obsahuje 10.0.0.1 (-:1)\n");
+    const TTempFile tabbed("10.0.0.0\t255.0.0.0\n10.0.0.1\n");
+    EXPECT_EQ(RunCli({"--overlaps", tabbed.Path}).Out,
+              tabbed.Path + ":1: 10.0.0.0\\x09255.0.0.0 obsahuje 10.0.0.1 (" + tabbed.Path +
+                  ":2)\n");
+    EXPECT_EQ(RunCli({"--overlaps", "--json", tabbed.Path}).Out,
+              R"({"a":{"file":")" + tabbed.Path +
+                  R"(","line":1,"entry":"10.0.0.0\u0009255.0.0.0"},)" + R"("b":{"file":")" +
+                  tabbed.Path + R"(","line":2,"entry":"10.0.0.1"},"relation":"contains"})" + "\n");
     const TRun refused = RunCli({"--overlaps", "-"}, nullptr, "10.0.0.0/8\n\x1b[2J\n");
     EXPECT_EQ(refused.Status, 2);
-    EXPECT_EQ(refused.Err, "-:2: The string \\x1b[2J does not translate into a valid IP.\n");
+    EXPECT_EQ(
+        refused.Err,
+        "-:2: Neplatná adresa „\\x1b[2J“: není to adresa IPv4 (čtyři čísla s tečkami) ani IPv6.\n");
     EXPECT_EQ(RunCli({"--overlaps", "/nonexistent"}).Status, 2);
+}
+
+// Trouble has one status in each kind of operation: 2 where 0 and 1 are answers (--grep,
+// --diff, --overlaps), as grep's and diff's; 1, the refusal's, elsewhere. An unreadable list
+// or file, a failed write and a refused list line alike.
+TEST(SitomerCliQuestions, TroubleHasOneStatusForEachKindOfOperation) {
+    const TTempFile list("10.0.0.0/8\n10.0.0.0/16\n");
+    const TTempFile other("192.168.0.0/16\n");
+    const TTempFile log("10.0.0.1 x\n");
+    const std::string none = "/nonexistent/list";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } unreadable[] = {
+        {{"--merge", list.Path, none}, 1},
+        {{"--merge", list.Path, "--exclude", none}, 1},
+        {{"--merge", list.Path, "--intersect", none}, 1},
+        {{"--count", "--merge", none}, 1},
+        {{"--plan", "10", "10.0.0.0/24", "--exclude", none}, 1},
+        {{"--plan-file", none, "10.0.0.0/24"}, 1},
+        {{"--grep", none, log.Path}, 2},
+        {{"--grep", list.Path, none}, 2},
+        {{"--grep", list.Path, "--count", none}, 2},
+        {{"--diff", none, list.Path}, 2},
+        {{"--diff", list.Path, none}, 2},
+        {{"--check", "--diff", list.Path, none}, 2},
+        {{"--overlaps", list.Path, none}, 2},
+        {{"--check", "--overlaps", none}, 2},
+        {{"--lookup", none, log.Path}, 1},
+        {{"--lookup", list.Path, none}, 1},
+        {{"--grep", none, "--label", log.Path}, 2},
+        {{"--grep", list.Path, "--label", none}, 2},
+    };
+    for (const auto& c : unreadable) {
+        SCOPED_TRACE(Describe(c.args));
+        const TRun run = RunCli(c.args);
+        EXPECT_EQ(run.Status, c.status);
+        if (c.args[0] == "--check") // quiet
+            EXPECT_EQ(run.Err, "");
+        else
+            EXPECT_NE(run.Err.find(none + ": "), std::string::npos) << run.Err;
+    }
+    // Output that cannot be written, after an answer of 1 (differ, overlap) or 0 (selected).
+    const std::vector<std::string> unwritten[] = {
+        {"--diff", list.Path, other.Path},
+        {"--overlaps", list.Path},
+        {"--grep", list.Path, log.Path},
+        {"--json", "--overlaps", list.Path},
+        {"--grep", list.Path, "--label", log.Path},
+        {"--diff", list.Path, other.Path, "--format", "ios", "--name", "x"},
+    };
+    for (const auto& args : unwritten) {
+        SCOPED_TRACE(Describe(args));
+        const TRun run = RunCli(args, "/dev/full");
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Err, "sitomer-cli: Výstup nelze zapsat: na zařízení nezbývá místo.\n");
+    }
+    EXPECT_EQ(RunCli({"--merge", list.Path}, "/dev/full").Status, 1);
+    EXPECT_EQ(RunCli({"--lookup", list.Path, log.Path}, "/dev/full").Status, 1);
+    EXPECT_EQ(RunCli({"--ptr", "h-{ip}", "10.0.0.0/30"}, "/dev/full").Status, 1);
+    EXPECT_EQ(RunCli({"--reverse-zones", "10.0.0.0/22"}, "/dev/full").Status, 1);
 }
 
 TEST(SitomerCliQuestions, CountGivesTheNetworksAndAddressesOfBothFamilies) {
     const TTempFile list("10.0.0.0/24\n10.0.1.0-10.0.1.4\n2001:db8::/127\n");
     const TOutputCase cases[] = {
         {{"--count", "--merge", list.Path},
-         "Verze  Sítí  Adres\nIPv4   3     261\nIPv6   1     2\n"},
+         "Verze  Počet sítí  Počet adres\nIPv4   3           261\nIPv6   1           2\n"},
         {{"--count", "--merge", list.Path, "--exclude", list.Path},
-         "Verze  Sítí  Adres\nIPv4   0     0\nIPv6   0     0\n"},
+         "Verze  Počet sítí  Počet adres\nIPv4   0           0\nIPv6   0           0\n"},
         {{"--count", "--json", "0.0.0.1-255.255.255.254"},
          "{\"version\":4,\"networks\":62,\"addresses\":4294967294}\n"
          "{\"version\":6,\"networks\":0,\"addresses\":0}\n"},
@@ -1272,26 +1489,70 @@ TEST(SitomerCliGrep, WritesEachMatchingLineWhileTheInputIsOpen) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// grep's letters mean what the long options mean, alone and bundled, and -V is --version.
+TEST(SitomerCliGrep, LettersAreTheLongOptions) {
+    const TTempFile list("10.0.0.0/8\n");
+    const TTempFile log("from 10.1.2.3\nfrom 192.0.2.1\nfrom 10.9.9.9\n");
+    const struct {
+        std::vector<std::string> letters, names;
+        std::string out;
+        int status;
+    } cases[] = {
+        {{"-c"}, {"--count"}, "2\n", 0},
+        {{"-v"}, {"--invert"}, "from 192.0.2.1\n", 0},
+        {{"-q"}, {"--check"}, "", 0},
+        {{"-H"},
+         {"--with-filename"},
+         log.Path + ":from 10.1.2.3\n" + log.Path + ":from 10.9.9.9\n",
+         0},
+        {{"-vc"}, {"--invert", "--count"}, "1\n", 0},
+        {{"-cH"}, {"--count", "--with-filename"}, log.Path + ":2\n", 0},
+        {{"-qv"}, {"--check", "--invert"}, "", 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> shortArgs = c.letters, longArgs = c.names;
+        for (auto* args : {&shortArgs, &longArgs})
+            args->insert(args->end(), {"--grep", list.Path, log.Path});
+        SCOPED_TRACE(Describe(shortArgs));
+        const TRun letters = RunCli(shortArgs), names = RunCli(longArgs);
+        EXPECT_EQ(letters.Status, c.status);
+        EXPECT_EQ(letters.Out, c.out);
+        EXPECT_EQ(letters.Err, "");
+        EXPECT_EQ(names.Status, letters.Status);
+        EXPECT_EQ(names.Out, letters.Out);
+    }
+    // Outside --grep, -c and -q are --count and --check too.
+    EXPECT_EQ(RunCli({"-c", "10.0.0.5-10.0.0.11"}).Out,
+              RunCli({"--count", "10.0.0.5-10.0.0.11"}).Out);
+    EXPECT_EQ(RunCli({"-q", "10.0.0.1/33"}).Status, 1);
+    const TRun version = RunCli({"-V"});
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out, RunCli({"--version"}).Out);
+}
+
 TEST(SitomerCliGrep, UsageErrorsExit2) {
-    const std::string usage = std::string(Usage) + "Nápověda: sitomer-cli --help\n";
+    const std::string usage = " (nápověda: sitomer-cli --help)\n";
     const TOutputCase cases[] = {
-        {{"--invert", "10.0.0.0/8"}, "sitomer-cli: volba --invert patří k --grep\n" + usage},
+        {{"--invert", "10.0.0.0/8"}, "sitomer-cli: volba --invert patří k --grep" + usage},
+        {{"-v", "10.0.0.0/8"}, "sitomer-cli: volba --invert patří k --grep" + usage},
+        {{"-H", "--merge", "a.txt"}, "sitomer-cli: volba --with-filename patří k --grep" + usage},
         {{"--no-filename", "--count", "-"},
-         "sitomer-cli: volba --no-filename patří k --grep\n" + usage},
-        {{"--grep"}, "sitomer-cli: volba --grep potřebuje hodnotu\n" + usage},
-        {{"--grep", "-"}, "sitomer-cli: standardní vstup lze číst jen jednou\n" + usage},
-        {{"--grep", "-", "log", "-"},
-         "sitomer-cli: standardní vstup lze číst jen jednou\n" + usage},
+         "sitomer-cli: volba --no-filename patří k --grep" + usage},
+        {{"--grep"}, "sitomer-cli: volba --grep potřebuje hodnotu" + usage},
+        {{"--grep", "-"}, "sitomer-cli: standardní vstup lze číst jen jednou" + usage},
+        {{"--grep", "-", "log", "-"}, "sitomer-cli: standardní vstup lze číst jen jednou" + usage},
         {{"--grep", "list", "--merge"},
          "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, --grep, "
-         "--diff a --overlaps\n" +
+         "--diff, --overlaps, --lookup, --ptr, --nat64, --6to4, --mapped, --teredo, --eui64, "
+         "--ula a --random" +
              usage},
         {{"--grep", "list", "--ranges"},
          "sitomer-cli: volby --ranges a --addresses mění jen výsledek --merge, --exclude, "
-         "--intersect a --diff\n" +
+         "--intersect a --diff" +
              usage},
         {{"--grep", "list", "--fields", "network"},
-         "sitomer-cli: volbu --fields nelze spojit s --grep\n" + usage},
+         "sitomer-cli: volbu --fields nelze spojit s --grep" + usage},
+        {{"--label", "--lookup", "list"}, "sitomer-cli: volba --label patří k --grep" + usage},
     };
     ExpectRuns(cases, 2, true);
 }

@@ -45,7 +45,7 @@ std::string MeaningOf(std::string_view text, const TTextPlace& place = OperandsP
 std::string MeaningOf(std::string_view address, std::string_view mask) {
     TAddressEntry entry;
     try {
-        ReadAddressText(address, mask, OperandsPlace, entry);
+        ReadAddressText(address, mask, entry);
     } catch (const Exception& e) {
         return e.Message();
     }
@@ -58,8 +58,9 @@ std::string Describe(const TStreamLine& line) {
 
 const std::string Form = "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne ";
 
-// Texts of the window's grammar (leading zeros, signs, "-0", hexadecimal parts and lengths),
-// mixed with the command line's own forms: each means one thing, whichever way it comes.
+// Texts of the window's grammar (leading zeros, signs, "-0", hexadecimal parts and lengths,
+// blanks that begin an octet), mixed with the command line's own forms: each means one thing
+// as one operand, a stream line and a list line.
 TEST(ReadAddressText, OneTextMeansOneThingThroughEveryDoor) {
     const struct {
         const char* text;
@@ -76,6 +77,12 @@ TEST(ReadAddressText, OneTextMeansOneThingThroughEveryDoor) {
         {"$C0.$a8.0x1.x5/$18", "3232235781 4294967040 24"},
         {"59.119.213.26 255.255.224.-000", "997709082 4294959104 19"},
         {"10.0.0.-0/-0", "167772160 0 0"},
+        // A blank run right after a '.' begins the next octet; any other separates the mask.
+        {"10. 0.0.1 24", "167772161 4294967040 24"},
+        {"10. 0.0.1/24", "167772161 4294967040 24"},
+        {"10.  0. 0.1 / 24", "167772161 4294967040 24"},
+        {" +0x0A. 0.0.1 255. 255.255.0", "167772161 4294967040 24"},
+        {"59.209.8. 242 255.255.128.0", "1003555058 4294934528 17"},
         {"10.0.0.1", "167772161 4294967295 32"},
         {"10.0.0.0/0", "167772160 0 0"},
         {"10.0.0.0/31", "167772160 4294967294 31"},
@@ -83,14 +90,30 @@ TEST(ReadAddressText, OneTextMeansOneThingThroughEveryDoor) {
         {"10.0.0.0/32", "167772160 4294967295 32"},
         {"10.0.0.0/33", "Neplatná délka prefixu IPv4: „33“. Možný rozsah je 0-32."},
         {"10.0.0.1/-8", "Neplatná délka prefixu IPv4: „-8“. Možný rozsah je 0-32."},
-        {"10.0.0.1/8x", "'8x' is not a valid integer value."},
-        {"abc/24", "The string abc does not translate into a valid IP."},
-        {"10.0.0.0 255.0.255.0", "Invalid network mask."},
-        // The mask is read before the address, as the window reads them.
-        {"abc/255.0.255.0", "Invalid network mask."},
-        {"10.0.0.0/8 10.0.0.1", Form + "„10.0.0.0/8 10.0.0.1“."},
-        {"10.0.0.1 /8 x", Form + "„10.0.0.1 /8 x“."},
-        {"/24", Form + "„/24“."},
+        {"10.0.0.1/8x", "Neplatná délka prefixu IPv4: „8x“ není celé číslo. Možný rozsah je 0-32."},
+        {"abc/24", "Neplatná adresa „abc“: není to adresa IPv4 (čtyři čísla s tečkami) ani IPv6."},
+        {"300.1.1.1/8", "Neplatná adresa IPv4 „300.1.1.1“: 1. oktet „300“ je mimo rozsah 0-255."},
+        {"1.2.3", "Neplatná adresa IPv4 „1.2.3“: chybí 4. oktet."},
+        {"10..0.1", "Neplatná adresa IPv4 „10..0.1“: 2. oktet je prázdný."},
+        {"1.2.3.4.5", "Neplatná adresa IPv4 „1.2.3.4.5“: 4. oktet „4.5“ není celé číslo."},
+        // All conversions come before any range check, as in the window.
+        {"300.x.1.1", "Neplatná adresa IPv4 „300.x.1.1“: 2. oktet „x“ není celé číslo."},
+        {"10.\t0.0.1", "Neplatná adresa IPv4 „10.\t0.0.1“: 2. oktet „\t0“ není celé číslo."},
+        {"10.0.0.0 255.0.255.0",
+         "Neplatná maska „255.0.255.0“: není souvislá (za nulovým bitem následuje jedničkový)."},
+        {"10.0.0.0 255.0.256.0", "Neplatná maska „255.0.256.0“: 3. oktet „256“ je mimo rozsah "
+                                 "0-255."},
+        // The address is named before the mask, in the order of the text.
+        {"abc/255.0.255.0",
+         "Neplatná adresa „abc“: není to adresa IPv4 (čtyři čísla s tečkami) ani IPv6."},
+        {"foo bar", "Neplatná adresa „foo“: není to adresa IPv4 (čtyři čísla s tečkami) ani IPv6."},
+        {"10.0.0.0/8 10.0.0.1", Form + "„10.0.0.0/8 10.0.0.1“: za maskou „8“ následuje ještě "
+                                       "„10.0.0.1“."},
+        {"10.0.0.1 /8 x", Form + "„10.0.0.1 /8 x“: za maskou „8“ následuje ještě „x“."},
+        {"10.0.0.0/24/8", Form + "„10.0.0.0/24/8“: druhé '/'; síť má jen jednu masku."},
+        {"10.0.0.0 24/8", Form + "„10.0.0.0 24/8“: '/' patří mezi adresu a masku."},
+        {"/24", Form + "„/24“: před '/' chybí adresa."},
+        {"10.0.0.0/", Form + "„10.0.0.0/“: za '/' chybí maska."},
         {"", "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne prázdný text."},
         {"2001:DB8::1/64", "2001:db8::1 /64"},
         {"\t::ffff:10.0.0.1  /96 ", "::ffff:10.0.0.1 /96"},
@@ -100,28 +123,25 @@ TEST(ReadAddressText, OneTextMeansOneThingThroughEveryDoor) {
         // A range only where the text is no network.
         {"10.0.0.5-10.0.0.9", "10.0.0.5-10.0.0.9"},
         {" 10.0.0.9 - 10.0.1.2", "10.0.0.9-10.0.1.2"},
-        {"10.0.0.-0-10.0.0.-5", "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.-0-10.0.0.-5“ má neplatnou adresu: "
-                                "The string 10.0.0.-5 does not translate into a valid IP."},
+        {"10. 0.0.9-10.0. 1.2", "10.0.0.9-10.0.1.2"},
+        {"10.0.0.-0-10.0.0.-5", "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.-0-10.0.0.-5“ má neplatnou adresu "
+                                "IPv4 „10.0.0.-5“: 4. oktet „-5“ je mimo rozsah 0-255."},
         {"10.0.0.1 -0", "167772161 0 0"},
         {"fe80::1-fe80::ff", "fe80::1-fe80::ff"},
         {"fe80::1 - fe80::ff", "fe80::1-fe80::ff"},
+        {"fe80::1-fe80::g", "Rozsah PRVNÍ-POSLEDNÍ „fe80::1-fe80::g“ má neplatnou adresu IPv6 "
+                            "„fe80::g“."},
         {"10.0.0.2-10.0.0.1",
          "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.2-10.0.0.1“ končí před svým začátkem."},
         {"10.0.0.1-::1", "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-::1“ spojuje adresy IPv4 a IPv6."},
-        {"10.0.0.1-x", "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-x“ má neplatnou adresu: The string x does "
-                       "not translate into a valid IP."},
+        {"10.0.0.1-x", "Rozsah PRVNÍ-POSLEDNÍ „10.0.0.1-x“ má neplatnou adresu „x“: není to adresa "
+                       "IPv4 (čtyři čísla s tečkami) ani IPv6."},
     };
     TStreamLine line;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const std::string text = c.text;
         EXPECT_EQ(MeaningOf(text), c.meaning);
-        // Two operands, split where a shell splits the text.
-        const std::string trimmed(TrimBlanks(text));
-        const std::size_t blank = FindBlank(trimmed);
-        if (blank < trimmed.size()) {
-            EXPECT_EQ(MeaningOf(trimmed.substr(0, blank), trimmed.substr(blank + 1)), c.meaning);
-        }
         // A stream line (an empty one is skipped) and a list line.
         ReadStreamLine(text, line);
         if (line.Kind != TLineKind::Skipped) {
@@ -132,6 +152,49 @@ TEST(ReadAddressText, OneTextMeansOneThingThroughEveryDoor) {
     // NETWORK of --split and --plan is one network: no range.
     EXPECT_EQ(MeaningOf("10.0.0.5-10.0.0.9", NetworkPlace),
               "Očekávána jedna síť, ne rozsah PRVNÍ-POSLEDNÍ: „10.0.0.5-10.0.0.9“.");
+}
+
+// ADDRESS and MASK as two operands: each read as given, by the window's rules, never joined
+// with the other and read again as one text (so never a range).
+TEST(ReadAddressText, TwoOperandsAreAnAddressAndAMaskAsGiven) {
+    const struct {
+        const char* address;
+        const char* mask;
+        std::string meaning;
+    } cases[] = {
+        {"192.168.1.5", "255.255.255.0", "3232235781 4294967040 24"},
+        {"192.168.1.5", "/24", "3232235781 4294967040 24"},
+        {" 192.168.1.5 ", "/ 24", "3232235781 4294967040 24"},
+        {"59.209.8. 242", "255.255.128.0", "1003555058 4294934528 17"},
+        {"10. 0.0.1", "24", "167772161 4294967040 24"},
+        {"10.0.0.1", " 255. 255.255.0", "167772161 4294967040 24"},
+        {"2001:db8::", "48", "2001:db8:: /48"},
+        // Read as one text, these would be a range.
+        {"39.242.87.191", "-216.255.255.254",
+         "Neplatná maska „-216.255.255.254“: 1. oktet „-216“ je mimo rozsah 0-255."},
+        {"10.0.0.9", "- 10.0.1.2", "Neplatná maska „- 10.0.1.2“: 1. oktet „- 10“ není celé číslo."},
+        {"10.0.0.5-10.0.0.9", "24",
+         "Neplatná adresa IPv4 „10.0.0.5-10.0.0.9“: 4. oktet „5-10.0.0.9“ není celé číslo."},
+        // A blank inside the address, not after a '.', is the window's fault in its octet.
+        {"10.0.0.1 24", "8",
+         "Neplatná adresa IPv4 „10.0.0.1 24“: 4. oktet „1 24“ není celé číslo."},
+        {"10.0.0.1", "",
+         "MASKA za adresou „10.0.0.1“ je prázdná: očekávána maska s tečkami nebo "
+         "délka prefixu."},
+        {"10.0.0.1", " \t",
+         "MASKA za adresou „10.0.0.1“ je prázdná: očekávána maska s tečkami "
+         "nebo délka prefixu."},
+        {"10.0.0.1", "/",
+         "MASKA za adresou „10.0.0.1“ je prázdná: očekávána maska s tečkami nebo "
+         "délka prefixu."},
+        {"", "24", "ADRESA je prázdná: očekávána adresa a za ní MASKA."},
+        {"10.0.0.0/24", "8", "ADRESA „10.0.0.0/24“ už masku má, MASKA „8“ je navíc."},
+        {"10.0.0.0", "/24/8", "MASKA „/24/8“ má druhé '/'; síť má jen jednu masku."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + "|" + c.mask);
+        EXPECT_EQ(MeaningOf(c.address, c.mask), c.meaning);
+    }
 }
 
 struct LineCase {
@@ -158,17 +221,22 @@ TEST(ReadStreamLine, ReadsOneNetworkALine) {
         {"comment", "# 10.0.0.0/8", Skipped, "# 10.0.0.0/8", ""},
         {"indented comment", "  #", Skipped, "  #", ""},
         {"address only", "10.0.0.1", Read, "10.0.0.1", "167772161 4294967295 32"},
-        {"three fields", "10.0.0.1 /8 x", Refused, "10.0.0.1 /8 x", form + "„10.0.0.1 /8 x“."},
+        {"three fields", "10.0.0.1 /8 x", Refused, "10.0.0.1 /8 x",
+         form + "„10.0.0.1 /8 x“: za maskou „8“ následuje ještě „x“."},
         {"window's refusal", "abc/24", Refused, "abc/24",
-         "The string abc does not translate into a valid IP."},
+         "Neplatná adresa „abc“: není to adresa IPv4 (čtyři čísla s tečkami) ani IPv6."},
         {"a /31", "10.0.0.0/31", Read, "10.0.0.0/31", "167772160 4294967294 31"},
         {"nul byte", "10.0.0.\0/8"s, Refused, "10.0.0.\0/8"s,
-         "The string 10.0.0.\0 does not translate into a valid IP."s},
+         "Neplatná adresa IPv4 „10.0.0.\0“: 4. oktet „\0“ není celé číslo."s},
         {"comment after the entry", "10.0.0.1/8 # x", Read, "10.0.0.1/8 # x",
          "167772161 4278190080 8"},
         {"';' comment after the entry", "10.0.0.1/8;x", Read, "10.0.0.1/8;x",
          "167772161 4278190080 8"},
         {"';' comment", " ; 10.0.0.1/8", Skipped, " ; 10.0.0.1/8", ""},
+        // A ';' inside a '#' comment is the comment's text, and a '#' inside a ';' one.
+        {"';' after '#'", "10.0.0.1/8 # a; b", Read, "10.0.0.1/8 # a; b", "167772161 4278190080 8"},
+        {"'#' after ';'", "10.0.0.1/8 ; a # b", Read, "10.0.0.1/8 ; a # b",
+         "167772161 4278190080 8"},
         {"IPv6, one operand", "2001:DB8::1/64", Read, "2001:DB8::1/64", "2001:db8::1 /64"},
         {"IPv6, two operands", "\t::ffff:10.0.0.1  /96 ", Read, "\t::ffff:10.0.0.1  /96 ",
          "::ffff:10.0.0.1 /96"},
@@ -200,7 +268,8 @@ TEST(ReadStreamLine, ALongLineIsRefusedWhole) {
     TStreamLine result;
     ReadStreamLine(line, result);
     EXPECT_EQ(result.Kind, TLineKind::Refused);
-    EXPECT_EQ(result.Message, "'" + line.substr(9) + "' is not a valid integer value.");
+    EXPECT_EQ(result.Message,
+              "Neplatná délka prefixu IPv4: „" + line.substr(9) + "“. Možný rozsah je 0-32.");
 }
 
 TEST(ReadSplitLength, TakesAPrefixLengthFrom0To32OrADottedMask) {
@@ -326,6 +395,56 @@ TEST(SplitTooShortMessage, NamesTheNetworkAndItsLength) {
     // An IPv6 network by its network address.
     EXPECT_EQ(SplitTooShortMessage(TIp6Network{*ReadIp6Address("2001:db8::1"), 48}, 47),
               "Síť 2001:db8::/48 nelze rozdělit na sítě /47: délka prefixu musí být alespoň 48.");
+}
+
+TEST(IsRequestName, TakesLettersWithDiacriticsDigitsAndThreeMarks) {
+    const std::string longest = "č" + std::string(31, 'a');
+    const struct {
+        std::string name;
+        bool taken;
+    } cases[] = {
+        {"kancelar", true},
+        {"kancelář-2.patro_B", true},
+        {"ÀÿĀſ", true},  // U+00C0, U+00FF, U+0100, U+017F: the ends of the letters taken
+        {longest, true}, // 32 characters, 33 bytes
+        {longest + "a", false},
+        {"", false},
+        {"a b", false},
+        {"a/b", false},
+        {"a,b", false},
+        {"a:b", false},
+        {"×", false}, // U+00D7 and U+00F7 are no letters
+        {"÷", false},
+        {"ƀ", false},    // U+0180, past Latin Extended-A
+        {"¿", false},    // U+00BF, before the letters
+        {"\xC3", false}, // a lead byte alone
+        {"\xC3"
+         "a",
+         false},
+        {"a\x1b", false},
+        {"\xE2\x80\x8B", false}, // U+200B
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsRequestName(c.name), c.taken);
+    }
+}
+
+TEST(ParsePlanRequests, GivesEachRequestItsName) {
+    TRequestNames names;
+    EXPECT_EQ(ParsePlanRequests(" kancelář : 50,/26, lab:/24 ", &names),
+              (std::vector<TPlanRequest>{{50, 0}, {0, 26}, {0, 24}}));
+    EXPECT_EQ(names, (TRequestNames{"kancelář", "", "lab"}));
+    TRequestNames ip6Names;
+    EXPECT_EQ(ParseIp6PlanLengths("a:/64,/56", &ip6Names), (std::vector<std::uint32_t>{64, 56}));
+    EXPECT_EQ(ip6Names, (TRequestNames{"a", ""}));
+    // The request after a name is read as any other.
+    EXPECT_EQ(Capture([] { ParsePlanRequests("a:0"); }),
+              (Raised{Kind::Exception,
+                      "Neplatný počet hostitelů: „0“. Počet musí být celé číslo od 1."}));
+    EXPECT_EQ(Capture([] { ParseIp6PlanLengths("a:b:/64"); }),
+              (Raised{Kind::Exception,
+                      "V plánu sítě IPv6 se požadavek zadává délkou prefixu /N, ne „b:/64“."}));
 }
 
 TEST(ParsePlanRequests, ReadsHostCountsAndPrefixLengthsAndNamesTheBadItem) {

@@ -15,10 +15,16 @@ def limit():
     resource.setrlimit(resource.RLIMIT_CPU, (MOST_SECONDS, MOST_SECONDS))
 
 
-def run(argv, stdin=b""):
-    """argv run on stdin (bytes): a CompletedProcess with its stdout and stderr as bytes."""
+def run(argv, stdin=b"", most_files=None):
+    """argv run on stdin (bytes): a CompletedProcess with its stdout and stderr as bytes.
+    most_files: the most descriptors it may hold open at once."""
+    def child():
+        limit()
+        if most_files:
+            resource.setrlimit(resource.RLIMIT_NOFILE, (most_files, most_files))
+
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        done = subprocess.run(argv, input=stdin, stdout=out, stderr=err, preexec_fn=limit,
+        done = subprocess.run(argv, input=stdin, stdout=out, stderr=err, preexec_fn=child,
                               timeout=MOST_SECONDS)
         out.seek(0)
         err.seek(0)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """--fields against --json: for every key of every kind of record (an IPv4 and an IPv6
-computation, a split, a plan's requests and free rest, a range, a stream's computed and
-refused lines, the user's text holding quotes, backslashes and controls), --fields KEY must
+computation, a split, a plan's requests, named and not, and free rest, a range, a stream's
+computed and refused lines, the user's text holding quotes, backslashes and controls), --fields KEY must
 give the value JSON gives: a string bare (the user's text escaped for a terminal as its echo
 is), a number or true as written, null and a key the record lacks as an empty field.
 Usage: tests/cli/fields-vs-json.py PATH/TO/sitomer-cli"""
@@ -14,11 +14,13 @@ CLI = sys.argv[1]
 failures = []
 
 # The key table of the program, as its --help does not list it: every key a record may hold.
-KEYS = ["version", "input", "error", "request", "requested_hosts", "requested_prefix", "free",
-        "address", "address_binary", "address_full", "mask", "mask_binary", "wildcard",
+KEYS = ["version", "input", "error", "request", "name", "requested_hosts", "requested_prefix",
+        "free", "address", "address_binary", "address_full", "mask", "mask_binary", "wildcard",
         "prefix", "network", "network_binary", "broadcast", "broadcast_binary", "first",
         "first_binary", "last", "last_binary", "last_address", "hosts", "addresses", "kind",
-        "class", "hex", "reverse_dns", "ipv4"]
+        "class", "hex", "reverse_dns", "ipv4", "embedding", "mac", "subnets_64", "subnets_48",
+        "ipv6", "nat64_prefix", "teredo_server", "teredo_port", "teredo_flags", "interface_id",
+        "global_id", "ntp_time", "identifier", "identifier_source"]
 
 STREAM = ('10.1.2.3/8\n"quoted" \\\\ back\x1b[2J\n2001:db8::1/64\n10.0.0.5-10.0.0.9\n'
           '::ffff:192.0.2.1/120 ; comment\n10.0.0.0/33\n')
@@ -28,9 +30,16 @@ COMMANDS = [
     (["2002:c000:204::1/48"], ""),
     (["--split", "31", "10.0.0.0/29"], ""),
     (["--plan", "100,/30", "10.0.0.0/24"], ""),
+    (["--plan", "kancelář:100,lab:/30", "10.0.0.0/24"], ""),
     (["--plan", "/64", "2001:db8::/62"], ""),
     (["10.0.0.5-10.0.0.9"], ""),
     (["-"], STREAM),
+    (["2001:0:4136:e378:8000:63bf:3fff:fdd2"], ""),
+    (["fe80::211:22ff:fe33:4455"], ""),
+    (["--nat64", "192.0.2.33"], ""),
+    (["--teredo", "2001:0:4136:e378:8000:63bf:3fff:fdd2"], ""),
+    (["--eui64", "00:11:22:33:44:55"], ""),
+    (["--ula", "--ula-time", "1700000000", "--ula-id", "00:11:22:33:44:55"], ""),
 ]
 
 
@@ -45,7 +54,7 @@ def field(value, key):
     if isinstance(value, bool):
         return "true" if value else "false"
     if isinstance(value, str):
-        return terminal(value) if key in ("input", "error") else value
+        return terminal(value) if key in ("input", "error", "name") else value
     return str(value)
 
 

@@ -2,12 +2,15 @@
 """sitomer-cli --grep against independent implementations: Python's ipaddress module over the
 same field rule (a run of letters, digits, dots and colons is an IPv6 address when it is one
 whole; otherwise each part between its colons is an IPv4 address when it is one), and Debian's
-grepcidr on logs where the two rules agree. Random logs and lists of both families; the lines
-written by --grep, --invert, --count, --json and with several files must be exactly those
-expected, byte for byte. Hostile lines (invalid UTF-8, NUL, CR, lines longer than the read
-buffer, addresses run together with letters) pass through unchanged or are left out by the
+grepcidr on logs where the two rules agree. Random logs and lists of both families; what
+every combination of --invert, --count, --json, --check, the file names and the inputs (one
+file, several, standard input alone or among them) writes must be exactly what is expected,
+byte for byte: the lines, the counts, each line's JSON with every address covered once (up
+to 4096: a line with more is refused).
+Hostile lines (invalid UTF-8, NUL, CR, lines longer than the read buffer, a digit run cut by
+a read, addresses run together with letters) pass through unchanged or are left out by the
 rule. Exit statuses: 0 a line selected, 1 none, 2 a refused list line (nothing written) or
-a file that cannot be read.
+a file that cannot be read. A thousand files are read with few descriptors.
 Usage: tests/cli/grep-vs-ipaddress.py PATH/TO/sitomer-cli [SEED]"""
 import boundedrun
 import ipaddress
@@ -133,7 +136,7 @@ def plain_line():
 # Lines the rule must judge byte by byte: run together, bounded by odd bytes, hostile.
 def hostile_line():
     a = spelled(random_address(rng.choice([4, 6])))
-    kind = rng.randrange(12)
+    kind = rng.randrange(13)
     junk = bytes(rng.getrandbits(8) for _ in range(rng.randint(0, 12)))
     if kind == 0:
         return b"host" + a.encode() + b" x\n"
@@ -157,6 +160,9 @@ def hostile_line():
         return b"x:" + a.encode() + b":y\n"
     if kind == 10:
         return b"a" * rng.randint(50, 200) + b":" + a.encode() + b"\n"
+    if kind == 11:  # IPv4 addresses joined by colons, with a port: each is a field
+        b, c = (str(random_address(4)).encode() for _ in range(2))
+        return b"peers=%s:%s:80:%s:%s\n" % (b, c, b, str(random_address(4)).encode())
     return junk + b"\n"
 
 
@@ -177,45 +183,110 @@ def check(what, args, want_out, want_status, stdin=b""):
     return done
 
 
+STDIN_NAME = "(standardní vstup)".encode()
+
+
+def expected_run(inputs, networks, options):
+    """What --grep writes and its exit status for inputs ((name, data), "-": standard input)
+    with options: the lines, counts, JSON objects or nothing, each file's in its turn."""
+    invert = "--invert" in options
+    names = "--with-filename" in options or ("--no-filename" not in options and len(inputs) > 1)
+    out, any_selected = [], False
+    for name, data in inputs:
+        shown = STDIN_NAME if name == "-" else name.encode()
+        selected = []
+        for number, line in enumerate(lines_of(data), 1):
+            found = []
+            for a in fields(line):
+                if covered(networks, a) and str(a) not in found:
+                    found.append(str(a))
+            if bool(found) != invert:
+                selected.append((number, line, found))
+        any_selected = any_selected or bool(selected)
+        if "--check" in options:
+            if selected:
+                break  # nothing more is read
+            continue
+        if "--count" in options:
+            if "--json" in options:
+                out.append(json.dumps({"file": name, "count": len(selected)},
+                                      separators=(",", ":"), ensure_ascii=False).encode() + b"\n")
+            else:
+                out.append((shown + b":" if names else b"") + b"%d\n" % len(selected))
+        elif "--json" in options:
+            out += [json.dumps({"file": name, "line": n, "matched": found},
+                               separators=(",", ":"), ensure_ascii=False).encode() + b"\n"
+                    for n, _, found in selected]
+        else:
+            for _, line, _ in selected:
+                if names:
+                    line = shown + b":" + line + (b"" if line.endswith(b"\n") else b"\n")
+                out.append(line)
+    return b"".join(out), 0 if any_selected else 1
+
+
+def json_values(text):
+    """JSON lines with their addresses compared as values: texts of the same one may differ."""
+    objects = [json.loads(line) for line in text.splitlines()]
+    for obj in objects:
+        if "matched" in obj:
+            obj["matched"] = [str(ipaddress.ip_address(a)) for a in obj["matched"]]
+    return objects
+
+
+# Every combination of what is written (lines, --count, --json, both, --check, --check with
+# either), --invert, the names before lines, and the inputs (a file, two, standard input
+# alone or among files).
+FORMS = [[], ["--count"], ["--json"], ["--count", "--json"], ["--check"],
+         ["--check", "--count"], ["--check", "--json"]]
+NAMES = [[], ["--with-filename"], ["--no-filename"]]
+
+
+def check_combinations(round, list_path, networks, log_path, log, other_log):
+    """A third of the combinations, another third each round."""
+    input_sets = [[(log_path, log)], [(log_path, log), (log_path, log)], [("-", other_log)],
+                  [(log_path, log), ("-", other_log)]]
+    combinations = [(form, invert, names, inputs) for form in FORMS
+                    for invert in ([], ["--invert"]) for names in NAMES for inputs in input_sets]
+    for form, invert, names, inputs in combinations[round % 3::3]:
+        options = form + invert + names
+        args = ["--grep", list_path] + options + \
+            [name for name, _ in inputs if len(inputs) > 1 or name != "-"]
+        stdin = next((data for name, data in inputs if name == "-"), b"")
+        want, status = expected_run(inputs, networks, options)
+        done = run(args, stdin)
+        what = f"round {round} {' '.join(options)} on {[n for n, _ in inputs]}"
+        same = done.stdout == want if "--json" not in options else \
+            json_values(done.stdout) == json_values(want)
+        if not same or done.returncode != status or done.stderr:
+            fail(what, f"status {done.returncode} (want {status}); "
+                       f"{done.stdout[:120]!r} (want {want[:120]!r}); "
+                       f"{done.stderr[:200]!r}")
+
+
 for round in range(12):
     list_text, networks = random_list(rng.choice([1, 5, 40, 200]))
     list_path = write(f"list{round}", list_text)
-    log = b"".join(plain_line().encode() if rng.random() < 0.6 else hostile_line()
-                   for _ in range(rng.choice([1, 30, 400])))
-    if rng.random() < 0.5:
-        log = log.rstrip(b"\n")  # the last line without its line break
-    log_path = write(f"log{round}", log)
-    for invert in (False, True):
-        want, count = expected(log, networks, invert)
-        flags = ["--invert"] if invert else []
-        status = 0 if count else 1
-        check(f"round {round} {flags}", ["--grep", list_path] + flags + [log_path], want, status)
-        check(f"round {round} {flags} stdin", ["--grep", list_path] + flags, want, status, log)
-        check(f"round {round} {flags} --count", ["--grep", list_path, "--count"] + flags +
-              [log_path], b"%d\n" % count, status)
-    # --json: each line's number and the addresses covered, as RFC 5952 and dotted text.
-    want = []
-    for number, line in enumerate(lines_of(log), 1):
-        found = []
-        for a in fields(line):
-            if covered(networks, a) and str(a) not in found:
-                found.append(str(a))
-        if found:
-            want.append({"file": log_path, "line": number, "matched": found})
-    done = run(["--grep", list_path, "--json", log_path])
-    got = [json.loads(line) for line in done.stdout.splitlines()]
-    for obj in got:  # the addresses compared as values: texts of the same one may differ
-        obj["matched"] = [str(ipaddress.ip_address(a)) for a in obj["matched"]]
-    if got != want:
-        fail(f"round {round} --json", f"{got[:3]} (want {want[:3]})")
-    # Two files: each line after its file's name; a last line without its break gets one.
-    want_a, _ = expected(log, networks)
-    named = b"".join(log_path.encode() + b":" + line + (b"" if line.endswith(b"\n") else b"\n")
-                     for line in lines_of(want_a))
-    check(f"round {round} two files", ["--grep", list_path, log_path, log_path],
-          named + named, 0 if want_a else 1)
-    check(f"round {round} --no-filename", ["--grep", list_path, "--no-filename", log_path,
-                                            log_path], want_a + want_a, 0 if want_a else 1)
+    logs = []
+    for _ in range(2):
+        log = b"".join(plain_line().encode() if rng.random() < 0.6 else hostile_line()
+                       for _ in range(rng.choice([1, 30, 400])))
+        if rng.random() < 0.5:
+            log = log.rstrip(b"\n")  # the last line without its line break
+        logs.append(log)
+    log_path = write(f"log{round}", logs[0])
+    check_combinations(round, list_path, networks, log_path, logs[0], logs[1])
+
+# A line whose address comes after a read's end, cut by it within a digit run longer than
+# the scanner keeps: the run stays one part, and its tail after the cut is no address.
+list_path = write("cut-list", b"192.0.2.0/24\n")
+read_size = 1 << 20
+head = b"x" * (read_size - 70) + b"1" * 70  # the run crosses the read's end
+cut_log = head + b"192.0.2.1 x\nlast 192.0.2.9\n"
+cut_path = write("cut-log", cut_log)
+check("a digit run cut by a read", ["--grep", list_path, cut_path], b"last 192.0.2.9\n", 0)
+check("a digit run cut by a read, counted", ["--grep", list_path, "--count", cut_path],
+      b"1\n", 0)
 
 # Lines longer than the read buffer: matched by an address at the start, the middle or the
 # end, or not at all, through a file and through a pipe, whole and unchanged.
@@ -237,6 +308,16 @@ for what, args, stdin in (("file", [long_path], b""), ("pipe", [], long_log)):
           long_lines[3], 0, stdin)
     check(f"long lines through a {what}, counted", ["--grep", list_path, "--count"] + args,
           b"5\n", 0, stdin)
+
+# The beginning of an undecided line is held in TMPDIR: where no file can be made there, the
+# file is refused with the folder named.
+os.environ["TMPDIR"] = os.path.join(WORK, "none")
+done = check("TMPDIR that does not exist", ["--grep", list_path, long_path], long_lines[0], 2)
+if not done.stderr.startswith(f"sitomer-cli: Dočasný soubor v {WORK}/none nelze".encode()):
+    fail("the message of TMPDIR that does not exist", done.stderr[:200])
+os.environ["TMPDIR"] = WORK
+check("TMPDIR", ["--grep", list_path, long_path], b"".join(long_lines[i] for i in keep), 0)
+del os.environ["TMPDIR"]
 
 # grepcidr, on logs where its rule and the field rule agree.
 for round in range(6):
@@ -265,6 +346,27 @@ check("--check: a line selected", ["--grep", os.path.join(WORK, "ok-list"), "--c
                                    log_path], b"", 0)
 check("--check: none selected", ["--grep", os.path.join(WORK, "ok-list"), "--check", "--invert",
                                  log_path], b"", 1)
+
+# A line's JSON lists each address covered once, up to 4096 of them: a line with more is
+# refused with its FILE:LINE, and the next lines are still read.
+many_list = write("many-list", b"10.0.0.0/8\n")
+at_most = [f"10.0.{i // 256}.{i % 256}" for i in range(4096)]
+wide_log = write("wide-log", (" ".join(at_most + at_most[::-1]) + "\n" +
+                              " ".join(at_most + ["10.1.0.0"]) + "\n10.0.0.1 x\n").encode())
+done = run(["--grep", many_list, "--json", wide_log])
+objects = [json.loads(line) for line in done.stdout.splitlines()]
+if done.returncode != 2 or [(o["line"], o["matched"]) for o in objects] != \
+        [(1, at_most), (3, ["10.0.0.1"])] or done.stderr.decode() != \
+        f"{wide_log}:2: Vybraný řádek nelze vypsat: má víc než 4096 různých adres ze seznamu.\n":
+    fail("a line with more addresses than its JSON lists",
+         f"status {done.returncode}, {[o['line'] for o in objects]}, {done.stderr[:200]!r}")
+
+# Each file is closed once read: more files than the descriptors the program may hold.
+many = [write(f"many{i}", b"192.0.2.%d x\n" % (i % 256)) for i in range(1100)]
+done = boundedrun.run([CLI, "--grep", os.path.join(WORK, "ok-list"), "--count"] + many,
+                      most_files=32)
+if done.returncode != 0 or done.stdout.count(b":1\n") != 1100 or done.stderr:
+    fail("a thousand files", f"status {done.returncode}, {done.stderr[:200]!r}")
 
 shutil.rmtree(WORK)
 if failures:

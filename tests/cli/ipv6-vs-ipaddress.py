@@ -20,7 +20,8 @@ rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 17)
 failures = []
 
 KEYS = ["version", "address", "address_full", "prefix", "network", "last_address", "addresses",
-        "kind", "reverse_dns", "ipv4"]
+        "kind", "reverse_dns", "ipv4", "embedding", "teredo_server", "teredo_port", "mac",
+        "subnets_64", "subnets_48"]
 KINDS = {"unspecified", "loopback", "ipv4-mapped", "ipv4-ipv6-translation", "discard-only",
          "dummy-prefix", "ietf-protocol-assignments", "teredo", "benchmarking", "amt", "as112",
          "orchid-v2", "documentation", "6to4", "segment-routing", "unique-local", "link-local",
@@ -110,7 +111,9 @@ def expected_object(address, length):
             "prefix": length, "network": text_of(network.network_address),
             "last_address": text_of(network.broadcast_address),
             "addresses": network.num_addresses, "reverse_dns": reverse_of(address),
-            "ipv4": ipv4_of(address)}
+            "ipv4": ipv4_of(address),
+            "subnets_64": 2 ** (64 - length) if length <= 64 else None,
+            "subnets_48": 2 ** (48 - length) if length <= 48 else None}
 
 
 def compare(what, got, address, length):

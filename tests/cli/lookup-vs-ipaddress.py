@@ -179,4 +179,22 @@ if done.returncode != 1 or len(rows) != 3 or not rows[2].startswith("10.20.1.1\t
     fail("refused lines", f"status {done.returncode} {rows}")
 cases += 2
 
+# --grep --label lists the entries of a line's first 4096 different addresses: a line with
+# more is written with those and reported with its FILE:LINE as trouble (status 2); the
+# next line is answered in full.
+wide = write_list("wide.txt", ["10.0.0.0/8 # A\n"])
+at_most = [f"10.0.{i // 256}.{i % 256}" for i in range(4096)]
+log = " ".join(at_most + ["10.1.0.0"]) + "\n10.0.0.1 x\n"
+done = run(["--grep", wide, "--label"], log)
+rows = done.stdout.decode().split("\n")
+first = rows[0].split("\t")
+if done.returncode != 2 or first[0] != log.split("\n")[0] or len(first) != 4097 or \
+        first[-1] != f"10.0.15.255 10.0.0.0/8 {wide}:1 A" or \
+        rows[1] != f"10.0.0.1 x\t10.0.0.1 10.0.0.0/8 {wide}:1 A" or \
+        done.stderr.decode() != "(standardní vstup):1: Vybraný řádek má víc než 4096 různých " \
+        "adres ze seznamu: vypsány jsou záznamy jen prvních 4096.\n":
+    fail("a labelled line with more addresses than its entries list",
+         f"status {done.returncode}, {len(first)} fields, {rows[1][:80]!r}, {done.stderr[:200]!r}")
+cases += 1
+
 finish(f"{cases} lookups agree with a longest-prefix match by brute force")

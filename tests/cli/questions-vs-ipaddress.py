@@ -12,6 +12,8 @@ import json
 import random
 import sys
 
+import boundedrun
+
 from intervals import merged, subtract
 from listcheck import fail, finish, run, write_list
 
@@ -141,22 +143,33 @@ RELATIONS = {(True, True): "same", (True, False): "contains", (False, True): "in
 
 
 def check_overlaps(round, files):
-    """files: (path, entries); every pair by a loop over all pairs."""
+    """files: (path, entries); every pair by a loop over all pairs, in the order of a sweep
+    by address (IPv4 first; each pair at its entry that starts later, equal starts the longer
+    first, then the one first in the lists; each entry's partners in the lists' order)."""
     entries = [(path, e) for path, list_entries in files for e in list_entries]
-    want = set()
-    for i, (path_a, (fam_a, fa, la, line_a, text_a)) in enumerate(entries):
-        for path_b, (fam_b, fb, lb, line_b, text_b) in entries[i + 1:]:
-            if fam_a != fam_b or fb > la or fa > lb:
-                continue
-            relation = RELATIONS[(fa <= fb and lb <= la, fb <= fa and la <= lb)]
-            want.add(((path_a, line_a, text_a), (path_b, line_b, text_b), relation))
+    want = []
+    for family in (4, 6):
+        order = sorted((i for i, (_, e) in enumerate(entries) if e[0] == family),
+                       key=lambda i: (entries[i][1][1], -entries[i][1][2], i))
+        for k, i in enumerate(order):
+            _, (_, fi, li, *_) = entries[i]
+            for j in sorted(order[:k]):
+                _, (_, fj, lj, *_) = entries[j]
+                if fj > li or fi > lj:
+                    continue
+                (path_a, (_, fa, la, line_a, text_a)), (path_b, (_, fb, lb, line_b, text_b)) = \
+                    entries[min(i, j)], entries[max(i, j)]
+                relation = RELATIONS[(fa <= fb and lb <= la, fb <= fa and la <= lb)]
+                want.append(((path_a, line_a, text_a), (path_b, line_b, text_b), relation))
     done = run(["--overlaps", "--json"] + [path for path, _ in files])
     pairs = [json.loads(line) for line in done.stdout.decode().splitlines()]
-    got = set(((p["a"]["file"], p["a"]["line"], p["a"]["entry"]),
-               (p["b"]["file"], p["b"]["line"], p["b"]["entry"]), p["relation"]) for p in pairs)
-    if done.returncode != (1 if want else 0) or got != want or len(pairs) != len(want):
-        fail(f"round {round}: --overlaps", f"status {done.returncode}, {len(pairs)} pairs, "
-             f"{len(want)} expected; missing {list(want - got)[:2]}, extra {list(got - want)[:2]}")
+    got = [((p["a"]["file"], p["a"]["line"], p["a"]["entry"]),
+            (p["b"]["file"], p["b"]["line"], p["b"]["entry"]), p["relation"]) for p in pairs]
+    if done.returncode != (1 if want else 0) or got != want:
+        first = next((k for k, (g, w) in enumerate(zip(got, want)) if g != w), None)
+        fail(f"round {round}: --overlaps", f"status {done.returncode}, {len(got)} pairs, "
+             f"{len(want)} expected; missing {[w for w in want if w not in got][:2]}, "
+             f"extra {[g for g in got if g not in want][:2]}, first out of order at {first}")
 
 
 def place(family, network, lengths, used):
@@ -257,5 +270,15 @@ for round in range(60):
             for f, l in set_of(small, family) for x in range(f, l + 1)]
     ps = write_list(f"small{round}", [e[4] + "\n" for e in small])
     check_lines(f"round {round}: --addresses", ["--addresses", "--merge", ps], want)
+
+# Each list is closed once read: more lists than the descriptors the program may hold.
+many = [write_list(f"many{i}", [f"10.0.{i // 256}.{i % 256}\n"]) for i in range(1100)]
+for args, status, want in ((["--count", "--json", "--merge"], 0,
+                            b'{"version":4,"networks":4,"addresses":1100}\n'
+                            b'{"version":6,"networks":0,"addresses":0}\n'),
+                           (["--overlaps"], 0, b""), (["--check", "--overlaps"], 0, b"")):
+    done = boundedrun.run([sys.argv[1]] + args + many, most_files=32)
+    if (done.returncode, done.stdout, done.stderr) != (status, want, b""):
+        fail(f"{args} of 1100 lists", f"status {done.returncode}, {done.stderr[:200]!r}")
 
 finish("diff, count, overlaps, plans around used networks and addresses agree with ipaddress")

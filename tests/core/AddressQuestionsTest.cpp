@@ -60,8 +60,9 @@ TEST(ForEachOverlap, FindsEveryPairThatSharesAnAddressOnce) {
                     expected.emplace_back(a, b);
         std::vector<TPair> found;
         ForEachOverlap<std::uint32_t>(entries, [&](std::uint32_t a, std::uint32_t b) {
-            ASSERT_LT(a, b);
+            EXPECT_LT(a, b);
             found.emplace_back(a, b);
+            return true;
         });
         std::sort(found.begin(), found.end());
         ASSERT_EQ(found, expected) << "round " << round;
@@ -72,8 +73,10 @@ TEST(ForEachOverlap, FindsEveryPairThatSharesAnAddressOnce) {
             entries6.push_back({{UINT64_MAX, UINT64_MAX << 32 | e.First},
                                 {UINT64_MAX, UINT64_MAX << 32 | e.Last}});
         found.clear();
-        ForEachOverlap<TIp6Address>(
-            entries6, [&](std::uint32_t a, std::uint32_t b) { found.emplace_back(a, b); });
+        ForEachOverlap<TIp6Address>(entries6, [&](std::uint32_t a, std::uint32_t b) {
+            found.emplace_back(a, b);
+            return true;
+        });
         std::sort(found.begin(), found.end());
         ASSERT_EQ(found, expected) << "round " << round;
     }
@@ -83,6 +86,32 @@ TEST(ForEachOverlap, FindsEveryPairThatSharesAnAddressOnce) {
     EXPECT_EQ(RelationOf(a, TIp4Range{10, 15}), TOverlapRelation::Contains);
     EXPECT_EQ(RelationOf(a, TIp4Range{5, 20}), TOverlapRelation::Inside);
     EXPECT_EQ(RelationOf(a, TIp4Range{20, 30}), TOverlapRelation::Overlaps);
+}
+
+// The pairs in their order: by the entry that comes later in the sweep (by first address,
+// equal starts the longer first, then by index), its partners by index; and no more pairs
+// once the report says stop.
+TEST(ForEachOverlap, GivesThePairsInSweepOrderAndStopsWhenAsked) {
+    using TPair = std::pair<std::uint32_t, std::uint32_t>;
+    const std::vector<TIp4Range> entries{{10, 20}, {10, 30}, {10, 15}, {5, 10}, {10, 20}};
+    // Sweep: 3 {5,10}, 1 {10,30}, 0 {10,20}, 4 {10,20}, 2 {10,15}.
+    const std::vector<TPair> expected{{1, 3}, {0, 1}, {0, 3}, {0, 4}, {1, 4},
+                                      {3, 4}, {0, 2}, {1, 2}, {2, 3}, {2, 4}};
+    std::vector<TPair> found;
+    EXPECT_TRUE(ForEachOverlap<std::uint32_t>(entries, [&](std::uint32_t a, std::uint32_t b) {
+        found.emplace_back(a, b);
+        return true;
+    }));
+    EXPECT_EQ(found, expected);
+    for (std::size_t stopAt = 1; stopAt <= expected.size(); ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        found.clear();
+        EXPECT_FALSE(ForEachOverlap<std::uint32_t>(entries, [&](std::uint32_t a, std::uint32_t b) {
+            found.emplace_back(a, b);
+            return found.size() < stopAt;
+        }));
+        EXPECT_EQ(found, std::vector<TPair>(expected.begin(), expected.begin() + stopAt));
+    }
 }
 
 // Plans in a /24 with random addresses in use, against the rule by a loop over addresses:

@@ -188,6 +188,47 @@ TEST_P(ParseDottedQuadTest, ParsesOrRaisesNamingTheWholeText) {
     } else {
         EXPECT_EQ(raised, (Raised{c.kind, NotAnIp(c.text)}));
     }
+    // The refusal ReadDottedQuad returns is the one ParseDottedQuad raises.
+    std::uint32_t read = 0x5EED;
+    const TDottedRefusal refusal = ReadDottedQuad(c.text, read);
+    EXPECT_EQ(refusal.Fault == TDottedFault::None, c.kind == Kind::None);
+    EXPECT_EQ(refusal.Fault == TDottedFault::OutOfRange, c.kind == Kind::EIdException);
+    EXPECT_EQ(read, c.kind == Kind::None ? c.value : 0x5EED);
+    EXPECT_LE(refusal.At + refusal.Length, c.text.size());
+}
+
+// Where a refusal is: the part at fault, first octet 0, and its text.
+TEST(ReadDottedQuadTest, NamesThePartAtFaultAndItsText) {
+    const struct {
+        const char* text;
+        TDottedFault fault;
+        int part;
+        const char* partText;
+    } cases[] = {
+        {"300.1.1.1", TDottedFault::OutOfRange, 0, "300"},
+        {"1.2.3.-1", TDottedFault::OutOfRange, 3, "-1"},
+        {"1. 256.3.4", TDottedFault::OutOfRange, 1, " 256"},
+        {"1.$100.3.256", TDottedFault::OutOfRange, 1, "$100"},
+        // Every part is converted before any range check.
+        {"300.x.1.1", TDottedFault::NotInteger, 1, "x"},
+        {"256.0.0.a", TDottedFault::NotInteger, 3, "a"},
+        {"10..0.1", TDottedFault::NotInteger, 1, ""},
+        {"1.2.3.", TDottedFault::NotInteger, 3, ""},
+        {"1.2.3.4.5", TDottedFault::NotInteger, 3, "4.5"},
+        {"10 .0.0.1", TDottedFault::NotInteger, 0, "10 "},
+        {"1x.2.3.4", TDottedFault::NotInteger, 0, "1x"},
+        {"", TDottedFault::NotInteger, 0, ""},
+        {"1.2.3", TDottedFault::Missing, 3, ""},
+        {"10", TDottedFault::Missing, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::uint32_t value = 0;
+        const TDottedRefusal refusal = ReadDottedQuad(c.text, value);
+        EXPECT_EQ(refusal.Fault, c.fault);
+        EXPECT_EQ(refusal.Part, c.part);
+        EXPECT_EQ(refusal.PartOf(c.text), c.partText);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseDottedQuadTest, testing::ValuesIn(kQuadCases),
