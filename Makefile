@@ -69,6 +69,7 @@ bench:
 	bench/cli-stream.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/merge-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/grep-vs-grepcidr.sh $(BENCH_BUILD)/cli/sitomer-cli
+	bench/lookup-vs-grep.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/questions-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/plan-vs-json.sh $$(ls $(BENCH_BUILD)/planner/sitomer-planner 2>/dev/null || \
 	    echo $(BENCH_BUILD)/planning/sitomer-planner-cli)

@@ -5,12 +5,15 @@
 #include <new>
 #include <optional>
 
+#include "DeviceRun.h"
 #include "GrepRun.h"
+#include "LookupRun.h"
 #include "Options.h"
 #include "Output.h"
 #include "Questions.h"
 #include "Report.h"
 #include "Results.h"
+#include "ReverseRun.h"
 #include "Runs.h"
 #include "SysUtils.h"
 
@@ -29,7 +32,10 @@ int TroubleStatus(const TCommand& command) noexcept {
 
 int RunQuestion(const TCommand& command, TResults& results) {
     const int status =
-        command.Operation == TCommand::Diff
+        command.Operation == TCommand::Diff && command.Device.Device
+            ? WriteDeviceDiff(results.Out(), command.Device, command.Operands[0],
+                              command.Operands[1], command.Check)
+        : command.Operation == TCommand::Diff
             ? WriteChange(results, command.Answer, command.Operands[0], command.Operands[1],
                           command.Check)
             : WriteOverlaps(results.Out(), command.Json, command.Operands, command.Check);
@@ -58,6 +64,15 @@ int Run(const TCommand& command) {
         case TCommand::Diff:
         case TCommand::Overlaps:
             return RunQuestion(command, results);
+        case TCommand::Lookup:
+            return RunLookup(out, command.LookupList, command.Operands, command.Json,
+                             command.Check);
+        case TCommand::Ptr: {
+            TPtrTemplate names;
+            names.Read(command.PtrTemplate); // read and accepted by ReadCommand
+            WritePtrRecords(out, names, command.Operands, command.Check);
+            return Finish(out, 0);
+        }
         case TCommand::Ip6Helper:
             return RunIp6Helper(command, results);
         }

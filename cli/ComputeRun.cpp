@@ -4,9 +4,11 @@
 
 #include "AddressList.h"
 #include "AddressText.h"
+#include "DeviceRun.h"
 #include "Format.h"
 #include "Questions.h"
 #include "Report.h"
+#include "ReverseRun.h"
 #include "Runs.h"
 
 int RunCompute(const TCommand& command, TResults& results) {
@@ -18,6 +20,16 @@ int RunCompute(const TCommand& command, TResults& results) {
         return Refuse(ReservationLengthMessage(command.Reserve, entry.Ip4.Length));
     if (command.Check)
         return 0;
+    if (command.Device.Device || command.ReverseZones) { // the network, or those of the range
+        TAddressLists set;
+        AddEntry(entry, set);
+        const TAddressSets sets{std::move(set.Ipv4), std::move(set.Ipv6)};
+        if (command.ReverseZones)
+            WriteReverseZones(results.Out(), command.Json, sets);
+        else
+            WriteDeviceSets(results.Out(), command.Device, sets);
+        return Finish(results.Out(), 0);
+    }
     if (range || command.Answer.Count) { // the fewest networks that cover it, or its sizes
         TAddressLists set;
         AddEntry(entry, set);

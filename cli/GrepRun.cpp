@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -24,6 +25,7 @@
 #include "AddressList.h"
 #include "AddressLookup.h"
 #include "InputFile.h"
+#include "LookupRun.h"
 #include "Output.h"
 #include "Report.h"
 #include "SysUtils.h"
@@ -36,8 +38,9 @@ namespace {
 constexpr std::string_view StandardInputName = "(standardní vstup)";
 
 // Why a selected line is not written: its beginning was longer than what is held, or its
-// JSON would list more addresses than a line's JSON holds.
-enum class TRefusal { LateAddress, LongLine, ManyAddresses };
+// JSON would list more addresses than a line's JSON holds; or why it is written with the
+// entries of only some of its addresses (--label).
+enum class TRefusal { LateAddress, LongLine, ManyAddresses, ManyLabels };
 
 std::string RefusalText(TRefusal refusal) {
     constexpr std::size_t MiB = std::size_t{1} << 20;
@@ -51,6 +54,10 @@ std::string RefusalText(TRefusal refusal) {
                            GrepLongestHeldLine / MiB);
     case TRefusal::ManyAddresses:
         break;
+    case TRefusal::ManyLabels:
+        return fmt::format(FMT_COMPILE("Vybraný řádek má víc než {} různých adres ze seznamu: "
+                                       "vypsány jsou záznamy jen prvních {}."),
+                           GrepMostMatched, GrepMostMatched);
     }
     return fmt::format(FMT_COMPILE("Vybraný řádek nelze vypsat: má víc než {} různých adres "
                                    "ze seznamu."),
@@ -167,8 +174,11 @@ TFoundKey KeyOf(const TAddressField& field) noexcept {
 
 class TGrep {
 public:
-    TGrep(const TGrepCommand& command, const TAddressLookup& lookup, TOutput& out)
-        : FCommand(command), FLookup(lookup), FOut(out), FBuffer(new char[BufferSize]),
+    /// Covered addresses by lookup, or with --label by labels.
+    TGrep(const TGrepCommand& command, const TAddressLookup* lookup, const TLabelledList* labels,
+          TOutput& out)
+        : FCommand(command), FLookup(lookup), FLabels(labels), FOut(out),
+          FBuffer(new char[BufferSize]),
           FNames(command.Names == TGrepCommand::Always ||
                  (command.Names == TGrepCommand::Auto && command.Files.size() > 1)),
           FWritesLines(!command.Check && !command.Count && !command.Json),
@@ -192,7 +202,7 @@ private:
     // Below this many addresses a line's JSON finds those it has by a loop, above by a set.
     static constexpr std::size_t FoundBySet = 32;
 
-    enum class TLine { Open, Writing, Skipping, Collecting };
+    enum class TLine { Open, Writing, Skipping, Collecting, Labelling };
 
     const char* Process(const char* begin, const char* end, bool final);
     /// field, covered, for the line's JSON: each address once, in the order first found.
@@ -204,7 +214,15 @@ private:
             FSeen = {}; // its buckets too: clearing would keep them to be wiped for every line
     }
     bool Covered(const TAddressField& field) const noexcept {
-        return field.Ip6 ? FLookup.Covers(field.Ip6Address) : FLookup.Covers(field.Ip4Address);
+        if (FLabels)
+            return (field.Ip6 ? FLabels->Find(field.Ip6Address)
+                              : FLabels->Find(field.Ip4Address)) != nullptr;
+        return field.Ip6 ? FLookup->Covers(field.Ip6Address) : FLookup->Covers(field.Ip4Address);
+    }
+    /// The entries of the addresses found, after a line (--label).
+    void PutLabels();
+    const TEntryOrigin* EntryOf(const TAddressField& field) const noexcept {
+        return field.Ip6 ? FLabels->Find(field.Ip6Address) : FLabels->Find(field.Ip4Address);
     }
     /// The start of the line that at lies in: after the last line break before it, or
     /// FLineBegin.
@@ -235,7 +253,8 @@ private:
     void PutCount();
 
     const TGrepCommand& FCommand;
-    const TAddressLookup& FLookup;
+    const TAddressLookup* FLookup;
+    const TLabelledList* FLabels;
     TOutput& FOut;
     std::unique_ptr<char[]> FBuffer;
     const bool FNames;
@@ -243,6 +262,7 @@ private:
     const bool FWritesObjects; // a JSON object for each selected line
     bool FAnySelected = false;
     bool FTrouble = false;
+    bool FLabelsFull = false; // the labelled line has more addresses than its entries list
 
     // Of the file being read.
     std::string_view FName; // as given
@@ -254,7 +274,8 @@ private:
     const char* FLineBegin = nullptr; // of the open line, within the buffer
     std::uint64_t FNumber = 1;        // of the open line, when FNumbered
     // Lines are numbered as they come where the numbers are written (JSON, the count of
-    // --invert) or the file cannot be read again; otherwise a refusal counts them then.
+    // --invert), the file cannot be read again, or a line written with --label may be
+    // refused after its end; otherwise a refusal counts them then.
     bool FNumbered = true;
     int FFd = -1;
     const char* FReadStart = nullptr; // where each read goes, in the buffer
@@ -361,7 +382,30 @@ void TGrep::PutJson(std::uint64_t number) {
         else
             out.Put('"', DottedText(field.Ip4Address), '"');
     }
-    out.Put(std::string_view("]}\n"));
+    out.Put(']');
+    if (FLabels) {
+        out.Put(std::string_view(",\"entries\":["));
+        for (std::size_t i = 0; i < FFound.size(); ++i) {
+            out.Put(std::string_view(i > 0 ? ",{" : "{"));
+            FLabels->PutEntryJson(out, *EntryOf(FFound[i]));
+            out.Put('}');
+        }
+        out.Put(']');
+    }
+    out.Put(std::string_view("}\n"));
+    ClearFound();
+}
+
+void TGrep::PutLabels() {
+    TWriter out(FOut);
+    for (const TAddressField& field : FFound) {
+        out.Put('\t');
+        if (field.Ip6)
+            out.Put(Ip6Text(field.Ip6Address), ' ');
+        else
+            out.Put(DottedText(field.Ip4Address), ' ');
+        TLabelledList::PutEntryWords(out, *FLabels, *EntryOf(field));
+    }
     ClearFound();
 }
 
@@ -441,7 +485,7 @@ void TGrep::Decided(const char* lineBegin, const char* at) {
         } else if (FWritesObjects) {
             FLine = TLine::Collecting;
         } else {
-            FLine = TLine::Writing;
+            FLine = FLabels ? TLine::Labelling : TLine::Writing;
             PutName();
             if (!FHeld.Empty())
                 FHeld.WriteTo(FOut);
@@ -480,6 +524,30 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
                     return p;
                 }
                 PutJson(FNumber);
+            } else if (FLine == TLine::Labelling) {
+                // The line as it comes, scanned for more addresses; their entries after it,
+                // of the first GrepMostMatched at most.
+                const char* lineEnd = newline ? newline : end;
+                const bool cut = !newline && !final;
+                const char* resume = FScanner.Scan(p, lineEnd, cut, [&](const TAddressField& f) {
+                    if (!FLabelsFull && Covered(f) && !AddFound(f))
+                        FLabelsFull = true;
+                    return true;
+                });
+                FOut.Append({p, static_cast<std::size_t>((cut ? resume : lineEnd) - p)});
+                if (cut) {
+                    FLineBegin = resume;
+                    return resume;
+                }
+                PutLabels();
+                if (newline)
+                    FOut.Append("\n");
+                else if (final)
+                    EndLastLine();
+                if (FLabelsFull) {
+                    RefuseLine(TRefusal::ManyLabels);
+                    FLabelsFull = false;
+                }
             } else if (FLine == TLine::Writing) {
                 FOut.Append({p, static_cast<std::size_t>(stop - p)});
             }
@@ -534,9 +602,10 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
         const char* lineBegin = LineBegin(at);
         Unselected(FLineBegin, lineBegin);
         FLineBegin = lineBegin;
-        if (FWritesObjects && !FCommand.Invert)
-            AddFound(first);
         Decided(lineBegin, p);
+        // The line's first address covered begins what its JSON or its entries list.
+        if (FLine == TLine::Collecting || FLine == TLine::Labelling)
+            AddFound(first);
     }
     return end;
 }
@@ -549,12 +618,13 @@ void TGrep::File(int fd, std::string_view name) {
     FNumber = 1;
     FSelected = 0;
     ClearFound();
+    FLabelsFull = false;
 
     struct stat input = {};
     const bool file = fstat(fd, &input) == 0 && S_ISREG(input.st_mode);
     const off_t start = file ? lseek(fd, 0, SEEK_CUR) : -1; // standard input may be read from
-    FNumbered =
-        FWritesObjects || (FCommand.Invert && FCommand.Count) || (FWritesLines && start < 0);
+    FNumbered = FWritesObjects || (FCommand.Invert && FCommand.Count) ||
+                (FWritesLines && (start < 0 || FLabels));
     FFd = fd;
     FStartOffset = FReadOffset = start < 0 ? 0 : static_cast<std::uint64_t>(start);
     char* const buffer = FBuffer.get();
@@ -600,13 +670,16 @@ void TGrep::File(int fd, std::string_view name) {
 
 int RunGrep(const TGrepCommand& command) {
     TAddressLists lists;
-    {
+    std::optional<TLabelledList> labels;
+    if (command.Label) {
+        labels.emplace(command.List);
+    } else {
         const TInputFile list(command.List, "Seznam");
         ReadList(list.Fd(), command.List, lists);
     }
     const TAddressLookup lookup(std::move(lists.Ipv4), std::move(lists.Ipv6));
     TOutput out(STDOUT_FILENO);
-    TGrep grep(command, lookup, out);
+    TGrep grep(command, labels ? nullptr : &lookup, labels ? &*labels : nullptr, out);
     bool trouble = false;
     static constexpr std::string_view StandardInput[] = {"-"};
     const auto names = command.Files.empty() ? std::span<const std::string_view>(StandardInput)

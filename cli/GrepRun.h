@@ -17,7 +17,8 @@
 /// The most of a line's beginning held while it is not known whether the line is selected:
 /// its first address covered (with --invert: its end) must come within it.
 inline constexpr std::size_t GrepLongestHeldLine = std::size_t{64} << 20;
-/// The most addresses, each once, the JSON object of one line lists.
+/// The most addresses, each once, the JSON object of one line lists (with --label, whose
+/// entries a line lists).
 inline constexpr std::size_t GrepMostMatched = 4096;
 
 /// What --grep does, from the options of the command line.
@@ -28,6 +29,7 @@ struct TGrepCommand {
     bool Count = false;                  ///< write the number of lines selected, a file a line
     bool Json = false;  ///< an object a line: its file, number and the addresses covered
     bool Check = false; ///< write nothing; stop at the first line selected
+    bool Label = false; ///< after each line, the most specific entry of each address covered
     enum { Auto, Always, Never } Names = Auto; ///< file names before lines; Auto: when several
 };
 
@@ -35,9 +37,13 @@ struct TGrepCommand {
 inline constexpr int GrepSelected = 0;
 inline constexpr int GrepNoneSelected = 1;
 
-/// Runs --grep, writing to standard output. A refused or unreadable list raises Exception
-/// before anything is written, and so does a failed write at the end. A file that cannot be
-/// read and a selected line that cannot be written are reported on standard error (Refuse)
-/// and the run goes on. Returns GrepSelected when a line was selected (and no trouble, or
-/// with Check), GrepNoneSelected when none was, ExitTrouble after a file or line refused.
+/// Runs --grep, writing to standard output (with Label each selected line followed by a tab
+/// and, for each address it holds that the list covers, "ADDRESS ENTRY LIST:LINE LABEL",
+/// tab-separated; in JSON the objects of "entries"). A refused or unreadable list raises
+/// Exception before anything is written, and so does a failed write at the end. A file that
+/// cannot be read and a selected line that cannot be written (or, with Label, is written
+/// with the entries of its first GrepMostMatched addresses only) are reported on standard
+/// error (Refuse) and the run goes on. Returns GrepSelected when a line was selected (and no
+/// trouble, or with Check), GrepNoneSelected when none was, ExitTrouble after a file or line
+/// refused.
 int RunGrep(const TGrepCommand& command);

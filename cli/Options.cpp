@@ -11,6 +11,7 @@
 #include "Help.h"
 #include "Output.h"
 #include "Report.h"
+#include "ReverseRun.h"
 
 namespace {
 
@@ -49,6 +50,15 @@ enum class TOption {
     Length,
     Distinct,
     Private,
+    Label,
+    Lookup,
+    Format,
+    DeviceName,
+    Table,
+    Destination,
+    Deny,
+    ReverseZones,
+    Ptr,
 };
 
 // Every option: its name, its letter (grep's where grep has the option), and whether it takes
@@ -94,6 +104,15 @@ constexpr TOptionEntry OptionTable[] = {
     {"--length", 0, true, TOption::Length},
     {"--distinct", 0, false, TOption::Distinct},
     {"--private", 0, false, TOption::Private},
+    {"--label", 0, false, TOption::Label},
+    {"--lookup", 0, true, TOption::Lookup},
+    {"--format", 0, true, TOption::Format},
+    {"--name", 0, true, TOption::DeviceName},
+    {"--table", 0, true, TOption::Table},
+    {"--destination", 0, false, TOption::Destination},
+    {"--deny", 0, false, TOption::Deny},
+    {"--reverse-zones", 0, false, TOption::ReverseZones},
+    {"--ptr", 0, true, TOption::Ptr},
 };
 
 // The IPv6 helper each option without a value of its own starts, and the helper that each
@@ -268,6 +287,46 @@ int CheckAnswerForm(TCommand& command, bool sets, bool ranges, bool addresses) {
     return 0;
 }
 
+// --format writes the networks of one result, as no other form. Returns the usage error's
+// status, or 0.
+int CheckDeviceForm(const TCommand& command, bool ranges, bool addresses) {
+    if (const std::string problem = DeviceCommandProblem(command.Device); !problem.empty())
+        return UsageError(problem);
+    if (!command.Device.Device)
+        return 0;
+    if (command.Operation == TCommand::Stream || command.Operation == TCommand::LineFilter ||
+        command.Operation == TCommand::Overlaps || command.Operation == TCommand::Ip6Helper)
+        return UsageError("volba --format píše výsledek --merge, --exclude, --intersect, --diff, "
+                          "--split, --plan, rozsahu nebo sítě");
+    if (command.Json || command.Fields || command.Answer.Count || ranges || addresses)
+        return UsageError("volbu --format nelze spojit s --json, --fields, --count, --ranges "
+                          "ani --addresses");
+    return 0;
+}
+
+// --reverse-zones writes the zones of a network, a range or a list result; --ptr a zone file.
+// Returns the usage error's status, or 0.
+int CheckReverseForm(const TCommand& command, bool ranges, bool addresses) {
+    const bool ptr = command.Operation == TCommand::Ptr;
+    if (!command.ReverseZones && !ptr)
+        return 0;
+    if (command.ReverseZones && command.Operation != TCommand::Compute &&
+        command.Operation != TCommand::Sets)
+        return UsageError("volba --reverse-zones píše zóny sítě, rozsahu nebo výsledku --merge, "
+                          "--exclude a --intersect");
+    if (command.Fields || command.Answer.Count || ranges || addresses || command.Device.Device ||
+        (ptr && command.Json))
+        return UsageError(std::string(ptr ? "volbu --ptr" : "volbu --reverse-zones") +
+                          " nelze spojit s --fields, --count, --ranges, --addresses ani --format" +
+                          (ptr ? " (ani s --json)" : ""));
+    if (ptr) {
+        TPtrTemplate names;
+        if (const std::string problem = names.Read(command.PtrTemplate); !problem.empty())
+            return UsageError("volba --ptr: " + problem);
+    }
+    return 0;
+}
+
 } // namespace
 
 std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand& command) {
@@ -280,7 +339,9 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
     TIp6Command::THelper ip6Owner = TIp6Command::None;
     bool ranges = false, addresses = false;
     bool reserveGiven = false;
-    int operations = 0; // --split, --plan, --plan-file, --merge, --grep, --diff, --overlaps
+    // --split, --plan, --plan-file, --merge, --grep, --diff, --overlaps, --lookup, --ptr and
+    // the IPv6 helpers
+    int operations = 0;
     std::vector<const TOptionEntry*> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view arg = arguments[i];
@@ -307,10 +368,13 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             case TOption::Invert:
             case TOption::NoFilename:
             case TOption::WithFilename:
+            case TOption::Label:
                 if (grepOption.empty())
                     grepOption = option->Name;
                 if (option->Option == TOption::Invert)
                     command.Grep.Invert = true;
+                else if (option->Option == TOption::Label)
+                    command.Grep.Label = true;
                 else
                     command.Grep.Names = option->Option == TOption::NoFilename
                                              ? TGrepCommand::Never
@@ -334,6 +398,15 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                 break;
             case TOption::Addresses:
                 addresses = true;
+                break;
+            case TOption::ReverseZones:
+                command.ReverseZones = true;
+                break;
+            case TOption::Destination:
+                command.Device.Destination = true;
+                break;
+            case TOption::Deny:
+                command.Device.Deny = true;
                 break;
             case TOption::Help: {
                 TOutput out(STDOUT_FILENO);
@@ -375,6 +448,28 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                 break;
             case TOption::Intersect:
                 command.Lists.Intersected.push_back(value);
+                break;
+            case TOption::Format:
+                command.Device.Device = DeviceOf(value);
+                if (!command.Device.Device)
+                    return UsageError("neznámý formát „" + std::string(value) +
+                                      "“ ve volbě --format (známé: " + DeviceNameList() + ")");
+                break;
+            case TOption::DeviceName:
+                command.Device.Name = value;
+                break;
+            case TOption::Table:
+                command.Device.Table = value;
+                break;
+            case TOption::Lookup:
+                ++operations;
+                command.Operation = TCommand::Lookup;
+                command.LookupList = value;
+                break;
+            case TOption::Ptr:
+                ++operations;
+                command.Operation = TCommand::Ptr;
+                command.PtrTemplate = value;
                 break;
             case TOption::Nat64:
             case TOption::SixToFour:
@@ -446,8 +541,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
     const bool sets = merge || (lists && !plan);
     if (operations > 1 || (sets && operations == 1 && !merge))
         return UsageError("zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, "
-                          "--grep, --diff, --overlaps, --nat64, --6to4, --mapped, --teredo, "
-                          "--eui64, --ula a --random");
+                          "--grep, --diff, --overlaps, --lookup, --ptr, --nat64, --6to4, "
+                          "--mapped, --teredo, --eui64, --ula a --random");
     if (!ip6Option.empty() && ip6Owner != command.Ip6.Helper)
         return UsageError("volba " + std::string(ip6Option) + " patří k " +
                           std::string(HelperName(ip6Owner)));
@@ -468,6 +563,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
         command.Grep.Json = command.Json;
         command.Grep.Check = command.Check;
         command.Grep.Count = command.Answer.Count;
+        if (command.Grep.Label && (command.Grep.Invert || command.Grep.Count))
+            return UsageError("volbu --label nelze spojit s --invert ani --count");
         const bool fileIsInput = command.Operands.empty() ||
                                  std::count(command.Operands.begin(), command.Operands.end(), "-");
         if (command.Grep.List == "-" && fileIsInput)
@@ -477,6 +574,17 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
             return UsageError("volba --diff potřebuje dva seznamy: STARÝ a NOVÝ");
         if (std::count(command.Operands.begin(), command.Operands.end(), "-") > 1)
             return UsageError("standardní vstup lze jako seznam číst jen jednou");
+    } else if (command.Operation == TCommand::Lookup) {
+        if (command.Fields || command.Answer.Count || ranges || addresses ||
+            command.Device.Device || command.ReverseZones)
+            return UsageError("volbu --lookup lze spojit jen s --json a --check");
+        const bool fileIsInput = command.Operands.empty() ||
+                                 std::count(command.Operands.begin(), command.Operands.end(), "-");
+        if (command.LookupList == "-" && fileIsInput)
+            return UsageError("standardní vstup lze číst jen jednou");
+    } else if (command.Operation == TCommand::Ptr) {
+        if (command.Operands.empty())
+            return UsageError("volba --ptr potřebuje síť IPv4 nebo adresy IPv6");
     } else if (sets) {
         command.Operation = TCommand::Sets;
         command.Lists.Lists = command.Operands;
@@ -505,5 +613,9 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                1) {
         return UsageError("standardní vstup lze číst jen jednou");
     }
+    if (const int status = CheckDeviceForm(command, ranges, addresses))
+        return status;
+    if (const int status = CheckReverseForm(command, ranges, addresses))
+        return status;
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DeviceFormat.h"
 #include "GrepRun.h"
 #include "HostReservation.h"
 #include "Record.h"
@@ -49,6 +50,8 @@ struct TCommand {
         LineFilter, ///< --grep
         Diff,
         Overlaps,
+        Ptr,       ///< --ptr
+        Lookup,    ///< --lookup
         Ip6Helper, ///< TIp6Command
     };
     TOperation Operation = Compute;
@@ -56,8 +59,12 @@ struct TCommand {
     std::string_view Argument; ///< N of --split, the list of --plan
     std::string_view PlanFile; ///< the file of --plan-file, or empty
     std::vector<std::string_view> Operands;
-    TListSources Lists; ///< of --merge, --exclude, --intersect
-    TGrepCommand Grep;  ///< of --grep
+    TListSources Lists;           ///< of --merge, --exclude, --intersect
+    TGrepCommand Grep;            ///< of --grep
+    TDeviceCommand Device;        ///< --format and its options
+    bool ReverseZones = false;    ///< --reverse-zones: the zones of the result
+    std::string_view PtrTemplate; ///< the template of --ptr
+    std::string_view LookupList;  ///< the list of --lookup
     /// --reserve: whose addresses an IPv4 network keeps, for one computation and --plan.
     THostReservation Reserve = THostReservation::Standard;
     TIp6Command Ip6; ///< of the IPv6 helpers

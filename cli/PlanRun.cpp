@@ -9,6 +9,7 @@
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
+#include "DeviceFormat.h"
 #include "Format.h"
 #include "InputFile.h"
 #include "LineReader.h"
@@ -70,6 +71,14 @@ int ShowPlan(const TCommand& command, TResults& results, const TNetwork& network
     }
     if (command.Check)
         return 0;
+    if (command.Device.Device) { // the requests' subnets, not the free rest
+        TDeviceWriter device(results.Out(), command.Device);
+        for (const auto& entry : plan.Entries)
+            if (entry.Request != 0)
+                device.Add(entry.Subnet);
+        device.End();
+        return Finish(results.Out(), 0);
+    }
     const std::size_t nameWidth = PlanNameWidth(names);
     if (results.Table())
         writeHeader(results.Out(), nameWidth);

@@ -1,7 +1,9 @@
 // --merge, --exclude and --intersect: the fewest networks of a set operation on lists, or
 // the result's sizes, ranges or addresses.
+#include "DeviceRun.h"
 #include "Questions.h"
 #include "Report.h"
+#include "ReverseRun.h"
 #include "Runs.h"
 #include "SetOperation.h"
 
@@ -9,6 +11,11 @@ int RunSets(const TCommand& command, TResults& results) {
     const TAddressSets sets = CombineLists(command.Lists);
     if (command.Check)
         return 0;
-    WriteSetResult(results, command.Answer, sets);
+    if (command.ReverseZones)
+        WriteReverseZones(results.Out(), command.Json, sets);
+    else if (command.Device.Device)
+        WriteDeviceSets(results.Out(), command.Device, sets);
+    else
+        WriteSetResult(results, command.Answer, sets);
     return Finish(results.Out(), 0);
 }

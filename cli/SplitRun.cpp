@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "DeviceFormat.h"
 #include "Format.h"
 #include "Operands.h"
 #include "Report.h"
@@ -22,6 +23,15 @@ int ShowSplit(const TCommand& command, TResults& results, const TNetwork& networ
     if (command.Check)
         return 0;
     TOutput& out = results.Out();
+    if (command.Device.Device) {
+        TDeviceWriter device(out, command.Device);
+        forEach(*split, [&](const auto& subnet) {
+            device.Add(subnet);
+            return !out.Stopped();
+        });
+        device.End();
+        return Finish(out, 0);
+    }
     if (results.Table())
         writeHeader(out);
     forEach(*split, [&](const auto& subnet) {

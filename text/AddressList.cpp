@@ -43,9 +43,11 @@ void NoteOrigin(std::string_view line, std::size_t number, std::uint32_t list,
     std::vector<TEntryOrigin>& family =
         lists.Ipv4.size() != ipv4Before ? origins.Ipv4 : origins.Ipv6;
     const std::string_view text = LineEntry(line);
+    const std::string_view label = LineComment(line);
     family.push_back({origins.Texts.size(), static_cast<std::uint32_t>(text.size()),
-                      static_cast<std::uint32_t>(number), list});
-    origins.Texts.append(text);
+                      static_cast<std::uint32_t>(number), list,
+                      static_cast<std::uint32_t>(label.size())});
+    origins.Texts.append(text).append(label);
 }
 
 } // namespace

@@ -28,14 +28,15 @@ void ReadListLine(std::string_view line, TAddressLists& lists);
 /// Adds the addresses of entry, a network's or a range's, to lists.
 void AddEntry(const TAddressEntry& entry, TAddressLists& lists);
 
-/// Where an entry of a list was written: its list (an index the caller gives), its line and
-/// its text (LineEntry: without its comment and the blanks around it), kept in
-/// TListOrigins::Texts.
+/// Where an entry of a list was written: its list (an index the caller gives), its line, its
+/// text (LineEntry: without its comment and the blanks around it) and its label (LineComment),
+/// kept one after the other in TListOrigins::Texts.
 struct TEntryOrigin {
     std::uint64_t Offset = 0; ///< of the text in Texts
     std::uint32_t Size = 0;
     std::uint32_t Line = 0;
     std::uint32_t List = 0;
+    std::uint32_t LabelSize = 0; ///< of the label, after the text
 };
 
 /// The origins of the entries of TAddressLists, each beside its range (same family, same
@@ -47,6 +48,10 @@ struct TListOrigins {
 
     std::string_view TextOf(const TEntryOrigin& origin) const noexcept {
         return std::string_view(Texts).substr(origin.Offset, origin.Size);
+    }
+    /// The comment on the entry's line; empty when it has none.
+    std::string_view LabelOf(const TEntryOrigin& origin) const noexcept {
+        return std::string_view(Texts).substr(origin.Offset + origin.Size, origin.LabelSize);
     }
 };
 

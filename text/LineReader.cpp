@@ -25,31 +25,34 @@ bool IsCommentLine(std::string_view line) noexcept {
     return !text.empty() && (text.front() == '#' || text.front() == ';');
 }
 
-} // namespace
-
-std::string_view LineEntry(std::string_view line) noexcept {
-    // Two searches by the C library cost a stream line less than one loop over both bytes.
+// Where line's comment begins: its first '#', or a ';' before it; line.size() without one.
+// Two searches by the C library cost a stream line less than one loop over both bytes.
+std::size_t CommentStart(std::string_view line) noexcept {
     const void* hash = std::memchr(line.data(), '#', line.size());
     const std::size_t end =
         hash ? static_cast<std::size_t>(static_cast<const char*>(hash) - line.data()) : line.size();
     const void* semicolon = std::memchr(line.data(), ';', end);
-    std::string_view entry = TrimBlanks(line.substr(
-        0, semicolon ? static_cast<std::size_t>(static_cast<const char*>(semicolon) - line.data())
-                     : end));
-    // A final CR is ignored as around any text, so a line of blanks and a CR is blank too.
-    if (entry.ends_with('\r'))
-        entry = TrimBlanks(entry.substr(0, entry.size() - 1));
-    return entry;
+    return semicolon ? static_cast<std::size_t>(static_cast<const char*>(semicolon) - line.data())
+                     : end;
+}
+
+// text without the blanks around it, nor a final CR: a line of blanks and a CR is blank too.
+std::string_view TrimLineText(std::string_view text) noexcept {
+    text = TrimBlanks(text);
+    if (text.ends_with('\r'))
+        text = TrimBlanks(text.substr(0, text.size() - 1));
+    return text;
+}
+
+} // namespace
+
+std::string_view LineEntry(std::string_view line) noexcept {
+    return TrimLineText(line.substr(0, CommentStart(line)));
 }
 
 std::string_view LineComment(std::string_view line) noexcept {
-    const std::size_t start = line.find_first_of("#;");
-    if (start == std::string_view::npos)
-        return {};
-    std::string_view comment = TrimBlanks(line.substr(start + 1));
-    if (comment.ends_with('\r'))
-        comment = TrimBlanks(comment.substr(0, comment.size() - 1));
-    return comment;
+    const std::size_t start = CommentStart(line);
+    return start == line.size() ? std::string_view() : TrimLineText(line.substr(start + 1));
 }
 
 std::string LineTooLongMessage() {

@@ -17,8 +17,9 @@ inline constexpr std::size_t LongestLine = 1024;
 /// what is left.
 std::string_view LineEntry(std::string_view line) noexcept;
 
-/// The comment of line: what follows its first '#' or ';', without the blanks and a final
-/// CR around it; empty when it has none.
+/// The comment of line: what follows its first '#', or a ';' before it, without the blanks
+/// and a final CR around it; empty when it has none. The label a list gives its entry
+/// ("10.20.0.0/16 # Brno": "Brno"), and the note an imported entry carries.
 std::string_view LineComment(std::string_view line) noexcept;
 
 /// "Řádek je delší než 1024 bajtů."

@@ -1,8 +1,9 @@
 # bash completion of sitomer-cli: its options, the keys of --fields, and files where a file is
-# taken (after --plan-file, --exclude, --intersect, --grep, and as the operands of --merge,
-# --diff, --overlaps and --grep).
+# taken (after --plan-file, --exclude, --intersect, --grep, --lookup, and as the operands of
+# --merge, --diff, --overlaps, --grep and --lookup).
 
-# Each option with what follows it: nothing, a file, keys of --fields, or a value to type.
+# Each option with what follows it: nothing, a file, keys of --fields, a format of --format,
+# or a value to type.
 _sitomer_cli_options=(
     --json:
     --fields:keys
@@ -40,11 +41,23 @@ _sitomer_cli_options=(
     --length:value
     --distinct:
     --private:
+    --format:formats
+    --name:value
+    --table:value
+    --destination:
+    --deny:
+    --reverse-zones:
+    --ptr:value
+    --lookup:file
+    --label:
     -h:
     --help:
     -V:
     --version:
 )
+
+# The formats of --format.
+_sitomer_cli_formats=(nft ipset ios ios-acl junos routeros)
 
 # Every key of the JSON objects the program writes, for --fields.
 _sitomer_cli_keys=(
@@ -75,6 +88,10 @@ _sitomer_cli() {
         compopt -o nospace
         return
         ;;
+    formats)
+        mapfile -t COMPREPLY < <(compgen -W "${_sitomer_cli_formats[*]}" -- "$cur")
+        return
+        ;;
     value) return ;;
     esac
     $split && return
@@ -82,7 +99,7 @@ _sitomer_cli() {
     local i files=false
     for ((i = 1; i < cword; i++)); do
         [[ ${words[i]} == -- ]] && break
-        case ${words[i]} in --merge | --diff | --overlaps | --grep) files=true ;; esac
+        case ${words[i]} in --merge | --diff | --overlaps | --grep | --lookup) files=true ;; esac
     done
     if [[ $cur == -* && $i -eq $cword ]]; then
         mapfile -t COMPREPLY < <(compgen -W "${_sitomer_cli_options[*]%%:*}" -- "$cur")

@@ -1,6 +1,6 @@
 # fish completion of sitomer-cli: its options, the keys of --fields, and files where a file is
-# taken (after --plan-file, --exclude, --intersect, --grep, and as the operands of --merge,
-# --diff, --overlaps and --grep).
+# taken (after --plan-file, --exclude, --intersect, --grep, --lookup, and as the operands of
+# --merge, --diff, --overlaps, --grep and --lookup).
 
 # The keys of --fields: every key of the JSON objects the program writes, each after the
 # keys already typed before the last comma.
@@ -18,7 +18,7 @@ end
 # Operands are addresses and networks, files only as the lists of --merge, --diff and
 # --overlaps and the files of --grep.
 complete -c sitomer-cli -f
-complete -c sitomer-cli -n '__fish_seen_argument -l merge -l diff -l overlaps -l grep' -F
+complete -c sitomer-cli -n '__fish_seen_argument -l merge -l diff -l overlaps -l grep -l lookup' -F
 
 # One option a line.
 complete -c sitomer-cli -l json -d 'JSON s anglickými klíči místo tabulky'
@@ -53,5 +53,14 @@ complete -c sitomer-cli -l random -x -d 'N náhodných adres nebo podsítí'
 complete -c sitomer-cli -l length -x -d 's --random: délka prefixu náhodných podsítí'
 complete -c sitomer-cli -l distinct -d 's --random: navzájem různé výsledky'
 complete -c sitomer-cli -l private -d 's --random: sítě v privátních blocích IPv4'
+complete -c sitomer-cli -l format -x -a 'nft ipset ios ios-acl junos routeros' -d 'sítě výsledku v zápisu zařízení'
+complete -c sitomer-cli -l name -x -d 'jméno množiny nebo seznamu zařízení'
+complete -c sitomer-cli -l table -x -d 's --format nft: tabulka inet'
+complete -c sitomer-cli -l destination -d 's --format ios-acl: sítě jako cíl'
+complete -c sitomer-cli -l deny -d 's --format ios a ios-acl: deny místo permit'
+complete -c sitomer-cli -l reverse-zones -d 'zóny reverzního DNS, které výsledek pokryjí'
+complete -c sitomer-cli -l ptr -x -d 'záznamy PTR ze šablony'
+complete -c sitomer-cli -l lookup -r -F -d 'nejkonkrétnější položka seznamu ke každé adrese'
+complete -c sitomer-cli -l label -d 's --grep: ke každé adrese její položka a štítek'
 complete -c sitomer-cli -s h -l help -d 'vypíše nápovědu'
 complete -c sitomer-cli -s V -l version -d 'vypíše verzi'

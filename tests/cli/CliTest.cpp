@@ -323,7 +323,8 @@ TEST(SitomerCli, UsageErrorsPrintOneLineAndExit2) {
         "sitomer-cli: očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA" + usage;
     const std::string operations =
         "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, --grep, "
-        "--diff, --overlaps, --nat64, --6to4, --mapped, --teredo, --eui64, --ula a --random" +
+        "--diff, --overlaps, --lookup, --ptr, --nat64, --6to4, --mapped, --teredo, --eui64, "
+        "--ula a --random" +
         usage;
     const std::string count = "sitomer-cli: volba --count počítá řádky --grep, nebo výsledek "
                               "--merge, --exclude, --intersect, --diff, rozsahu nebo sítě" +
@@ -352,6 +353,13 @@ TEST(SitomerCli, UsageErrorsPrintOneLineAndExit2) {
         {{"--intersect", "-"}, input + usage}, // without a list, the union reads standard input
         {{"--diff", "a.txt", "--overlaps", "b.txt"}, operations},
         {{"--diff", "a.txt", "--exclude", "b.txt"}, operations},
+        {{"--lookup", "a.txt", "--ptr", "h-{ip}", "10.0.0.0/24"}, operations},
+        {{"--lookup", "a.txt", "--merge", "b.txt"}, operations},
+        {{"--ptr", "h-{ip}", "--nat64", "192.0.2.1"}, operations},
+        {{"--format", "ios", "--name", "x", "--random", "1", "10.0.0.0/8"},
+         "sitomer-cli: volba --format píše výsledek --merge, --exclude, --intersect, --diff, "
+         "--split, --plan, rozsahu nebo sítě" +
+             usage},
         {{"--diff", "a.txt"},
          "sitomer-cli: volba --diff potřebuje dva seznamy: STARÝ a NOVÝ" + usage},
         {{"--diff", "-", "-"}, input + usage},
@@ -393,6 +401,11 @@ TEST(SitomerCli, UsageErrorsPrintOneLineAndExit2) {
         {{"--plan-fil=p.txt", "10.0.0.0/8"},
          "sitomer-cli: neznámá volba „--plan-fil“; myslíte --plan-file?" + usage},
         {{"-json", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „-json“; myslíte --json?" + usage},
+        {{"--lokup", "a.txt"}, "sitomer-cli: neznámá volba „--lokup“; myslíte --lookup?" + usage},
+        {{"--reverse-zone", "10.0.0.0/8"},
+         "sitomer-cli: neznámá volba „--reverse-zone“; myslíte --reverse-zones?" + usage},
+        {{"--deny=yes", "10.0.0.0/8"}, "sitomer-cli: volba --deny nebere hodnotu" + usage},
+        {{"--ptr"}, "sitomer-cli: volba --ptr potřebuje hodnotu" + usage},
         {{"--verbose", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „--verbose“" + usage},
         {{"-cx", "10.0.0.0/8"}, "sitomer-cli: neznámá volba „-x“ v „-cx“" + usage},
         {{"--json=yes", "10.0.0.0/8"}, "sitomer-cli: volba --json nebere hodnotu" + usage},
@@ -1316,6 +1329,10 @@ TEST(SitomerCliQuestions, TroubleHasOneStatusForEachKindOfOperation) {
         {{"--check", "--diff", list.Path, none}, 2},
         {{"--overlaps", list.Path, none}, 2},
         {{"--check", "--overlaps", none}, 2},
+        {{"--lookup", none, log.Path}, 1},
+        {{"--lookup", list.Path, none}, 1},
+        {{"--grep", none, "--label", log.Path}, 2},
+        {{"--grep", list.Path, "--label", none}, 2},
     };
     for (const auto& c : unreadable) {
         SCOPED_TRACE(Describe(c.args));
@@ -1332,6 +1349,8 @@ TEST(SitomerCliQuestions, TroubleHasOneStatusForEachKindOfOperation) {
         {"--overlaps", list.Path},
         {"--grep", list.Path, log.Path},
         {"--json", "--overlaps", list.Path},
+        {"--grep", list.Path, "--label", log.Path},
+        {"--diff", list.Path, other.Path, "--format", "ios", "--name", "x"},
     };
     for (const auto& args : unwritten) {
         SCOPED_TRACE(Describe(args));
@@ -1340,6 +1359,9 @@ TEST(SitomerCliQuestions, TroubleHasOneStatusForEachKindOfOperation) {
         EXPECT_EQ(run.Err, "sitomer-cli: Výstup nelze zapsat: na zařízení nezbývá místo.\n");
     }
     EXPECT_EQ(RunCli({"--merge", list.Path}, "/dev/full").Status, 1);
+    EXPECT_EQ(RunCli({"--lookup", list.Path, log.Path}, "/dev/full").Status, 1);
+    EXPECT_EQ(RunCli({"--ptr", "h-{ip}", "10.0.0.0/30"}, "/dev/full").Status, 1);
+    EXPECT_EQ(RunCli({"--reverse-zones", "10.0.0.0/22"}, "/dev/full").Status, 1);
 }
 
 TEST(SitomerCliQuestions, CountGivesTheNetworksAndAddressesOfBothFamilies) {
@@ -1521,7 +1543,8 @@ TEST(SitomerCliGrep, UsageErrorsExit2) {
         {{"--grep", "-", "log", "-"}, "sitomer-cli: standardní vstup lze číst jen jednou" + usage},
         {{"--grep", "list", "--merge"},
          "sitomer-cli: zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, --grep, "
-         "--diff, --overlaps, --nat64, --6to4, --mapped, --teredo, --eui64, --ula a --random" +
+         "--diff, --overlaps, --lookup, --ptr, --nat64, --6to4, --mapped, --teredo, --eui64, "
+         "--ula a --random" +
              usage},
         {{"--grep", "list", "--ranges"},
          "sitomer-cli: volby --ranges a --addresses mění jen výsledek --merge, --exclude, "
@@ -1529,6 +1552,7 @@ TEST(SitomerCliGrep, UsageErrorsExit2) {
              usage},
         {{"--grep", "list", "--fields", "network"},
          "sitomer-cli: volbu --fields nelze spojit s --grep" + usage},
+        {{"--label", "--lookup", "list"}, "sitomer-cli: volba --label patří k --grep" + usage},
     };
     ExpectRuns(cases, 2, true);
 }

@@ -40,7 +40,7 @@ TOOL_ENGLISH = ("error warning usage unknown unrecognized option requires an arg
                 "invalid expected cannot open read write failed no such file directory line "
                 "input output list address length range")
 CZECH_TOO = {"a", "i", "k", "o", "s", "u", "v", "z", "to", "je", "na", "ne", "do", "po", "od",
-             "text", "prefix"}
+             "by", "text", "prefix"}
 english = set(re.findall(r"[a-z]+", (WINDOW_ENGLISH + " " + TOOL_ENGLISH).lower()))
 for number in range(1, 134):
     english |= set(re.findall(r"[a-z]+", os.strerror(number).lower()))
@@ -49,8 +49,9 @@ english -= CZECH_TOO
 
 def english_words(message):
     """The English words of message: outside the user's quoted text, the options, the
-    program's name, the file names and the capitalised names (IPv4, RFC, ADRESA)."""
-    text = re.sub(r"„[^“]*“", " ", message)
+    fields of a template ({ip}), the program's name, the file names and the capitalised
+    names (IPv4, RFC, ADRESA)."""
+    text = re.sub(r"„[^“]*“|\{[a-z0-9]+\}", " ", message)
     text = re.sub(re.escape(WORK) + r"/[\w.-]+", " ", text)
     text = re.sub(r"--?[a-z][a-z-]*|sitomer-cli|\\[xu][0-9a-f]+", " ", text)
     words = re.findall(r"[A-Za-zÀ-ž]+", text)
@@ -74,6 +75,8 @@ plan_none = write("plan-none", "# nothing yet\n")
 plan_long = write("plan-long", "1" * 1100 + "\n")
 plan_big = write("plan-big", "20\n\n500  # the hall\n")
 missing = os.path.join(WORK, "missing")
+good_list = write("good-list", "10.0.0.0/8 # síť\n")
+wide_log = write("wide-log", " ".join(f"10.0.{i // 256}.{i % 256}" for i in range(4097)) + "\n")
 NO_ADDRESS = "není to adresa IPv4 (čtyři čísla s tečkami) ani IPv6"
 FORM = "Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne "
 
@@ -212,6 +215,74 @@ CASES = [
      ("Neplatný identifikátor pro --ula-id: „0011“",)),
     ("helper option alone", ["--length", "24", "10.0.0.0/8"], 2,
      ("volba --length patří k --random",)),
+    # --format and its options.
+    ("device format", ["--format", "pf", "--name", "x", "10.0.0.0/8"], 2,
+     ("neznámý formát „pf“ ve volbě --format (známé: nft, ipset, ios, ios-acl, junos, "
+      "routeros)",)),
+    ("device option alone", ["--name", "x", "10.0.0.0/8"], 2,
+     ("volby --name, --table, --destination a --deny patří k --format",)),
+    ("device name missing", ["--format", "ios", "10.0.0.0/8"], 2,
+     ("formát ios potřebuje jméno: --name JMÉNO",)),
+    ("device name", ["--format", "ios", "--name", "1x", "10.0.0.0/8"], 2,
+     ("jméno „1x“ ve volbě --name formát ios nepřijme",)),
+    ("device name too long", ["--format", "ipset", "--name", "x" * 29, "10.0.0.0/8"], 2,
+     ("je pro formát ipset příliš dlouhé (nejvýše 28 znaků)",)),
+    ("nft table missing", ["--format", "nft", "--name", "x", "10.0.0.0/8"], 2,
+     ("formát nft potřebuje tabulku: --table TABULKA",)),
+    ("nft table a word", ["--format", "nft", "--name", "x", "--table", "set", "10.0.0.0/8"], 2,
+     ("jméno tabulky „set“ je slovo jazyka nftables",)),
+    ("table without nft", ["--format", "ios", "--name", "x", "--table", "t", "10.0.0.0/8"], 2,
+     ("volba --table patří k --format nft",)),
+    ("destination without an access list", ["--format", "ios", "--name", "x", "--destination",
+                                            "10.0.0.0/8"], 2,
+     ("volba --destination patří k --format ios-acl",)),
+    ("deny without IOS", ["--format", "junos", "--name", "x", "--deny", "10.0.0.0/8"], 2,
+     ("volba --deny patří k --format ios a ios-acl",)),
+    ("device format of overlaps", ["--format", "ios", "--name", "x", "--overlaps", good_list], 2,
+     ("volba --format píše výsledek --merge",)),
+    ("device format with JSON", ["--format", "ios", "--name", "x", "--json", "10.0.0.0/8"], 2,
+     ("volbu --format nelze spojit s --json",)),
+    # --reverse-zones and --ptr.
+    ("reverse zones of a split", ["--reverse-zones", "--split", "26", "10.0.0.0/24"], 2,
+     ("volba --reverse-zones píše zóny sítě",)),
+    ("reverse zones counted", ["--reverse-zones", "--count", "10.0.0.0/24"], 2,
+     ("volbu --reverse-zones nelze spojit s --fields",)),
+    ("PTR in JSON", ["--ptr", "h-{ip}", "--json", "10.0.0.0/30"], 2,
+     ("volbu --ptr nelze spojit s --fields, --count, --ranges, --addresses ani --format "
+      "(ani s --json)",)),
+    ("PTR without networks", ["--ptr", "h-{ip}"], 2,
+     ("volba --ptr potřebuje síť IPv4 nebo adresy IPv6",)),
+    ("PTR template field", ["--ptr", "h-{x}", "10.0.0.0/30"], 2,
+     ("volba --ptr: neznámé pole „{x}“ v šabloně; šablona zná {ip} a {1} až {8}",)),
+    ("PTR template characters", ["--ptr", "h_{ip}", "10.0.0.0/30"], 2,
+     ("volba --ptr: šablona smí mít jen písmena bez diakritiky",)),
+    ("PTR template empty", ["--ptr", "", "10.0.0.0/30"], 2, ("volba --ptr: šablona je prázdná",)),
+    ("PTR field IPv4 lacks", ["--ptr", "h{5}", "10.0.0.0/30"], 1,
+     "sitomer-cli: pole {5} adresa IPv4 nemá (má {1} až {4})."),
+    ("PTR name too long", ["--ptr", "h" * 250 + "{ip}", "10.0.0.0/30"], 1,
+     "sitomer-cli: šablona nedá jméno počítače: jméno by bylo delší než 253 bajtů."),
+    ("PTR name's empty part", ["--ptr", "a..{ip}", "10.0.0.0/30"], 1,
+     "sitomer-cli: šablona nedá jméno počítače: jméno má prázdnou část (dvě tečky za sebou "
+     "nebo tečku na začátku)."),
+    ("PTR name's long part", ["--ptr", "h" * 60 + "{ip}", "10.0.0.0/30"], 1,
+     "sitomer-cli: šablona nedá jméno počítače: část jména by byla delší než 63 bajtů."),
+    ("PTR name's hyphen", ["--ptr", "-{ip}", "10.0.0.0/30"], 1,
+     "sitomer-cli: šablona nedá jméno počítače: část jména začíná nebo končí pomlčkou."),
+    # --lookup and --grep --label.
+    ("lookup counted", ["--lookup", good_list, "--fields", "network", "/dev/null"], 2,
+     ("volbu --lookup lze spojit jen s --json a --check",)),
+    ("lookup standard input twice", ["--lookup", "-"], 2,
+     ("standardní vstup lze číst jen jednou",)),
+    ("lookup list missing", ["--lookup", missing, "/dev/null"], 1,
+     f"{missing}: Seznam nelze otevřít: soubor nebo adresář neexistuje."),
+    ("lookup file missing", ["--lookup", good_list, missing], 1,
+     f"{missing}: Soubor nelze otevřít: soubor nebo adresář neexistuje."),
+    ("label alone", ["--label", "--lookup", good_list], 2, ("volba --label patří k --grep",)),
+    ("label inverted", ["--grep", good_list, "--label", "--invert"], 2,
+     ("volbu --label nelze spojit s --invert ani --count",)),
+    ("label of too many addresses", ["--grep", good_list, "--label", wide_log], 2,
+     f"{wide_log}:1: Vybraný řádek má víc než 4096 různých adres ze seznamu: vypsány jsou "
+     "záznamy jen prvních 4096."),
 ]
 
 for what, args, status, message in CASES:
@@ -234,6 +305,11 @@ want = [f"abc                 Neplatná adresa „abc“: {NO_ADDRESS}.",
         "9" * 64 + "… Řádek je delší než 1024 bajtů. Ukázáno je jen prvních 64 bajtů."]
 if stream != want:
     fail("stream rows", f"{stream!r}, not {want!r}")
+
+# A line of --lookup that is no address is refused in its row.
+rows = run(["--lookup", good_list], b"10.0.0.0/24\n").stdout.decode().splitlines()
+if rows != ["10.0.0.0/24\tOčekávána adresa, ne síť ani rozsah."] or english_words(rows[0]):
+    fail("lookup rows", repr(rows))
 
 # System errors: a stream that cannot be read, results that cannot be written.
 folder = os.open("/", os.O_RDONLY)
@@ -260,4 +336,4 @@ os.rmdir(WORK)
 if failures:
     print(f"{len(failures)} failures", file=sys.stderr)
     sys.exit(1)
-print(f"{len(CASES) + 4} refusals in Czech, each naming what is at fault")
+print(f"{len(CASES) + 5} refusals in Czech, each naming what is at fault")

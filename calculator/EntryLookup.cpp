@@ -1,0 +1,115 @@
+#include "EntryLookup.h"
+
+#include <algorithm>
+#include <queue>
+
+namespace {
+
+// The addresses a range holds less one, compared: (high, low) of Last - First.
+struct TSpan {
+    std::uint64_t High = 0;
+    std::uint64_t Low = 0;
+    auto operator<=>(const TSpan&) const = default;
+};
+TSpan SpanOf(const TIp4Range& range) noexcept {
+    return {0, std::uint64_t{range.Last} - range.First};
+}
+TSpan SpanOf(const TIp6Range& range) noexcept {
+    return {range.Last.High - range.First.High - (range.Last.Low < range.First.Low ? 1 : 0),
+            range.Last.Low - range.First.Low};
+}
+
+// An entry in the sweep: its first address, and the key that orders the entries covering a
+// point, most specific first (the fewest addresses, then the first in the list).
+template <class TAddress> struct TSweepEntry {
+    TAddress First{};
+    TSpan Span;
+    std::uint32_t Index = 0;
+};
+
+// Cuts entries into segments from the start of the space: starts (ascending, the first 0) and
+// the answer of each. A sweep over the boundaries (each entry's first address, and the one
+// after its last) keeps the entries that cover the point in a heap, most specific on top;
+// those that ended leave it when they come to the top.
+template <class TAddress>
+void Cut(std::span<const TAddressRange<TAddress>> entries, std::vector<TAddress>& starts,
+         std::vector<std::uint32_t>& answers) {
+    std::vector<TSweepEntry<TAddress>> byFirst(entries.size());
+    std::vector<TAddress> ends; // the address after each entry's last (none after the space)
+    ends.reserve(entries.size());
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        byFirst[i] = {entries[i].First, SpanOf(entries[i]), i};
+        if (!AddressStep::IsLargest(entries[i].Last))
+            ends.push_back(AddressStep::Next(entries[i].Last));
+    }
+    std::sort(byFirst.begin(), byFirst.end(), [](const auto& a, const auto& b) {
+        return a.First != b.First ? a.First < b.First : a.Index < b.Index;
+    });
+    std::sort(ends.begin(), ends.end());
+
+    // The heap holds the entries begun, most specific on top: (span, index) and its last.
+    struct TActive {
+        TSpan Span;
+        std::uint32_t Index;
+        TAddress Last;
+        bool operator<(const TActive& other) const noexcept { // less specific
+            return Span != other.Span ? Span > other.Span : Index > other.Index;
+        }
+    };
+    std::priority_queue<TActive> active;
+    std::size_t nextFirst = 0, nextEnd = 0;
+    bool atStart = true;
+    TAddress point{};
+    while (true) {
+        while (nextFirst < byFirst.size() && byFirst[nextFirst].First == point) {
+            const TSweepEntry<TAddress>& e = byFirst[nextFirst++];
+            active.push({e.Span, e.Index, entries[e.Index].Last});
+        }
+        while (nextEnd < ends.size() && ends[nextEnd] == point)
+            ++nextEnd;
+        while (!active.empty() && active.top().Last < point)
+            active.pop();
+        const std::uint32_t answer = active.empty() ? TEntryLookup::NoEntry : active.top().Index;
+        if (atStart || answers.back() != answer) {
+            starts.push_back(point);
+            answers.push_back(answer);
+        }
+        atStart = false;
+        // The next boundary: the nearer of the next first address and the next end.
+        const bool firsts = nextFirst < byFirst.size(), endsLeft = nextEnd < ends.size();
+        if (!firsts && !endsLeft)
+            break;
+        point = !endsLeft || (firsts && byFirst[nextFirst].First < ends[nextEnd])
+                    ? byFirst[nextFirst].First
+                    : ends[nextEnd];
+    }
+}
+
+} // namespace
+
+TEntryLookup::TEntryLookup(std::span<const TIp4Range> entries4,
+                           std::span<const TIp6Range> entries6) {
+    std::vector<std::uint32_t> starts4, answers4;
+    Cut<std::uint32_t>(entries4, starts4, answers4);
+    Cut<TIp6Address>(entries6, FStarts6, FEntries6);
+    FSegments4.resize(starts4.size());
+    for (std::size_t i = 0; i < starts4.size(); ++i)
+        FSegments4[i] = {starts4[i], answers4[i]};
+    FBucket.resize(65537);
+    std::uint32_t segment = 0;
+    for (std::uint32_t bucket = 0; bucket < 65536; ++bucket) {
+        const std::uint32_t start = bucket << 16;
+        while (segment + 1 < FSegments4.size() && FSegments4[segment + 1].Start <= start)
+            ++segment;
+        FBucket[bucket] = segment;
+    }
+    // A bucket's addresses lie in its segment and those up to the next bucket's; the last
+    // bucket's up to the last segment.
+    FBucket[65536] = static_cast<std::uint32_t>(FSegments4.size() - 1);
+}
+
+std::uint32_t TEntryLookup::Find(const TIp6Address& address) const noexcept {
+    // The last segment that begins at or before address.
+    const auto after = std::upper_bound(FStarts6.begin(), FStarts6.end(), address);
+    return FEntries6[static_cast<std::size_t>(after - FStarts6.begin()) - 1];
+}
