@@ -1,6 +1,8 @@
 # Front door: every target first installs whatever Debian packages it is missing.
 #   make run        build and open Sitomer (installs only what the window needs)
 #   make build      build both programs and their manual pages
+#   make install    build, then install the programs and their files under PREFIX
+#                   (default /usr/local; DESTDIR=... stages them in a folder)
 #   make test       build and run every test, then again under AddressSanitizer+UBSan
 #   make bench      build and run the benchmarks
 #   make fuzz       run each libFuzzer target for a bounded time
@@ -16,6 +18,7 @@ FUZZ_BUILD ?= build-fuzz
 DEB_BUILD ?= build-deb
 DIST_DIR ?= dist
 COMMIT ?= HEAD
+PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= parsers computation stream escapes ip6 lists grep questions plan
 # A plan file worth exploring is longer than an address text.
@@ -23,7 +26,7 @@ FUZZ_PLAN_MAX_LEN ?= 4096
 # Warnings are errors in CI's builds (CI=true, as .ci/run and its fresh roots set it).
 WERROR ?= $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: all build run test test-plain test-asan bench fuzz package dist screenshot clean
+.PHONY: all build install run test test-plain test-asan bench fuzz package dist screenshot clean
 
 all: build
 
@@ -33,6 +36,13 @@ build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=OFF -DSITOMER_MANPAGES=ON \
 	    -DSITOMER_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j$(JOBS)
+
+# Installs what `make build` made, laid out as the Debian packages lay it out (CMake's install
+# rules are the one list of installed files): the programs in PREFIX/bin, the manual pages in
+# PREFIX/share/man (Czech in its cs/), completions, desktop entries, icons and metadata in
+# PREFIX/share. DESTDIR, as CMake's install takes it, stages the tree under a folder.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 run:
 	@scripts/install-deps run

@@ -1,4 +1,4 @@
-# Renders the icon's drawing with scripts/make-icon into OUT and compares the result with the
+# Renders the icons' drawings with scripts/make-icon into OUT and compares the result with the
 # committed files, so a change to the drawing cannot be committed without its renderings, and
 # no stale size stays.
 file(REMOVE_RECURSE ${OUT})
@@ -7,9 +7,10 @@ execute_process(COMMAND ${SOURCE}/scripts/make-icon ${OUT} RESULT_VARIABLE resul
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "scripts/make-icon failed: ${result}")
 endif()
-file(GLOB drawn RELATIVE ${OUT} ${OUT}/sitomer.ico ${OUT}/icons/*)
-# The drawing itself (scalable.svg) is what make-icon reads.
-file(GLOB committed RELATIVE ${SOURCE}/resources ${SOURCE}/resources/icons/*.png)
+file(GLOB drawn RELATIVE ${OUT} ${OUT}/sitomer.ico ${OUT}/icons/* ${OUT}/planner/icons/*)
+# The drawings themselves (scalable.svg) are what make-icon reads.
+file(GLOB committed RELATIVE ${SOURCE}/resources ${SOURCE}/resources/icons/*.png
+     ${SOURCE}/resources/planner/icons/*.png)
 list(APPEND committed sitomer.ico)
 list(SORT drawn)
 list(SORT committed)
