@@ -1,12 +1,13 @@
 # Front door: every target first installs whatever Debian packages it is missing.
 #   make run        build and open Sitomer (installs only what the window needs)
+#   make run-planner build and open the planner (PLAN=FILE opens a plan)
 #   make build      build both programs and their manual pages
 #   make install    build, then install the programs and their files under PREFIX
 #                   (default /usr/local; DESTDIR=... stages them in a folder)
 #   make test       build and run every test, then again under AddressSanitizer+UBSan
 #   make bench      build and run the benchmarks
 #   make fuzz       run each libFuzzer target for a bounded time
-#   make package    build the Debian packages sitomer and sitomer-cli into build-deb/
+#   make package    build the Debian packages sitomer, sitomer-cli and sitomer-planner into build-deb/
 #   make dist       make the release tarball of the commit HEAD (or COMMIT=...) in dist/
 #   make screenshot grab the windows to docs/sitomer.png and docs/planner.png
 
@@ -26,7 +27,7 @@ FUZZ_PLAN_MAX_LEN ?= 4096
 # Warnings are errors in CI's builds (CI=true, as .ci/run and its fresh roots set it).
 WERROR ?= $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: all build install run test test-plain test-asan bench fuzz package dist screenshot clean
+.PHONY: all build install run run-planner test test-plain test-asan bench fuzz package dist screenshot clean
 
 all: build
 
@@ -50,6 +51,15 @@ run:
 	    -DSITOMER_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j$(JOBS) --target sitomer
 	$(BUILD)/app/sitomer
+
+# The planner reads addresses through the command line's grammar, which needs {fmt}: the
+# build group's packages.
+run-planner:
+	@scripts/install-deps build
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSITOMER_TESTS=OFF -DSITOMER_MANPAGES=OFF \
+	    -DSITOMER_WERROR=$(WERROR)
+	cmake --build $(BUILD) -j$(JOBS) --target sitomer-planner
+	$(BUILD)/planner/sitomer-planner $(PLAN)
 
 test: test-plain test-asan
 
