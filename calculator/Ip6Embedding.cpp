@@ -1,4 +1,5 @@
 #include "Ip6Embedding.h"
+#include "SysUtils.h"
 
 namespace {
 
@@ -32,16 +33,6 @@ std::array<int, 4> Ipv4Bytes(std::uint32_t length) noexcept {
         i = byte++;
     }
     return at;
-}
-
-int HexDigit(char c) noexcept {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -94,7 +85,7 @@ std::optional<TMacAddress> ReadMacAddress(std::string_view text) noexcept {
                 return std::nullopt;
             continue;
         }
-        const int value = HexDigit(text[i]);
+        const int value = HexDigitValue(text[i]);
         if (value < 0)
             return std::nullopt;
         mac[digits / 2] = static_cast<std::uint8_t>(mac[digits / 2] << 4 | value);

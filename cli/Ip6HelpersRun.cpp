@@ -258,10 +258,7 @@ std::optional<std::uint64_t> HexIdentifier(std::string_view text, std::size_t& d
     for (const char c : text) {
         if (c == ':' || c == '-' || c == '.')
             continue;
-        const int d = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : -1;
+        const int d = HexDigitValue(c);
         if (d < 0 || ++digits > 16)
             return std::nullopt;
         value = value << 4 | static_cast<std::uint64_t>(d);

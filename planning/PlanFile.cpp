@@ -20,6 +20,7 @@
 #include "AddressBits.h"
 #include "AddressText.h"
 #include "PlanNetworkText.h"
+#include "SysUtils.h"
 #include "SystemError.h"
 
 namespace {
@@ -63,16 +64,6 @@ std::size_t LineOf(std::string_view text, std::size_t offset) {
 // Character classes of the JSON text, one table lookup a byte on the hot paths.
 constexpr bool IsJsonBlank(char c) noexcept {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
-
-constexpr int HexValue(char c) noexcept {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // A string's bytes as they are in the file: plain (no escape) ones can be used in place.
@@ -233,7 +224,8 @@ TRawString TPlanReader::RawString() {
             const char e = data[i + 1];
             if (e == 'u') {
                 std::size_t digits = 0;
-                while (digits < 4 && i + 2 + digits < size && HexValue(data[i + 2 + digits]) >= 0)
+                while (digits < 4 && i + 2 + digits < size &&
+                       HexDigitValue(data[i + 2 + digits]) >= 0)
                     ++digits;
                 if (digits < 4) {
                     if (i + 2 + digits >= size)
@@ -291,7 +283,7 @@ void TPlanReader::Decode(const TRawString& raw, std::string& out) const {
     const auto hex4 = [data](std::size_t at) {
         std::uint32_t value = 0;
         for (std::size_t k = 0; k < 4; ++k)
-            value = value * 16 + static_cast<std::uint32_t>(HexValue(data[at + k]));
+            value = value * 16 + static_cast<std::uint32_t>(HexDigitValue(data[at + k]));
         return value;
     };
     std::size_t i = raw.Begin;
@@ -556,7 +548,7 @@ std::unique_ptr<TPlanNode> TPlanReader::ReadNode(TPlanNode* parent) {
             std::uint32_t colour = 0;
             bool valid = text.size() == 7 && text[0] == '#';
             for (std::size_t i = 1; valid && i < 7; ++i) {
-                const int digit = HexValue(text[i]);
+                const int digit = HexDigitValue(text[i]);
                 valid = digit >= 0;
                 colour = colour * 16 + static_cast<std::uint32_t>(digit);
             }

@@ -1,19 +1,5 @@
 #include "SysUtils.h"
 
-namespace {
-
-int HexDigit(char c) noexcept {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
-
 TIntegerText SysUtilsDetail::ReadIntegerOutOfLine(std::string_view text) noexcept {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
@@ -36,7 +22,7 @@ TIntegerText SysUtilsDetail::ReadIntegerOutOfLine(std::string_view text) noexcep
     const char* const digits = p;
     std::uint32_t magnitude = 0;
     if (hex) {
-        for (int digit; p != end && (digit = HexDigit(*p)) >= 0; ++p) {
+        for (int digit; p != end && (digit = HexDigitValue(*p)) >= 0; ++p) {
             if (magnitude > 0x0FFFFFFFu)
                 return {};
             magnitude = magnitude << 4 | static_cast<std::uint32_t>(digit);

@@ -32,6 +32,17 @@ public:
     using Exception::Exception;
 };
 
+/// The value of a hexadecimal digit in either case (0..15); -1 for any other character.
+constexpr int HexDigitValue(char c) noexcept {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 /// An integer read from the start of a text: its value and how many characters it took.
 struct TIntegerText {
     std::int32_t Value = 0;
