@@ -1,5 +1,6 @@
 #include "Operands.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <fmt/compile.h>

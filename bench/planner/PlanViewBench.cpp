@@ -6,6 +6,7 @@
 // most a quarter of its memory per row, the undo under 50 ms.
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

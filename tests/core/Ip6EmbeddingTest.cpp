@@ -1,6 +1,7 @@
 // IPv4 inside IPv6 both ways (NAT64 under every prefix length RFC 6052 allows, 6to4, mapped,
 // Teredo), MAC addresses and modified EUI-64 identifiers, unique local prefixes and random
 // addresses, against the RFCs' own examples.
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
