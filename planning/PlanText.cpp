@@ -2,6 +2,7 @@
 
 #include "AddressBits.h"
 #include "Ip6Address.h"
+#include "PlanNetworkText.h"
 
 namespace {
 
@@ -40,13 +41,11 @@ std::string GroupedNumber(std::uint64_t n) {
 }
 
 std::string AddressText(TFamily family, const TIp6Address& address) {
-    if (family == TFamily::Ip4)
-        return std::string(DottedText(static_cast<std::uint32_t>(address.Low)).View());
-    return std::string(Ip6Text(address).View());
+    return std::string(PlanAddressText(family, address).View());
 }
 
 std::string NetworkText(const TPlanNetwork& network) {
-    return AddressText(network.Family, network.Address) + "/" + std::to_string(network.Length);
+    return std::string(PlanNetworkText(network).View());
 }
 
 TSubnetValues Ip4ValuesOf(const TPlanNetwork& network) noexcept {
