@@ -2,33 +2,22 @@
 
 #include <unistd.h>
 
+#include <cstddef>
+#include <iterator>
 #include <new>
 #include <optional>
 
 #include "DeviceRun.h"
-#include "GrepRun.h"
-#include "LookupRun.h"
+#include "ExitStatus.h"
 #include "Options.h"
 #include "Output.h"
 #include "Questions.h"
 #include "Report.h"
 #include "Results.h"
-#include "ReverseRun.h"
 #include "Runs.h"
 #include "SysUtils.h"
 
 namespace {
-
-// The status of trouble: a refused or unreadable list or file, a failed write, memory run
-// out. --grep, --diff and --overlaps answer by their exit status, 1 included, so their
-// trouble is ExitTrouble, as grep's and diff's is; the other operations answer by their
-// output, and their trouble is the refusal's ExitRefused (2 is the usage error's there).
-int TroubleStatus(const TCommand& command) noexcept {
-    const bool answersByStatus = command.Operation == TCommand::LineFilter ||
-                                 command.Operation == TCommand::Diff ||
-                                 command.Operation == TCommand::Overlaps;
-    return answersByStatus ? ExitTrouble : ExitRefused;
-}
 
 int RunQuestion(const TCommand& command, TResults& results) {
     const int status =
@@ -43,60 +32,78 @@ int RunQuestion(const TCommand& command, TResults& results) {
     return status;
 }
 
-// Each operation to its run; a refusal raised by a run is reported here.
+using TRun = int (*)(const TCommand& command, TResults& results);
+
+struct TRunOf {
+    TCommand::TOperation Operation;
+    TRun Run;
+};
+
+// Each operation's run, in the order of TCommand::TOperation.
+constexpr TRunOf RunTable[] = {
+    {TCommand::Compute, RunCompute},
+    {TCommand::Split, RunSplit},
+    {TCommand::Plan, RunPlan},
+    {TCommand::Stream, RunStream},
+    {TCommand::Sets, RunSets},
+    {TCommand::LineFilter, RunGrep},
+    {TCommand::Diff, RunQuestion},
+    {TCommand::Overlaps, RunQuestion},
+    {TCommand::Ptr, RunPtr},
+    {TCommand::Lookup, RunLookup},
+    {TCommand::Ip6Helper, RunIp6Helper},
+};
+
+constexpr bool EveryOperationInOrder() {
+    for (std::size_t i = 0; i < std::size(RunTable); ++i)
+        if (static_cast<std::size_t>(RunTable[i].Operation) != i)
+            return false;
+    return std::size(RunTable) == std::size_t{TCommand::Ip6Helper} + 1; // the last operation
+}
+static_assert(EveryOperationInOrder(), "RunTable: one row an operation, in their order");
+
+// Reports the trouble that ended a run, after what the run wrote before it (a stream's rows
+// before its input failed); a failure to write that is reported too.
+void ReportEnd(TResults& results, TOutput& out, std::string_view message) {
+    if (!out.Failed()) {
+        try {
+            WriteOut(out);
+        } catch (const Exception& e) {
+            results.Report(e.Message());
+        }
+    }
+    results.Report(message);
+}
+
+// The command's run; trouble raised by the run is reported here, in its operation's status.
 int Run(const TCommand& command) {
     TOutput out(STDOUT_FILENO);
     TResults results(command, out);
     try {
-        switch (command.Operation) {
-        case TCommand::Compute:
-            return RunCompute(command, results);
-        case TCommand::Split:
-            return RunSplit(command, results);
-        case TCommand::Plan:
-            return RunPlan(command, results);
-        case TCommand::Stream:
-            return RunStream(command, results);
-        case TCommand::Sets:
-            return RunSets(command, results);
-        case TCommand::LineFilter:
-            return RunGrep(command.Grep);
-        case TCommand::Diff:
-        case TCommand::Overlaps:
-            return RunQuestion(command, results);
-        case TCommand::Lookup:
-            return RunLookup(out, command.LookupList, command.Operands, command.Json,
-                             command.Check);
-        case TCommand::Ptr: {
-            TPtrTemplate names;
-            names.Read(command.PtrTemplate); // read and accepted by ReadCommand
-            WritePtrRecords(out, names, command.Operands, command.Check);
-            return Finish(out, 0);
-        }
-        case TCommand::Ip6Helper:
-            return RunIp6Helper(command, results);
-        }
+        return RunTable[command.Operation].Run(command, results);
     } catch (const Exception& e) {
-        Refuse(e.Message());
-        return TroubleStatus(command);
+        ReportEnd(results, out, e.Message());
+    } catch (const std::bad_alloc&) {
+        ReportEnd(results, out, OutOfMemoryMessage);
     }
-    return ExitRefused;
+    return TroubleStatus(command.Operation);
 }
 
 } // namespace
 
 int RunCommandLine(std::span<const char* const> arguments) {
-    SetQuietRefusals(false);
     // Memory runs out only for a list of many millions of entries or a huge plan file: the
     // command is refused with a message, never aborted.
     TCommand command;
     try {
         if (const std::optional<int> status = ReadCommand(arguments, command))
             return *status;
-        SetQuietRefusals(command.Check);
-        return Run(command);
+    } catch (const Exception& e) { // --help or --version not written
+        TReporter(false).Report(e.Message());
+        return ExitRefused;
     } catch (const std::bad_alloc&) {
-        Refuse(OutOfMemoryMessage);
-        return TroubleStatus(command);
+        TReporter(false).Report(OutOfMemoryMessage);
+        return TroubleStatus(command.Operation);
     }
+    return Run(command);
 }

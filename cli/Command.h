@@ -28,8 +28,8 @@
 #include <span>
 
 /// Runs sitomer-cli with arguments (those after the program's name): reads standard input,
-/// writes standard output and standard error, and returns the exit status: 0 computed (or
-/// --help, --version; also when the reader of the output went away), 1 input refused, a
-/// file unreadable or output not written (or memory ran out), 2 usage error; --grep, --diff
-/// and --overlaps answer by 0 and 1, and their trouble is 2, as grep's (RunGrep).
+/// writes standard output and standard error, and returns the exit status (ExitStatus.h): 0
+/// computed (or --help, --version; also when the reader of the output went away), 1 input
+/// refused, a file unreadable or output not written (or memory ran out), 2 usage error;
+/// --grep, --diff and --overlaps answer by 0 and 1, and their trouble is 2, as grep's.
 int RunCommandLine(std::span<const char* const> arguments);

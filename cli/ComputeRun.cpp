@@ -10,6 +10,7 @@
 #include "Report.h"
 #include "ReverseRun.h"
 #include "Runs.h"
+#include "SysUtils.h"
 
 int RunCompute(const TCommand& command, TResults& results) {
     const TAddressEntry entry = EntryOf(command.Operands, OperandsPlace);
@@ -17,7 +18,7 @@ int RunCompute(const TCommand& command, TResults& results) {
     // A provider's rule counts hosts only in the subnets the provider gives.
     if (entry.Kind == TEntryKind::Ip4Network && !command.Answer.Count &&
         !AllowsLength(command.Reserve, entry.Ip4.Length))
-        return Refuse(ReservationLengthMessage(command.Reserve, entry.Ip4.Length));
+        throw Exception(ReservationLengthMessage(command.Reserve, entry.Ip4.Length));
     if (command.Check)
         return 0;
     if (command.Device.Device || command.ReverseZones) { // the network, or those of the range

@@ -28,6 +28,7 @@
 #include "LookupRun.h"
 #include "Output.h"
 #include "Report.h"
+#include "Runs.h"
 #include "SysUtils.h"
 #include "SystemError.h"
 #include "TextEscape.h"
@@ -176,9 +177,9 @@ class TGrep {
 public:
     /// Covered addresses by lookup, or with --label by labels.
     TGrep(const TGrepCommand& command, const TAddressLookup* lookup, const TLabelledList* labels,
-          TOutput& out)
-        : FCommand(command), FLookup(lookup), FLabels(labels), FOut(out),
-          FBuffer(new char[BufferSize]),
+          TResults& results)
+        : FCommand(command), FLookup(lookup), FLabels(labels), FResults(results),
+          FOut(results.Out()), FBuffer(new char[BufferSize]),
           FNames(command.Names == TGrepCommand::Always ||
                  (command.Names == TGrepCommand::Auto && command.Files.size() > 1)),
           FWritesLines(!command.Check && !command.Count && !command.Json),
@@ -190,8 +191,6 @@ public:
 
     /// A line was selected; with Check nothing more is to be read.
     bool AnySelected() const noexcept { return FAnySelected; }
-    /// A selected line could not be written (its message is written).
-    bool Trouble() const noexcept { return FTrouble; }
     bool Done() const noexcept { return (FCommand.Check && FAnySelected) || FOut.Stopped(); }
 
 private:
@@ -255,13 +254,13 @@ private:
     const TGrepCommand& FCommand;
     const TAddressLookup* FLookup;
     const TLabelledList* FLabels;
+    TResults& FResults; // where a line that cannot be written is reported
     TOutput& FOut;
     std::unique_ptr<char[]> FBuffer;
     const bool FNames;
     const bool FWritesLines;   // selected lines are written, so undecided ones are held
     const bool FWritesObjects; // a JSON object for each selected line
     bool FAnySelected = false;
-    bool FTrouble = false;
     bool FLabelsFull = false; // the labelled line has more addresses than its entries list
 
     // Of the file being read.
@@ -322,9 +321,8 @@ void TGrep::Hold(const char* begin, const char* end) {
 
 void TGrep::RefuseLine(TRefusal refusal) {
     const std::uint64_t number = FNumbered ? FNumber : NumberAt(FLineOffset);
-    FOut.Flush();
-    Refuse(fmt::format(FMT_COMPILE("{}:{}: {}"), ShownName(), number, RefusalText(refusal)));
-    FTrouble = true;
+    FResults.Report(
+        fmt::format(FMT_COMPILE("{}:{}: {}"), ShownName(), number, RefusalText(refusal)));
 }
 
 std::uint64_t TGrep::NumberAt(std::uint64_t offset) {
@@ -668,7 +666,8 @@ void TGrep::File(int fd, std::string_view name) {
 
 } // namespace
 
-int RunGrep(const TGrepCommand& command) {
+int RunGrep(const TCommand& commandLine, TResults& results) {
+    const TGrepCommand& command = commandLine.Grep;
     TAddressLists lists;
     std::optional<TLabelledList> labels;
     if (command.Label) {
@@ -678,9 +677,8 @@ int RunGrep(const TGrepCommand& command) {
         ReadList(list.Fd(), command.List, lists);
     }
     const TAddressLookup lookup(std::move(lists.Ipv4), std::move(lists.Ipv6));
-    TOutput out(STDOUT_FILENO);
-    TGrep grep(command, labels ? nullptr : &lookup, labels ? &*labels : nullptr, out);
-    bool trouble = false;
+    TOutput& out = results.Out();
+    TGrep grep(command, labels ? nullptr : &lookup, labels ? &*labels : nullptr, results);
     static constexpr std::string_view StandardInput[] = {"-"};
     const auto names = command.Files.empty() ? std::span<const std::string_view>(StandardInput)
                                              : std::span<const std::string_view>(command.Files);
@@ -690,14 +688,12 @@ int RunGrep(const TGrepCommand& command) {
         try {
             const TInputFile file(name, "Soubor");
             grep.File(file.Fd(), name);
-        } catch (const Exception& e) {
-            out.Flush();
-            Refuse(e.Message());
-            trouble = true;
+        } catch (const Exception& e) { // the file is refused, the next one read
+            results.Report(e.Message());
         }
     }
     WriteOut(out);
-    trouble = trouble || grep.Trouble();
+    const bool trouble = results.Trouble();
     if (grep.AnySelected() && (command.Check || !trouble))
         return GrepSelected;
     return trouble ? ExitTrouble : GrepNoneSelected;

@@ -7,7 +7,7 @@
 // of a line not yet decided is held in a temporary file, up to a bound, and only when lines
 // are written (--count, --check and --json write none of a line's text, so they hold none).
 // A selected line whose beginning was longer than the bound cannot be written: it is refused
-// with its file and line, and the run goes on.
+// with its file and line, and the run goes on. Its run: Runs.h.
 #pragma once
 
 #include <cstddef>
@@ -32,18 +32,3 @@ struct TGrepCommand {
     bool Label = false; ///< after each line, the most specific entry of each address covered
     enum { Auto, Always, Never } Names = Auto; ///< file names before lines; Auto: when several
 };
-
-/// Exit statuses, as grep's (trouble is ExitTrouble).
-inline constexpr int GrepSelected = 0;
-inline constexpr int GrepNoneSelected = 1;
-
-/// Runs --grep, writing to standard output (with Label each selected line followed by a tab
-/// and, for each address it holds that the list covers, "ADDRESS ENTRY LIST:LINE LABEL",
-/// tab-separated; in JSON the objects of "entries"). A refused or unreadable list raises
-/// Exception before anything is written, and so does a failed write at the end. A file that
-/// cannot be read and a selected line that cannot be written (or, with Label, is written
-/// with the entries of its first GrepMostMatched addresses only) are reported on standard
-/// error (Refuse) and the run goes on. Returns GrepSelected when a line was selected (and no
-/// trouble, or with Check), GrepNoneSelected when none was, ExitTrouble after a file or line
-/// refused.
-int RunGrep(const TGrepCommand& command);

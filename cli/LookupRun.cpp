@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <span>
+
 #include "AddressText.h"
 #include "InputFile.h"
 #include "LineReader.h"
 #include "Report.h"
+#include "Runs.h"
 #include "SysUtils.h"
 #include "TextEscape.h"
 
@@ -182,21 +185,20 @@ bool LookupFile(TOutput& out, const TLabelledList& list, std::string_view name, 
 
 } // namespace
 
-int RunLookup(TOutput& out, std::string_view list, std::span<const std::string_view> files,
-              bool json, bool check) {
-    const TLabelledList entries(list);
+int RunLookup(const TCommand& command, TResults& results) {
+    TOutput& out = results.Out();
+    const TLabelledList entries(command.LookupList);
     static constexpr std::string_view StandardInput[] = {"-"};
+    const std::span<const std::string_view> files = command.Operands;
     bool refused = false;
     for (const std::string_view name : files.empty() ? StandardInput : files) {
         if (out.Stopped())
             break;
         try {
-            refused |= LookupFile(out, entries, name, json, check);
-        } catch (const Exception& e) {
-            out.Flush();
-            Refuse(e.Message());
-            refused = true;
+            refused |= LookupFile(out, entries, name, command.Json, command.Check);
+        } catch (const Exception& e) { // the file is refused, the next one read
+            results.Report(e.Message());
         }
     }
-    return Finish(out, refused ? ExitRefused : 0);
+    return Finish(out, refused || results.Trouble() ? ExitRefused : ExitOk);
 }

@@ -1,9 +1,8 @@
 // --lookup: for each address of files, the most specific entry of a list that covers it, the
-// entry's place in the list and its label (the comment on its line).
+// entry's place in the list and its label (the comment on its line). Its run: Runs.h.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "AddressList.h"
@@ -46,11 +45,3 @@ private:
     bool FPlain = false;     ///< no text needs an escape for a terminal
     bool FJsonPlain = false; ///< nor in a JSON string
 };
-
-/// Answers every address of files (none: standard input), one a line by the line reader:
-/// "ADDRESS<TAB>ENTRY<TAB>LIST:LINE<TAB>LABEL", "ADDRESS<TAB>nepokryta" when no entry covers
-/// it, or a refused line's text and reason; with json an object a line. Returns 0, or
-/// ExitRefused when a line or a file was refused (reported, and the next one read); check
-/// writes nothing.
-int RunLookup(TOutput& out, std::string_view list, std::span<const std::string_view> files,
-              bool json, bool check);

@@ -67,7 +67,7 @@ int ShowPlan(const TCommand& command, TResults& results, const TNetwork& network
     if (plan.Unplaced) {
         const std::string message =
             UnplacedRequestMessage(network, requests, *plan.Unplaced, names);
-        return Refuse(file ? file->At(plan.Unplaced->Request, message) : message);
+        throw Exception(file ? file->At(plan.Unplaced->Request, message) : message);
     }
     if (command.Check)
         return 0;
@@ -144,7 +144,7 @@ int RunPlan(const TCommand& command, TResults& results) {
             const std::string message =
                 "Požadavek č. " + std::to_string(i + 1) + ": " +
                 ReservationLengthMessage(command.Reserve, requests[i].Length);
-            return Refuse(file ? file->At(i + 1, message) : message);
+            throw Exception(file ? file->At(i + 1, message) : message);
         }
     }
     const TAddressSets used = UsedAddresses(command);

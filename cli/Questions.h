@@ -15,10 +15,6 @@
 #include "Results.h"
 #include "SetOperation.h"
 
-/// The exit statuses of a question that answers by its status (--diff, --overlaps): 0 no
-/// difference or overlap, 1 some, ExitTrouble (a list refused or unreadable, a usage error).
-inline constexpr int ExitDifferent = 1;
-
 /// Writes a set result (merged ranges of each family) as form asks: its networks (as lines
 /// or the records of their computation), ranges, addresses, or its sizes. Stops early when
 /// the reader went away.

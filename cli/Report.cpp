@@ -12,22 +12,16 @@
 
 namespace {
 
-bool QuietRefusals = false;
-
 void Write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
 } // namespace
 
-void SetQuietRefusals(bool quiet) noexcept {
-    QuietRefusals = quiet;
-}
-
-int Refuse(std::string_view message) {
-    if (!QuietRefusals)
+void TReporter::Report(std::string_view message) {
+    FTrouble = true;
+    if (!FQuiet)
         Write(stderr, TerminalText(message) + "\n");
-    return ExitRefused;
 }
 
 int UsageError(std::string_view reason) {
@@ -46,10 +40,6 @@ void WriteOut(TOutput& out) {
 }
 
 int Finish(TOutput& out, int status) {
-    try {
-        WriteOut(out);
-    } catch (const Exception& e) {
-        return Refuse(e.Message());
-    }
+    WriteOut(out);
     return status;
 }

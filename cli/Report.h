@@ -1,25 +1,31 @@
-// How sitomer-cli ends: a refusal's message on standard error (exit 1), a usage error in one
-// line (exit 2), and the output written out, whose failure is a refusal too.
+// How sitomer-cli reports: trouble on standard error through a TReporter, a usage error in
+// one line, and the output written out, whose failure is trouble too. The statuses they end
+// in: ExitStatus.h.
 #pragma once
 
 #include <string_view>
 
+#include "ExitStatus.h"
 #include "Output.h"
-
-inline constexpr int ExitRefused = 1;
-inline constexpr int ExitUsage = 2;
-/// Trouble, for the operations that answer by their status (--grep, --diff, --overlaps).
-inline constexpr int ExitTrouble = 2;
 
 /// The message when memory runs out (a list of many millions of entries, a huge plan file).
 inline constexpr std::string_view OutOfMemoryMessage = "sitomer-cli: Nedostatek paměti.";
 
-/// --check: refusals are not printed either.
-void SetQuietRefusals(bool quiet) noexcept;
+/// Where trouble is reported: each message on standard error, its user text made harmless,
+/// unless quiet (--check answers by the status alone), and noted, so that the status can
+/// tell that trouble happened.
+class TReporter {
+public:
+    explicit TReporter(bool quiet) noexcept : FQuiet(quiet) {}
 
-/// Writes message on standard error, its user text made harmless (unless quiet), and
-/// returns ExitRefused.
-int Refuse(std::string_view message);
+    void Report(std::string_view message);
+    /// Something was reported.
+    bool Trouble() const noexcept { return FTrouble; }
+
+private:
+    bool FQuiet;
+    bool FTrouble = false;
+};
 
 /// Writes the line "sitomer-cli: <reason> (nápověda: sitomer-cli --help)" on standard error,
 /// and returns ExitUsage.
@@ -30,7 +36,5 @@ int UsageError(std::string_view reason);
 /// no more, which is no failure.
 void WriteOut(TOutput& out);
 
-/// Writes out what is buffered and returns status. The output is the result: a failed write
-/// must not look like success, so it is refused. A reader that went away asked for no more,
-/// so that ends the run quietly with the status it had.
+/// Writes out what is buffered, as WriteOut, and returns status.
 int Finish(TOutput& out, int status);

@@ -11,13 +11,15 @@
 #include "Options.h"
 #include "Output.h"
 #include "Record.h"
+#include "Report.h"
 #include "SubnetComputation.h"
 
-// Where the results go: the table, or records (Record.h): JSON objects or chosen fields.
+// Where the results go: the table, or records (Record.h): JSON objects or chosen fields; and
+// where trouble that lets the run go on is reported.
 class TResults {
 public:
     TResults(const TCommand& command, TOutput& out)
-        : FOut(out), FTable(!command.Json && !command.Fields) {
+        : FOut(out), FReporter(command.Check), FTable(!command.Json && !command.Fields) {
         if (command.Fields)
             FFields = *command.Fields;
     }
@@ -27,8 +29,17 @@ public:
     /// The fields to show, or null for JSON.
     TFieldList* Fields() noexcept { return FFields ? &*FFields : nullptr; }
 
+    /// Reports trouble (TReporter) after what was written before it.
+    void Report(std::string_view message) {
+        FOut.Flush();
+        FReporter.Report(message);
+    }
+    /// Trouble was reported.
+    bool Trouble() const noexcept { return FReporter.Trouble(); }
+
 private:
     TOutput& FOut;
+    TReporter FReporter;
     bool FTable;
     std::optional<TFieldList> FFields;
 };

@@ -8,6 +8,7 @@
 #include "Report.h"
 #include "Runs.h"
 #include "SubnetOperations.h"
+#include "SysUtils.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ int ShowSplit(const TCommand& command, TResults& results, const TNetwork& networ
               std::uint32_t length, const std::optional<TSplitOf>& split,
               void (*writeHeader)(TOutput&), TForEach forEach) {
     if (!split)
-        return Refuse(SplitTooShortMessage(network, length));
+        throw Exception(SplitTooShortMessage(network, length));
     if (command.Check)
         return 0;
     TOutput& out = results.Out();

@@ -27,7 +27,7 @@ constexpr std::size_t ShownBytes = 64;
 // Lines by the line reader; a line over its bound is refused in its row, its first bytes
 // shown. What is written waits in the output's buffer while more input is at hand (a file:
 // always), and is written out before a read that would wait, so a row appears as soon as its
-// line has come.
+// line has come. Input that cannot be read raises, after the rows of what was read.
 int RunStream(const TCommand& command, TResults& results) {
     bool anyRefused = false;
     TStreamLine line;
@@ -47,30 +47,25 @@ int RunStream(const TCommand& command, TResults& results) {
                                             LineTooLongMessage(), ShownBytes);
     std::string shown;
     std::string_view text;
-    try {
-        for (TLineReader::TRead read;
-             !out.Stopped() && (read = lines.Next(text)) != TLineReader::TRead::End;) {
-            if (read == TLineReader::TRead::TooLong) {
-                shown.assign(text.substr(0, ShownBytes)).append("…");
-                line.Kind = TLineKind::Refused;
-                line.Input = shown;
-                line.Message = tooLong;
-            } else {
-                ReadStreamLine(text, line);
-            }
-            if (line.Kind == TLineKind::Skipped)
-                continue;
-            anyRefused |= line.Kind == TLineKind::Refused;
-            if (command.Check)
-                continue;
-            if (results.Table())
-                WriteStreamRow(out, line);
-            else
-                WriteStreamRecords(out, line, results.Fields());
+    for (TLineReader::TRead read;
+         !out.Stopped() && (read = lines.Next(text)) != TLineReader::TRead::End;) {
+        if (read == TLineReader::TRead::TooLong) {
+            shown.assign(text.substr(0, ShownBytes)).append("…");
+            line.Kind = TLineKind::Refused;
+            line.Input = shown;
+            line.Message = tooLong;
+        } else {
+            ReadStreamLine(text, line);
         }
-    } catch (const Exception& e) { // the input cannot be read: what was read is answered
-        Finish(out, 0);
-        return Refuse(e.Message());
+        if (line.Kind == TLineKind::Skipped)
+            continue;
+        anyRefused |= line.Kind == TLineKind::Refused;
+        if (command.Check)
+            continue;
+        if (results.Table())
+            WriteStreamRow(out, line);
+        else
+            WriteStreamRecords(out, line, results.Fields());
     }
-    return Finish(out, anyRefused ? ExitRefused : 0);
+    return Finish(out, anyRefused ? ExitRefused : ExitOk);
 }
