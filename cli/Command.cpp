@@ -64,10 +64,10 @@ static_assert(EveryOperationInOrder(), "RunTable: one row an operation, in their
 
 // Reports the trouble that ended a run, after what the run wrote before it (a stream's rows
 // before its input failed); a failure to write that is reported too.
-void ReportEnd(TResults& results, TOutput& out, std::string_view message) {
-    if (!out.Failed()) {
+void ReportEnd(TResults& results, std::string_view message) {
+    if (!results.Out().Failed()) {
         try {
-            WriteOut(out);
+            WriteOut(results.Out());
         } catch (const Exception& e) {
             results.Report(e.Message());
         }
@@ -82,9 +82,9 @@ int Run(const TCommand& command) {
     try {
         return RunTable[command.Operation].Run(command, results);
     } catch (const Exception& e) {
-        ReportEnd(results, out, e.Message());
+        ReportEnd(results, e.Message());
     } catch (const std::bad_alloc&) {
-        ReportEnd(results, out, OutOfMemoryMessage);
+        ReportEnd(results, OutOfMemoryMessage);
     }
     return TroubleStatus(command.Operation);
 }
