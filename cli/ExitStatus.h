@@ -1,20 +1,21 @@
 // The exit statuses of sitomer-cli, all of them, and what each means. An operation answers
 // by its output or by its status, and the two kinds read the same numbers differently:
 //
-//   status   answers by its output          answers by its status (--grep, --diff,
-//            (every other operation)        --overlaps, as grep's and diff's)
-//   0        computed, written              yes: a line selected, the lists the same, no
-//                                           entries overlapping
-//   1        refused, or trouble            no: no line selected, the lists differ, some
+//   status   answers by its output          answers by its status, as grep and diff do
+//            (every other operation)        (--grep, --diff, --overlaps)
+//   0        computed and written; also     a line selected; the lists the same; no
+//            --help and --version           entries overlap
+//   1        input refused, or trouble      no line selected; the lists differ; some
 //                                           entries overlap
 //   2        usage error                    trouble, or usage error
 //
-// Trouble: a refused or unreadable list or file, a failed write, memory run out. A reader
-// of the output that went away asked for no more, which is no trouble.
+// Trouble: a list or file refused or unreadable, output not written, memory run out. A
+// reader of the output that went away asked for no more, which is no trouble.
 #pragma once
 
 #include "Options.h"
 
+/// Answering by the output: computed and written.
 inline constexpr int ExitOk = 0;
 
 /// Answering by the output: the input refused, or trouble.
@@ -31,7 +32,7 @@ inline constexpr int ExitDifferent = 1;
 /// Answering by the status: trouble, which must not be read as either answer.
 inline constexpr int ExitTrouble = 2;
 
-/// Whether operation answers by its exit status (0 yes, 1 no) rather than by its output.
+/// Whether operation answers by its exit status (0 or 1) rather than by its output.
 constexpr bool AnswersByStatus(TCommand::TOperation operation) noexcept {
     switch (operation) {
     case TCommand::LineFilter:
