@@ -273,6 +273,8 @@ CASES = [
      ("volbu --lookup lze spojit jen s --json a --check",)),
     ("lookup standard input twice", ["--lookup", "-"], 2,
      ("standardní vstup lze číst jen jednou",)),
+    ("diff standard input twice", ["--diff", "-", "-"], 2,
+     ("standardní vstup lze číst jen jednou",)),
     ("lookup list missing", ["--lookup", missing, "/dev/null"], 1,
      f"{missing}: Seznam nelze otevřít: soubor nebo adresář neexistuje."),
     ("lookup file missing", ["--lookup", good_list, missing], 1,
