@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ std::string Suggestion(std::string_view typed, const TTable& table, TName name) 
     std::string_view nearest;
     std::size_t nearestDistance = 3;
     for (const auto& entry : table) {
-        const std::string_view candidate = entry.*name;
+        const std::string_view candidate = std::invoke(name, entry);
         const std::size_t distance = EditDistance(typed, candidate);
         if (distance < nearestDistance && distance * 3 < candidate.size()) {
             nearest = candidate;
@@ -53,19 +54,20 @@ std::string Suggestion(std::string_view typed, const TTable& table, TName name) 
     return nearest.empty() ? std::string() : "; myslíte " + std::string(nearest) + "?";
 }
 
-struct TOptionEntry;
+struct TOptionName;
 
 // The command line as its options are read: the command, and what the rules look at beyond it.
 struct TReading {
     explicit TReading(TCommand& command) : Command(command) {}
 
     TCommand& Command;
-    std::vector<const TOptionEntry*> Given; ///< every option, in the order given
-    int Operations = 0;                     ///< options that each make an operation
+    std::vector<const TOptionName*> Given; ///< every option, in the order given
+    int Operations = 0;                    ///< options that each make an operation
     bool Merge = false;
     bool Ranges = false, Addresses = false;
     bool Reserve = false; ///< --reserve given
     enum { None, Help, Version } Answer = None;
+    std::string Refusal; ///< why an option's value is refused
     // Of the options all read:
     bool Plan = false; ///< --plan or --plan-file
     bool Sets = false; ///< --merge, or lists to --exclude or --intersect without a plan
@@ -75,335 +77,163 @@ struct TReading {
     bool Computes() const noexcept {
         return Operation() == TCommand::Compute || Operation() == TCommand::Stream;
     }
-    std::string StartHelper(TIp6Command::THelper helper) {
+    void StartHelper(TIp6Command::THelper helper) noexcept {
         Command.Operation = TCommand::Ip6Helper;
         Command.Ip6.Helper = helper;
-        return {};
     }
 };
 
-// What an option sets: returns the reason its value is refused, or nothing.
-using TApply = std::string (*)(TReading&, std::string_view value);
+// What an option sets; a value it refuses leaves the reason in TReading::Refusal.
+using TApply = void (*)(TReading&, std::string_view value);
 
-// Every option: its name, its letter (grep's where grep has the option), whether it takes a
-// value, whether it makes an operation (of which one only is given), the option it belongs to
-// (empty: none), and what it sets. Options with a value have no letter, so letters can be
-// bundled ("-cH"). The operations stand in the order the refusal of two of them lists them.
-struct TOptionEntry {
+// An option's name, its letter (grep's where grep has the option), whether it takes a value,
+// whether it makes an operation (of which one only is given), and the option it belongs to
+// (empty: none). Options with a value have no letter, so letters can be bundled ("-cH").
+struct TOptionName {
     std::string_view Name;
     char Letter;
     bool TakesValue;
     bool Operation;
-    std::string_view Owner;
-    TApply Apply;
+    std::string_view Owner = {};
 };
 constexpr bool Value = true, NoValue = false;
 constexpr bool Operation = true, Modifier = false;
+
+// Every option, and what it sets. The operations stand in the order the refusal of two of
+// them lists them.
+struct TOptionEntry {
+    TOptionName Option;
+    TApply Apply;
+};
 constexpr TOptionEntry OptionTable[] = {
-    {"--json",
-     0,
-     NoValue,
-     Modifier,
-     {},
-     [](TReading& r, std::string_view) { return r.Command.Json = true, std::string(); }},
-    {"--fields",
-     0,
-     Value,
-     Modifier,
-     {},
+    {{"--json", 0, NoValue, Modifier}, [](TReading& r, auto) { r.Command.Json = true; }},
+    {{"--fields", 0, Value, Modifier},
      [](TReading& r, std::string_view value) {
          std::string unknown;
          r.Command.Fields = TFieldList::Read(value, unknown);
-         if (r.Command.Fields)
-             return std::string();
-         if (unknown.empty())
-             return "prázdné jméno pole ve volbě --fields „" + std::string(value) + "“";
-         return "neznámé pole „" + unknown + "“ ve volbě --fields" +
-                Suggestion(unknown, KeyNames, &TKeyName::Name);
+         if (!r.Command.Fields && unknown.empty())
+             r.Refusal = "prázdné jméno pole ve volbě --fields „" + std::string(value) + "“";
+         else if (!r.Command.Fields)
+             r.Refusal = "neznámé pole „" + unknown + "“ ve volbě --fields" +
+                         Suggestion(unknown, KeyNames, &TKeyName::Name);
      }},
-    {"--check",
-     'q',
-     NoValue,
-     Modifier,
-     {},
-     [](TReading& r, std::string_view) { return r.Command.Check = true, std::string(); }},
-    {"--split",
-     0,
-     Value,
-     Operation,
-     {},
+    {{"--check", 'q', NoValue, Modifier}, [](TReading& r, auto) { r.Command.Check = true; }},
+    {{"--split", 0, Value, Operation},
      [](TReading& r, std::string_view value) {
          r.Command.Operation = TCommand::Split;
          r.Command.Argument = value;
-         return std::string();
      }},
-    {"--plan",
-     0,
-     Value,
-     Operation,
-     {},
+    {{"--plan", 0, Value, Operation},
      [](TReading& r, std::string_view value) {
          r.Command.Operation = TCommand::Plan;
          r.Command.Argument = value;
-         return std::string();
      }},
-    {"--plan-file",
-     0,
-     Value,
-     Operation,
-     {},
+    {{"--plan-file", 0, Value, Operation},
      [](TReading& r, std::string_view value) {
          r.Command.Operation = TCommand::Plan;
          r.Command.PlanFile = value;
-         return value.empty() ? std::string("volba --plan-file potřebuje jméno souboru")
-                              : std::string();
+         if (value.empty())
+             r.Refusal = "volba --plan-file potřebuje jméno souboru";
      }},
-    {"--merge",
-     0,
-     NoValue,
-     Operation,
-     {},
-     [](TReading& r, std::string_view) { return r.Merge = true, std::string(); }},
-    {"--exclude",
-     0,
-     Value,
-     Modifier,
-     {},
-     [](TReading& r, std::string_view value) {
-         r.Command.Lists.Excluded.push_back(value);
-         return std::string();
-     }},
-    {"--intersect",
-     0,
-     Value,
-     Modifier,
-     {},
-     [](TReading& r, std::string_view value) {
-         r.Command.Lists.Intersected.push_back(value);
-         return std::string();
-     }},
-    {"--grep",
-     0,
-     Value,
-     Operation,
-     {},
+    {{"--merge", 0, NoValue, Operation}, [](TReading& r, auto) { r.Merge = true; }},
+    {{"--exclude", 0, Value, Modifier},
+     [](TReading& r, std::string_view value) { r.Command.Lists.Excluded.push_back(value); }},
+    {{"--intersect", 0, Value, Modifier},
+     [](TReading& r, std::string_view value) { r.Command.Lists.Intersected.push_back(value); }},
+    {{"--grep", 0, Value, Operation},
      [](TReading& r, std::string_view value) {
          r.Command.Operation = TCommand::LineFilter;
          r.Command.Grep.List = value;
-         return std::string();
      }},
-    {"--invert", 'v', NoValue, Modifier, "--grep",
-     [](TReading& r, std::string_view) { return r.Command.Grep.Invert = true, std::string(); }},
-    {"--no-filename", 0, NoValue, Modifier, "--grep",
-     [](TReading& r, std::string_view) {
-         r.Command.Grep.Names = TGrepCommand::Never;
-         return std::string();
-     }},
-    {"--with-filename", 'H', NoValue, Modifier, "--grep",
-     [](TReading& r, std::string_view) {
-         r.Command.Grep.Names = TGrepCommand::Always;
-         return std::string();
-     }},
-    {"--diff",
-     0,
-     NoValue,
-     Operation,
-     {},
-     [](TReading& r, std::string_view) {
-         r.Command.Operation = TCommand::Diff;
-         return std::string();
-     }},
-    {"--overlaps",
-     0,
-     NoValue,
-     Operation,
-     {},
-     [](TReading& r, std::string_view) {
-         r.Command.Operation = TCommand::Overlaps;
-         return std::string();
-     }},
-    {"--lookup",
-     0,
-     Value,
-     Operation,
-     {},
+    {{"--invert", 'v', NoValue, Modifier, "--grep"},
+     [](TReading& r, auto) { r.Command.Grep.Invert = true; }},
+    {{"--no-filename", 0, NoValue, Modifier, "--grep"},
+     [](TReading& r, auto) { r.Command.Grep.Names = TGrepCommand::Never; }},
+    {{"--with-filename", 'H', NoValue, Modifier, "--grep"},
+     [](TReading& r, auto) { r.Command.Grep.Names = TGrepCommand::Always; }},
+    {{"--diff", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.Command.Operation = TCommand::Diff; }},
+    {{"--overlaps", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.Command.Operation = TCommand::Overlaps; }},
+    {{"--lookup", 0, Value, Operation},
      [](TReading& r, std::string_view value) {
          r.Command.Operation = TCommand::Lookup;
          r.Command.LookupList = value;
-         return std::string();
      }},
-    {"--ptr",
-     0,
-     Value,
-     Operation,
-     {},
+    {{"--ptr", 0, Value, Operation},
      [](TReading& r, std::string_view value) {
          r.Command.Operation = TCommand::Ptr;
          r.Command.PtrTemplate = value;
-         return std::string();
      }},
-    {"--count",
-     'c',
-     NoValue,
-     Modifier,
-     {},
-     [](TReading& r, std::string_view) { return r.Command.Answer.Count = true, std::string(); }},
-    {"--ranges",
-     0,
-     NoValue,
-     Modifier,
-     {},
-     [](TReading& r, std::string_view) { return r.Ranges = true, std::string(); }},
-    {"--addresses",
-     0,
-     NoValue,
-     Modifier,
-     {},
-     [](TReading& r, std::string_view) { return r.Addresses = true, std::string(); }},
-    {"--help",
-     'h',
-     NoValue,
-     Modifier,
-     {},
-     [](TReading& r, std::string_view) { return r.Answer = TReading::Help, std::string(); }},
-    {"--version",
-     'V',
-     NoValue,
-     Modifier,
-     {},
-     [](TReading& r, std::string_view) { return r.Answer = TReading::Version, std::string(); }},
-    {"--reserve",
-     0,
-     Value,
-     Modifier,
-     {},
+    {{"--count", 'c', NoValue, Modifier}, [](TReading& r, auto) { r.Command.Answer.Count = true; }},
+    {{"--ranges", 0, NoValue, Modifier}, [](TReading& r, auto) { r.Ranges = true; }},
+    {{"--addresses", 0, NoValue, Modifier}, [](TReading& r, auto) { r.Addresses = true; }},
+    {{"--help", 'h', NoValue, Modifier}, [](TReading& r, auto) { r.Answer = TReading::Help; }},
+    {{"--version", 'V', NoValue, Modifier},
+     [](TReading& r, auto) { r.Answer = TReading::Version; }},
+    {{"--reserve", 0, Value, Modifier},
      [](TReading& r, std::string_view value) {
          const auto reserve = ReservationOfName(value);
-         if (!reserve)
-             return "neznámé pravidlo rezervace „" + std::string(value) +
-                    "“ (známá: " + std::string(ReservationNames()) + ")";
+         if (!reserve) {
+             r.Refusal = "neznámé pravidlo rezervace „" + std::string(value) +
+                         "“ (známá: " + std::string(ReservationNames()) + ")";
+             return;
+         }
          r.Command.Reserve = *reserve;
          r.Reserve = true;
-         return std::string();
      }},
-    {"--nat64",
-     0,
-     NoValue,
-     Operation,
-     {},
-     [](TReading& r, std::string_view) { return r.StartHelper(TIp6Command::Nat64); }},
-    {"--nat64-prefix", 0, Value, Modifier, "--nat64",
+    {{"--nat64", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.StartHelper(TIp6Command::Nat64); }},
+    {{"--nat64-prefix", 0, Value, Modifier, "--nat64"},
+     [](TReading& r, std::string_view value) { r.Command.Ip6.Nat64Prefix = value; }},
+    {{"--6to4", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.StartHelper(TIp6Command::SixToFour); }},
+    {{"--mapped", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.StartHelper(TIp6Command::Mapped); }},
+    {{"--teredo", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.StartHelper(TIp6Command::Teredo); }},
+    {{"--eui64", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.StartHelper(TIp6Command::Eui64); }},
+    {{"--ula", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.StartHelper(TIp6Command::UniqueLocal); }},
+    {{"--ula-time", 0, Value, Modifier, "--ula"},
+     [](TReading& r, std::string_view value) { r.Command.Ip6.UlaTime = value; }},
+    {{"--ula-id", 0, Value, Modifier, "--ula"},
+     [](TReading& r, std::string_view value) { r.Command.Ip6.UlaId = value; }},
+    {{"--random", 0, Value, Operation},
      [](TReading& r, std::string_view value) {
-         r.Command.Ip6.Nat64Prefix = value;
-         return std::string();
-     }},
-    {"--6to4",
-     0,
-     NoValue,
-     Operation,
-     {},
-     [](TReading& r, std::string_view) { return r.StartHelper(TIp6Command::SixToFour); }},
-    {"--mapped",
-     0,
-     NoValue,
-     Operation,
-     {},
-     [](TReading& r, std::string_view) { return r.StartHelper(TIp6Command::Mapped); }},
-    {"--teredo",
-     0,
-     NoValue,
-     Operation,
-     {},
-     [](TReading& r, std::string_view) { return r.StartHelper(TIp6Command::Teredo); }},
-    {"--eui64",
-     0,
-     NoValue,
-     Operation,
-     {},
-     [](TReading& r, std::string_view) { return r.StartHelper(TIp6Command::Eui64); }},
-    {"--ula",
-     0,
-     NoValue,
-     Operation,
-     {},
-     [](TReading& r, std::string_view) { return r.StartHelper(TIp6Command::UniqueLocal); }},
-    {"--ula-time", 0, Value, Modifier, "--ula",
-     [](TReading& r, std::string_view value) {
-         return r.Command.Ip6.UlaTime = value, std::string();
-     }},
-    {"--ula-id", 0, Value, Modifier, "--ula",
-     [](TReading& r, std::string_view value) {
-         return r.Command.Ip6.UlaId = value, std::string();
-     }},
-    {"--random",
-     0,
-     Value,
-     Operation,
-     {},
-     [](TReading& r, std::string_view value) {
+         r.StartHelper(TIp6Command::Random);
          r.Command.Ip6.RandomCount = value;
-         return r.StartHelper(TIp6Command::Random);
      }},
-    {"--length", 0, Value, Modifier, "--random",
-     [](TReading& r, std::string_view value) {
-         r.Command.Ip6.RandomLength = value;
-         return std::string();
-     }},
-    {"--distinct", 0, NoValue, Modifier, "--random",
-     [](TReading& r, std::string_view) { return r.Command.Ip6.Distinct = true, std::string(); }},
-    {"--private", 0, NoValue, Modifier, "--random",
-     [](TReading& r, std::string_view) { return r.Command.Ip6.Private = true, std::string(); }},
-    {"--label", 0, NoValue, Modifier, "--grep",
-     [](TReading& r, std::string_view) { return r.Command.Grep.Label = true, std::string(); }},
-    {"--format",
-     0,
-     Value,
-     Modifier,
-     {},
+    {{"--length", 0, Value, Modifier, "--random"},
+     [](TReading& r, std::string_view value) { r.Command.Ip6.RandomLength = value; }},
+    {{"--distinct", 0, NoValue, Modifier, "--random"},
+     [](TReading& r, auto) { r.Command.Ip6.Distinct = true; }},
+    {{"--private", 0, NoValue, Modifier, "--random"},
+     [](TReading& r, auto) { r.Command.Ip6.Private = true; }},
+    {{"--label", 0, NoValue, Modifier, "--grep"},
+     [](TReading& r, auto) { r.Command.Grep.Label = true; }},
+    {{"--format", 0, Value, Modifier},
      [](TReading& r, std::string_view value) {
          r.Command.Device.Device = DeviceOf(value);
-         if (r.Command.Device.Device)
-             return std::string();
-         return "neznámý formát „" + std::string(value) +
-                "“ ve volbě --format (známé: " + DeviceNameList() + ")";
+         if (!r.Command.Device.Device)
+             r.Refusal = "neznámý formát „" + std::string(value) +
+                         "“ ve volbě --format (známé: " + DeviceNameList() + ")";
      }},
-    {"--name",
-     0,
-     Value,
-     Modifier,
-     {},
-     [](TReading& r, std::string_view value) {
-         return r.Command.Device.Name = value, std::string();
-     }},
-    {"--table",
-     0,
-     Value,
-     Modifier,
-     {},
-     [](TReading& r, std::string_view value) {
-         return r.Command.Device.Table = value, std::string();
-     }},
-    {"--destination",
-     0,
-     NoValue,
-     Modifier,
-     {},
-     [](TReading& r, std::string_view) {
-         return r.Command.Device.Destination = true, std::string();
-     }},
-    {"--deny",
-     0,
-     NoValue,
-     Modifier,
-     {},
-     [](TReading& r, std::string_view) { return r.Command.Device.Deny = true, std::string(); }},
-    {"--reverse-zones",
-     0,
-     NoValue,
-     Modifier,
-     {},
-     [](TReading& r, std::string_view) { return r.Command.ReverseZones = true, std::string(); }},
+    {{"--name", 0, Value, Modifier},
+     [](TReading& r, std::string_view value) { r.Command.Device.Name = value; }},
+    {{"--table", 0, Value, Modifier},
+     [](TReading& r, std::string_view value) { r.Command.Device.Table = value; }},
+    {{"--destination", 0, NoValue, Modifier},
+     [](TReading& r, auto) { r.Command.Device.Destination = true; }},
+    {{"--deny", 0, NoValue, Modifier}, [](TReading& r, auto) { r.Command.Device.Deny = true; }},
+    {{"--reverse-zones", 0, NoValue, Modifier},
+     [](TReading& r, auto) { r.Command.ReverseZones = true; }},
 };
+
+constexpr std::string_view OptionNameOf(const TOptionEntry& entry) noexcept {
+    return entry.Option.Name;
+}
 
 // One option given: its entry and its value.
 struct TGiven {
@@ -431,7 +261,7 @@ std::string LexArgument(std::span<const char* const> arguments, std::size_t& i, 
             const char letter = arg[at];
             const auto option =
                 std::find_if(std::begin(OptionTable), std::end(OptionTable),
-                             [&](const TOptionEntry& s) { return s.Letter == letter; });
+                             [&](const TOptionEntry& s) { return s.Option.Letter == letter; });
             if (option == std::end(OptionTable) && at > 1)
                 return "neznámá volba „-" + std::string(1, letter) + "“ v „" + std::string(arg) +
                        "“";
@@ -442,7 +272,7 @@ std::string LexArgument(std::span<const char* const> arguments, std::size_t& i, 
                     arg[1] == '.' || arg[1] == ':' || (arg[1] >= '0' && arg[1] <= '9');
                 return "neznámá volba „" + std::string(arg) + "“" +
                        (operand ? "; operand, který začíná „-“, zadejte až za --"
-                                : Suggestion(arg, OptionTable, &TOptionEntry::Name));
+                                : Suggestion(arg, OptionTable, OptionNameOf));
             }
             given.push_back({&*option, {}});
         }
@@ -451,14 +281,14 @@ std::string LexArgument(std::span<const char* const> arguments, std::size_t& i, 
     const std::size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
     const auto option = std::find_if(std::begin(OptionTable), std::end(OptionTable),
-                                     [&](const TOptionEntry& s) { return s.Name == name; });
+                                     [&](const TOptionEntry& s) { return s.Option.Name == name; });
     if (option == std::end(OptionTable))
         return "neznámá volba „" + std::string(name) + "“" +
-               Suggestion(name, OptionTable, &TOptionEntry::Name);
-    if (!option->TakesValue && equals != std::string_view::npos)
+               Suggestion(name, OptionTable, OptionNameOf);
+    if (!option->Option.TakesValue && equals != std::string_view::npos)
         return "volba " + std::string(name) + " nebere hodnotu";
     std::string_view value;
-    if (option->TakesValue) {
+    if (option->Option.TakesValue) {
         if (equals != std::string_view::npos)
             value = arg.substr(equals + 1);
         else if (i + 1 < arguments.size())
@@ -498,12 +328,12 @@ std::string PlanCommasHint(std::string_view list, const std::vector<std::string_
 }
 
 // The first option given whose owner was not given ("--invert" without "--grep"), or null.
-const TOptionEntry* Stray(const TReading& r) noexcept {
-    for (const TOptionEntry* option : r.Given) {
+const TOptionName* Stray(const TReading& r) noexcept {
+    for (const TOptionName* option : r.Given) {
         if (option->Owner.empty())
             continue;
         if (std::none_of(r.Given.begin(), r.Given.end(),
-                         [&](const TOptionEntry* o) { return o->Name == option->Owner; }))
+                         [&](const TOptionName* o) { return o->Name == option->Owner; }))
             return option;
     }
     return nullptr;
@@ -513,9 +343,9 @@ const TOptionEntry* Stray(const TReading& r) noexcept {
 // operation, as the table lists them.
 std::string OneOperationMessage(const TReading&) {
     std::vector<std::string_view> names;
-    for (const TOptionEntry& option : OptionTable)
-        if (option.Operation)
-            names.push_back(option.Name);
+    for (const TOptionEntry& entry : OptionTable)
+        if (entry.Option.Operation)
+            names.push_back(entry.Option.Name);
     std::string message = "zadejte jen jednu z voleb ";
     for (std::size_t i = 0; i < names.size(); ++i)
         message.append(i == 0 ? "" : i + 1 == names.size() ? " a " : ", ").append(names[i]);
@@ -545,8 +375,7 @@ std::size_t StandardInputReaders(const TCommand& c) noexcept {
     case TCommand::Compute:
     case TCommand::Split:
     case TCommand::Plan:
-        return (c.PlanFile == "-") + StandardInputs(c.Lists.Excluded) +
-               (c.PlanFile == "-" && c.Operands.size() == 2 && c.Operands[1] == "-");
+        return (c.PlanFile == "-") + StandardInputs(c.Lists.Excluded);
     case TCommand::Stream:
     case TCommand::Ptr:
     case TCommand::Ip6Helper:
@@ -585,7 +414,7 @@ constexpr TRule Rules[] = {
     {[](const TReading& r) { return Stray(r) != nullptr; },
      {},
      [](const TReading& r) {
-         const TOptionEntry& stray = *Stray(r);
+         const TOptionName& stray = *Stray(r);
          return "volba " + std::string(stray.Name) + " patří k " + std::string(stray.Owner);
      }},
     {[](const TReading& r) { return r.Plan && !r.Command.Lists.Intersected.empty(); },
@@ -740,14 +569,15 @@ TCommandReading ReadCommandLine(std::span<const char* const> arguments, TCommand
             !problem.empty())
             return {TCommandReading::Refused, std::move(problem)};
         for (const TGiven& option : given) {
-            if (std::string problem = option.Entry->Apply(reading, option.Value); !problem.empty())
-                return {TCommandReading::Refused, std::move(problem)};
+            option.Entry->Apply(reading, option.Value);
+            if (!reading.Refusal.empty())
+                return {TCommandReading::Refused, std::move(reading.Refusal)};
             if (reading.Answer != TReading::None)
                 return {reading.Answer == TReading::Help ? TCommandReading::Help
                                                          : TCommandReading::Version,
                         {}};
-            reading.Given.push_back(option.Entry);
-            reading.Operations += option.Entry->Operation;
+            reading.Given.push_back(&option.Entry->Option);
+            reading.Operations += option.Entry->Option.Operation;
         }
     }
     ResolveOperation(reading);
