@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "AddressBits.h"
+#include "LineReader.h"
 #include "Operands.h"
 #include "Raised.h"
+#include "ThroughPipe.h"
 
 namespace {
 
@@ -545,6 +547,22 @@ TEST(UnplacedRequestMessage, NamesTheIp6RequestAndTheNetwork) {
     ASSERT_TRUE(plan.Unplaced);
     EXPECT_EQ(UnplacedRequestMessage(network, lengths, *plan.Unplaced),
               "Požadavek č. 4 (síť /49) se do sítě 2001:db8::/48 nevejde.");
+}
+
+// A plan file by the same line reader: its comments, CRLF and bound.
+TEST(PlanListOfFile, JoinsLinesAndSkipsCommentsAndBlankLines) {
+    const auto plan = [](const std::string& text) {
+        std::string list;
+        const Raised raised = ThroughPipe(text, [&](int fd) {
+            TLineReader lines(fd, "p.txt", "Soubor");
+            list = PlanListOfFile(lines, "p.txt");
+        });
+        return raised.kind == Kind::None ? list : raised.message;
+    };
+    EXPECT_EQ(plan("# sites\n100, 50\r\n\n  /26 # lab\n20 ; x\n"), "100,50,/26,20");
+    EXPECT_EQ(plan(""), "");
+    EXPECT_EQ(plan("1\n# x\n10,,2\n"), "p.txt:3: Prázdný požadavek v seznamu: „10,,2“.");
+    EXPECT_EQ(plan("1\n" + std::string(1025, '2')), "p.txt:2: Řádek je delší než 1024 bajtů.");
 }
 
 } // namespace
