@@ -475,11 +475,15 @@ constexpr TRule Rules[] = {
      },
      {},
      [](const TReading& r) { return PlanCommasHint(r.Command.Argument, r.Command.Operands); }},
+    // One NETWORK, as one operand or two: of a computation, --split, --plan and --random
+    // (--random --private picks among the private networks itself).
     {[](const TReading& r) {
-         const std::size_t operands = r.Command.Operands.size();
+         const TCommand& c = r.Command;
+         const bool random = r.Operation() == TCommand::Ip6Helper &&
+                             c.Ip6.Helper == TIp6Command::Random && !c.Ip6.Private;
          return (r.Operation() == TCommand::Compute || r.Operation() == TCommand::Split ||
-                 r.Operation() == TCommand::Plan) &&
-                (operands == 0 || operands > 2);
+                 r.Operation() == TCommand::Plan || random) &&
+                (c.Operands.empty() || c.Operands.size() > 2);
      },
      "očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA"},
     {[](const TReading& r) { return StandardInputReaders(r.Command) > 1; },

@@ -146,6 +146,10 @@ TEST(ReadCommandLine, MakesTheCommandEachLineAsksFor) {
          "Ip6Helper operands=2001:db8::/48 helper7 random=3 length=64 distinct private"},
         {{"--nat64", "192.0.2.1", "--nat64-prefix", "2001:db8::/96"},
          "Ip6Helper operands=192.0.2.1 helper1 nat64-prefix=2001:db8::/96"},
+        {{"--random", "2", "--private", "--length", "24"},
+         "Ip6Helper helper7 random=2 length=24 private"},
+        {{"--random", "2", "10.0.0.0", "255.0.0.0"},
+         "Ip6Helper operands=10.0.0.0,255.0.0.0 helper7 random=2"},
         {{"--ula", "--ula-time", "0", "--ula-id", "0011223344"},
          "Ip6Helper helper6 ula-time=0 ula-id=0011223344"},
         // --help and --version answer at once, whatever follows them.
@@ -239,6 +243,8 @@ TEST(ReadCommandLine, RefusesEachFaultWithItsReason) {
         {{}, network},
         {{"10.0.0.0", "/8", "extra"}, network},
         {{"--split", "26"}, network},
+        {{"--random", "2", "--length", "64"}, network},
+        {{"--random", "2", "10.0.0.0/8", "24", "extra"}, network},
         {{"--plan", "50", "20", "10", "10.0.0.0/8"},
          "refused: požadavky volby --plan se oddělují čárkami, ne mezerami: --plan 50,20,10 "
          "10.0.0.0/8"},

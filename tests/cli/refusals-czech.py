@@ -207,6 +207,7 @@ CASES = [
     ("Teredo port", ["--teredo", "1.2.3.4", "5.6.7.8", "70000"], 1,
      "Neplatný port klienta Teredo: „70000“. Možný rozsah je 0-65535."),
     ("random count", ["--random", "0", "10.0.0.0/8"], 1, ("Neplatný počet pro --random: „0“",)),
+    ("random without a network", ["--random", "2"], 2, ("očekávána SÍŤ",)),
     ("random more than the network", ["--random", "5", "--distinct", "--length", "31",
                                       "10.0.0.0/30"], 1, "Různých výsledků je nejvýš 2, ne 5."),
     ("unique local time", ["--ula", "--ula-time", "zítra"], 1,
