@@ -72,7 +72,8 @@ struct TCommand {
 };
 
 /// What the command line comes to: the command to run, --help or --version to be answered at
-/// once, or a usage error and its reason (Czech, the user's text quoted as given).
+/// once, or a usage error and its reason (Czech; the user's text in it as given, to be made
+/// safe for a terminal where it is shown).
 struct TCommandReading {
     enum { Run, Help, Version, Refused } Outcome;
     std::string Reason; ///< of Refused
