@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "AddressBits.h"
+#include "CommaList.h"
 #include "SysUtils.h"
 
 // The messages are formatted by {fmt} with compiled formats: only the code for the fields
@@ -24,14 +25,10 @@ std::string NetworkName(const TIp6Network& network) {
     return fmt::format(FMT_COMPILE("{}/{}"), Ip6Text(network.Network()).View(), network.Length);
 }
 
-std::uint32_t ReadSplitLengthIn(std::string_view text, std::uint32_t shortest,
-                                std::uint32_t longest) {
+std::uint32_t ReadSplitLengthIn(std::string_view text, std::uint32_t longest) {
     std::uint32_t length = 0;
-    if (!ReadPrefixLength(text.starts_with('/') ? text.substr(1) : text, shortest, longest,
-                          length)) {
-        throw Exception(fmt::format(
-            FMT_COMPILE("Neplatná délka prefixu pro dělení: „{}“. Možný rozsah je {}-{}."), text,
-            shortest, longest));
+    if (!ReadPrefixLength(text.starts_with('/') ? text.substr(1) : text, 0, longest, length)) {
+        throw Exception(PrefixLengthMessage(SplitLengthRefused, text, longest));
     }
     return length;
 }
@@ -59,30 +56,21 @@ std::string_view TakeRequestName(std::string_view& item) {
 template <class ReadItem>
 void ReadListItems(std::string_view text, std::string (*listMessage)(std::string_view),
                    TRequestNames* names, ReadItem readItem) {
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        std::string_view item = TrimBlanks(text.substr(start, comma - start));
+    ReadCommaList(text, [&](std::string_view item) {
         if (item.empty())
             throw Exception(listMessage(text));
         const std::string_view name = TakeRequestName(item);
         if (names)
             names->push_back(name);
         readItem(item);
-        if (comma == text.size())
-            return;
-        start = comma + 1;
-    }
+    });
 }
 
-// A "/N" request of a plan, N in shortest..longest.
-std::uint32_t ReadRequestedLength(std::string_view item, std::uint32_t shortest,
-                                  std::uint32_t longest) {
+// A "/N" request of a plan, N in 0..longest.
+std::uint32_t ReadRequestedLength(std::string_view item, std::uint32_t longest) {
     std::uint32_t length = 0;
-    if (!ReadPrefixLength(item.substr(1), shortest, longest, length)) {
-        throw Exception(
-            fmt::format(FMT_COMPILE("Neplatná délka prefixu v plánu: „{}“. Možný rozsah je {}-{}."),
-                        item, shortest, longest));
+    if (!ReadPrefixLength(item.substr(1), 0, longest, length)) {
+        throw Exception(PrefixLengthMessage(PlanLengthRefused, item, longest));
     }
     return length;
 }
@@ -93,9 +81,7 @@ std::uint32_t ReadSplitLength(std::string_view text) {
     std::uint32_t length = 0;
     if (text.find('.') == std::string_view::npos) {
         if (!ReadIp4PrefixLength(text.starts_with('/') ? text.substr(1) : text, length)) {
-            throw Exception(fmt::format(
-                FMT_COMPILE("Neplatná délka prefixu pro dělení: „{}“. Možný rozsah je 0-32."),
-                text));
+            throw Exception(PrefixLengthMessage(SplitLengthRefused, text, 32));
         }
         return length;
     }
@@ -108,7 +94,7 @@ std::uint32_t ReadSplitLength(std::string_view text) {
 }
 
 std::uint32_t ReadIp6SplitLength(std::string_view text) {
-    return ReadSplitLengthIn(text, 0, LongestIp6PrefixLength);
+    return ReadSplitLengthIn(text, LongestIp6PrefixLength);
 }
 
 namespace {
@@ -158,9 +144,7 @@ std::vector<TPlanRequest> ParsePlanRequests(std::string_view text, TRequestNames
         if (item.starts_with('/')) {
             std::uint32_t length = 0;
             if (!ReadIp4PrefixLength(item.substr(1), length)) {
-                throw Exception(fmt::format(
-                    FMT_COMPILE("Neplatná délka prefixu v plánu: „{}“. Možný rozsah je 0-32."),
-                    item));
+                throw Exception(PrefixLengthMessage(PlanLengthRefused, item, 32));
             }
             requests.push_back({0, length});
             return;
@@ -192,7 +176,7 @@ std::vector<std::uint32_t> ParseIp6PlanLengths(std::string_view text, TRequestNa
                 FMT_COMPILE("V plánu sítě IPv6 se požadavek zadává délkou prefixu /N, ne „{}“."),
                 item));
         }
-        lengths.push_back(ReadRequestedLength(item, 0, LongestIp6PrefixLength));
+        lengths.push_back(ReadRequestedLength(item, LongestIp6PrefixLength));
     });
     return lengths;
 }
@@ -209,9 +193,7 @@ std::string PlanListOfFile(TLineReader& lines, std::string_view name,
         const std::string_view line = LineEntry(text);
         if (line.empty())
             continue;
-        for (std::size_t start = 0; start <= line.size();) {
-            const std::size_t comma = std::min(line.find(',', start), line.size());
-            const std::string_view item = TrimBlanks(line.substr(start, comma - start));
+        ReadCommaList(line, [&](std::string_view item) {
             if (item.empty()) {
                 throw Exception(
                     fmt::format(FMT_COMPILE("{}:{}: Prázdný požadavek v seznamu: „{}“."), name,
@@ -230,8 +212,7 @@ std::string PlanListOfFile(TLineReader& lines, std::string_view name,
             list += item;
             if (requestLines)
                 requestLines->push_back(lines.Number());
-            start = comma + 1;
-        }
+        });
     }
     return list;
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -14,139 +15,6 @@
 #include "ReverseRun.h"
 
 namespace {
-
-enum class TOption {
-    Json,
-    Check,
-    Invert,
-    NoFilename,
-    WithFilename,
-    Merge,
-    Diff,
-    Overlaps,
-    Count,
-    Ranges,
-    Addresses,
-    Help,
-    Version,
-    Split,
-    Plan,
-    PlanFile,
-    Exclude,
-    Intersect,
-    Fields,
-    Grep,
-    Reserve,
-    Nat64,
-    SixToFour,
-    Mapped,
-    Teredo,
-    Eui64,
-    UniqueLocal,
-    Random,
-    Nat64Prefix,
-    UlaTime,
-    UlaId,
-    Length,
-    Distinct,
-    Private,
-    Label,
-    Lookup,
-    Format,
-    DeviceName,
-    Table,
-    Destination,
-    Deny,
-    ReverseZones,
-    Ptr,
-};
-
-// Every option: its name, its letter (grep's where grep has the option), and whether it takes
-// a value. Options with a value have no letter, so letters can be bundled ("-cH").
-struct TOptionEntry {
-    std::string_view Name;
-    char Letter;
-    bool TakesValue;
-    TOption Option;
-};
-constexpr TOptionEntry OptionTable[] = {
-    {"--json", 0, false, TOption::Json},
-    {"--fields", 0, true, TOption::Fields},
-    {"--check", 'q', false, TOption::Check},
-    {"--split", 0, true, TOption::Split},
-    {"--plan", 0, true, TOption::Plan},
-    {"--plan-file", 0, true, TOption::PlanFile},
-    {"--merge", 0, false, TOption::Merge},
-    {"--exclude", 0, true, TOption::Exclude},
-    {"--intersect", 0, true, TOption::Intersect},
-    {"--grep", 0, true, TOption::Grep},
-    {"--invert", 'v', false, TOption::Invert},
-    {"--no-filename", 0, false, TOption::NoFilename},
-    {"--with-filename", 'H', false, TOption::WithFilename},
-    {"--diff", 0, false, TOption::Diff},
-    {"--overlaps", 0, false, TOption::Overlaps},
-    {"--count", 'c', false, TOption::Count},
-    {"--ranges", 0, false, TOption::Ranges},
-    {"--addresses", 0, false, TOption::Addresses},
-    {"--help", 'h', false, TOption::Help},
-    {"--version", 'V', false, TOption::Version},
-    {"--reserve", 0, true, TOption::Reserve},
-    {"--nat64", 0, false, TOption::Nat64},
-    {"--nat64-prefix", 0, true, TOption::Nat64Prefix},
-    {"--6to4", 0, false, TOption::SixToFour},
-    {"--mapped", 0, false, TOption::Mapped},
-    {"--teredo", 0, false, TOption::Teredo},
-    {"--eui64", 0, false, TOption::Eui64},
-    {"--ula", 0, false, TOption::UniqueLocal},
-    {"--ula-time", 0, true, TOption::UlaTime},
-    {"--ula-id", 0, true, TOption::UlaId},
-    {"--random", 0, true, TOption::Random},
-    {"--length", 0, true, TOption::Length},
-    {"--distinct", 0, false, TOption::Distinct},
-    {"--private", 0, false, TOption::Private},
-    {"--label", 0, false, TOption::Label},
-    {"--lookup", 0, true, TOption::Lookup},
-    {"--format", 0, true, TOption::Format},
-    {"--name", 0, true, TOption::DeviceName},
-    {"--table", 0, true, TOption::Table},
-    {"--destination", 0, false, TOption::Destination},
-    {"--deny", 0, false, TOption::Deny},
-    {"--reverse-zones", 0, false, TOption::ReverseZones},
-    {"--ptr", 0, true, TOption::Ptr},
-};
-
-// The IPv6 helper each option without a value of its own starts, and the helper that each
-// of the helpers' options belongs to.
-struct TIp6Option {
-    TOption Option;
-    TIp6Command::THelper Helper;
-    bool Starts; ///< the option is the helper itself, not one of its options
-};
-constexpr TIp6Option Ip6Options[] = {
-    {TOption::Nat64, TIp6Command::Nat64, true},
-    {TOption::SixToFour, TIp6Command::SixToFour, true},
-    {TOption::Mapped, TIp6Command::Mapped, true},
-    {TOption::Teredo, TIp6Command::Teredo, true},
-    {TOption::Eui64, TIp6Command::Eui64, true},
-    {TOption::UniqueLocal, TIp6Command::UniqueLocal, true},
-    {TOption::Random, TIp6Command::Random, true},
-    {TOption::Nat64Prefix, TIp6Command::Nat64, false},
-    {TOption::UlaTime, TIp6Command::UniqueLocal, false},
-    {TOption::UlaId, TIp6Command::UniqueLocal, false},
-    {TOption::Length, TIp6Command::Random, false},
-    {TOption::Distinct, TIp6Command::Random, false},
-    {TOption::Private, TIp6Command::Random, false},
-};
-
-// The name of the option of table that starts helper.
-std::string_view HelperName(TIp6Command::THelper helper) noexcept {
-    for (const TIp6Option& ip6 : Ip6Options)
-        if (ip6.Starts && ip6.Helper == helper)
-            for (const TOptionEntry& entry : OptionTable)
-                if (entry.Option == ip6.Option)
-                    return entry.Name;
-    return {};
-}
 
 // The edit distance of a and b: insertions, deletions, substitutions and swaps of two
 // neighbours ("mrege" is one swap from "merge"), each counting one.
@@ -176,7 +44,7 @@ std::string Suggestion(std::string_view typed, const TTable& table, TName name) 
     std::string_view nearest;
     std::size_t nearestDistance = 3;
     for (const auto& entry : table) {
-        const std::string_view candidate = entry.*name;
+        const std::string_view candidate = std::invoke(name, entry);
         const std::size_t distance = EditDistance(typed, candidate);
         if (distance < nearestDistance && distance * 3 < candidate.size()) {
             nearest = candidate;
@@ -186,54 +54,250 @@ std::string Suggestion(std::string_view typed, const TTable& table, TName name) 
     return nearest.empty() ? std::string() : "; myslíte " + std::string(nearest) + "?";
 }
 
-// Reads the option at arguments[i] into given (a letter bundle gives several) and the value
-// of an option that takes one: after '=' in the same argument, or the next argument (i then
-// moves on). Returns the usage error's status, or 0.
-int ReadOption(std::span<const char* const> arguments, std::size_t& i,
-               std::vector<const TOptionEntry*>& given, std::string_view& value) {
+struct TOptionName;
+
+// The command line as its options are read: the command, and what the rules look at beyond it.
+struct TReading {
+    explicit TReading(TCommand& command) : Command(command) {}
+
+    TCommand& Command;
+    std::vector<const TOptionName*> Given; ///< every option, in the order given
+    int Operations = 0;                    ///< options that each make an operation
+    bool Merge = false;
+    bool Ranges = false, Addresses = false;
+    bool Reserve = false; ///< --reserve given
+    enum { None, Help, Version } Answer = None;
+    std::string Refusal; ///< why an option's value is refused
+    // Of the options all read:
+    bool Plan = false; ///< --plan or --plan-file
+    bool Sets = false; ///< --merge, or lists to --exclude or --intersect without a plan
+
+    TCommand::TOperation Operation() const noexcept { return Command.Operation; }
+    /// One computation, or a stream of them.
+    bool Computes() const noexcept {
+        return Operation() == TCommand::Compute || Operation() == TCommand::Stream;
+    }
+    void StartHelper(TIp6Command::THelper helper) noexcept {
+        Command.Operation = TCommand::Ip6Helper;
+        Command.Ip6.Helper = helper;
+    }
+};
+
+// What an option sets; a value it refuses leaves the reason in TReading::Refusal.
+using TApply = void (*)(TReading&, std::string_view value);
+
+// An option's name, its letter (grep's where grep has the option), whether it takes a value,
+// whether it makes an operation (of which one only is given), and the option it belongs to
+// (empty: none). Options with a value have no letter, so letters can be bundled ("-cH").
+struct TOptionName {
+    std::string_view Name;
+    char Letter;
+    bool TakesValue;
+    bool Operation;
+    std::string_view Owner = {};
+};
+constexpr bool Value = true, NoValue = false;
+constexpr bool Operation = true, Modifier = false;
+
+// Every option, and what it sets. The operations stand in the order the refusal of two of
+// them lists them.
+struct TOptionEntry {
+    TOptionName Option;
+    TApply Apply;
+};
+constexpr TOptionEntry OptionTable[] = {
+    {{"--json", 0, NoValue, Modifier}, [](TReading& r, auto) { r.Command.Json = true; }},
+    {{"--fields", 0, Value, Modifier},
+     [](TReading& r, std::string_view value) {
+         std::string unknown;
+         r.Command.Fields = TFieldList::Read(value, unknown);
+         if (!r.Command.Fields && unknown.empty())
+             r.Refusal = "prázdné jméno pole ve volbě --fields „" + std::string(value) + "“";
+         else if (!r.Command.Fields)
+             r.Refusal = "neznámé pole „" + unknown + "“ ve volbě --fields" +
+                         Suggestion(unknown, KeyNames, &TKeyName::Name);
+     }},
+    {{"--check", 'q', NoValue, Modifier}, [](TReading& r, auto) { r.Command.Check = true; }},
+    {{"--split", 0, Value, Operation},
+     [](TReading& r, std::string_view value) {
+         r.Command.Operation = TCommand::Split;
+         r.Command.Argument = value;
+     }},
+    {{"--plan", 0, Value, Operation},
+     [](TReading& r, std::string_view value) {
+         r.Command.Operation = TCommand::Plan;
+         r.Command.Argument = value;
+     }},
+    {{"--plan-file", 0, Value, Operation},
+     [](TReading& r, std::string_view value) {
+         r.Command.Operation = TCommand::Plan;
+         r.Command.PlanFile = value;
+         if (value.empty())
+             r.Refusal = "volba --plan-file potřebuje jméno souboru";
+     }},
+    {{"--merge", 0, NoValue, Operation}, [](TReading& r, auto) { r.Merge = true; }},
+    {{"--exclude", 0, Value, Modifier},
+     [](TReading& r, std::string_view value) { r.Command.Lists.Excluded.push_back(value); }},
+    {{"--intersect", 0, Value, Modifier},
+     [](TReading& r, std::string_view value) { r.Command.Lists.Intersected.push_back(value); }},
+    {{"--grep", 0, Value, Operation},
+     [](TReading& r, std::string_view value) {
+         r.Command.Operation = TCommand::LineFilter;
+         r.Command.Grep.List = value;
+     }},
+    {{"--invert", 'v', NoValue, Modifier, "--grep"},
+     [](TReading& r, auto) { r.Command.Grep.Invert = true; }},
+    {{"--no-filename", 0, NoValue, Modifier, "--grep"},
+     [](TReading& r, auto) { r.Command.Grep.Names = TGrepCommand::Never; }},
+    {{"--with-filename", 'H', NoValue, Modifier, "--grep"},
+     [](TReading& r, auto) { r.Command.Grep.Names = TGrepCommand::Always; }},
+    {{"--diff", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.Command.Operation = TCommand::Diff; }},
+    {{"--overlaps", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.Command.Operation = TCommand::Overlaps; }},
+    {{"--lookup", 0, Value, Operation},
+     [](TReading& r, std::string_view value) {
+         r.Command.Operation = TCommand::Lookup;
+         r.Command.LookupList = value;
+     }},
+    {{"--ptr", 0, Value, Operation},
+     [](TReading& r, std::string_view value) {
+         r.Command.Operation = TCommand::Ptr;
+         r.Command.PtrTemplate = value;
+     }},
+    {{"--count", 'c', NoValue, Modifier}, [](TReading& r, auto) { r.Command.Answer.Count = true; }},
+    {{"--ranges", 0, NoValue, Modifier}, [](TReading& r, auto) { r.Ranges = true; }},
+    {{"--addresses", 0, NoValue, Modifier}, [](TReading& r, auto) { r.Addresses = true; }},
+    {{"--help", 'h', NoValue, Modifier}, [](TReading& r, auto) { r.Answer = TReading::Help; }},
+    {{"--version", 'V', NoValue, Modifier},
+     [](TReading& r, auto) { r.Answer = TReading::Version; }},
+    {{"--reserve", 0, Value, Modifier},
+     [](TReading& r, std::string_view value) {
+         const auto reserve = ReservationOfName(value);
+         if (!reserve) {
+             r.Refusal = "neznámé pravidlo rezervace „" + std::string(value) +
+                         "“ (známá: " + std::string(ReservationNames()) + ")";
+             return;
+         }
+         r.Command.Reserve = *reserve;
+         r.Reserve = true;
+     }},
+    {{"--nat64", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.StartHelper(TIp6Command::Nat64); }},
+    {{"--nat64-prefix", 0, Value, Modifier, "--nat64"},
+     [](TReading& r, std::string_view value) { r.Command.Ip6.Nat64Prefix = value; }},
+    {{"--6to4", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.StartHelper(TIp6Command::SixToFour); }},
+    {{"--mapped", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.StartHelper(TIp6Command::Mapped); }},
+    {{"--teredo", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.StartHelper(TIp6Command::Teredo); }},
+    {{"--eui64", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.StartHelper(TIp6Command::Eui64); }},
+    {{"--ula", 0, NoValue, Operation},
+     [](TReading& r, auto) { r.StartHelper(TIp6Command::UniqueLocal); }},
+    {{"--ula-time", 0, Value, Modifier, "--ula"},
+     [](TReading& r, std::string_view value) { r.Command.Ip6.UlaTime = value; }},
+    {{"--ula-id", 0, Value, Modifier, "--ula"},
+     [](TReading& r, std::string_view value) { r.Command.Ip6.UlaId = value; }},
+    {{"--random", 0, Value, Operation},
+     [](TReading& r, std::string_view value) {
+         r.StartHelper(TIp6Command::Random);
+         r.Command.Ip6.RandomCount = value;
+     }},
+    {{"--length", 0, Value, Modifier, "--random"},
+     [](TReading& r, std::string_view value) { r.Command.Ip6.RandomLength = value; }},
+    {{"--distinct", 0, NoValue, Modifier, "--random"},
+     [](TReading& r, auto) { r.Command.Ip6.Distinct = true; }},
+    {{"--private", 0, NoValue, Modifier, "--random"},
+     [](TReading& r, auto) { r.Command.Ip6.Private = true; }},
+    {{"--label", 0, NoValue, Modifier, "--grep"},
+     [](TReading& r, auto) { r.Command.Grep.Label = true; }},
+    {{"--format", 0, Value, Modifier},
+     [](TReading& r, std::string_view value) {
+         r.Command.Device.Device = DeviceOf(value);
+         if (!r.Command.Device.Device)
+             r.Refusal = "neznámý formát „" + std::string(value) +
+                         "“ ve volbě --format (známé: " + DeviceNameList() + ")";
+     }},
+    {{"--name", 0, Value, Modifier},
+     [](TReading& r, std::string_view value) { r.Command.Device.Name = value; }},
+    {{"--table", 0, Value, Modifier},
+     [](TReading& r, std::string_view value) { r.Command.Device.Table = value; }},
+    {{"--destination", 0, NoValue, Modifier},
+     [](TReading& r, auto) { r.Command.Device.Destination = true; }},
+    {{"--deny", 0, NoValue, Modifier}, [](TReading& r, auto) { r.Command.Device.Deny = true; }},
+    {{"--reverse-zones", 0, NoValue, Modifier},
+     [](TReading& r, auto) { r.Command.ReverseZones = true; }},
+};
+
+constexpr std::string_view OptionNameOf(const TOptionEntry& entry) noexcept {
+    return entry.Option.Name;
+}
+
+// One option given: its entry and its value.
+struct TGiven {
+    const TOptionEntry* Entry;
+    std::string_view Value;
+};
+
+// Lexes arguments[i]: an operand (every argument after "--", and "-" alone) to operands, or
+// the options it gives to given (a bundle of letters gives several) with the value of one
+// that takes a value: after '=' in the same argument, or the next argument (i then moves on).
+// Returns the reason of a usage error, or nothing.
+std::string LexArgument(std::span<const char* const> arguments, std::size_t& i, bool& optionsEnded,
+                        std::vector<std::string_view>& operands, std::vector<TGiven>& given) {
     const std::string_view arg = arguments[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+        operands.push_back(arg);
+        return {};
+    }
+    if (arg == "--") {
+        optionsEnded = true;
+        return {};
+    }
     if (!arg.starts_with("--")) {
         for (std::size_t at = 1; at < arg.size(); ++at) {
             const char letter = arg[at];
             const auto option =
                 std::find_if(std::begin(OptionTable), std::end(OptionTable),
-                             [&](const TOptionEntry& s) { return s.Letter == letter; });
+                             [&](const TOptionEntry& s) { return s.Option.Letter == letter; });
             if (option == std::end(OptionTable) && at > 1)
-                return UsageError("neznámá volba „-" + std::string(1, letter) + "“ v „" +
-                                  std::string(arg) + "“");
+                return "neznámá volba „-" + std::string(1, letter) + "“ v „" + std::string(arg) +
+                       "“";
             if (option == std::end(OptionTable)) {
                 // An operand that begins with '-' ("-1.0.0.0") is one after "--"; a long
                 // option with one '-' ("-json") is told its name.
                 const bool operand =
                     arg[1] == '.' || arg[1] == ':' || (arg[1] >= '0' && arg[1] <= '9');
-                return UsageError("neznámá volba „" + std::string(arg) + "“" +
-                                  (operand ? "; operand, který začíná „-“, zadejte až za --"
-                                           : Suggestion(arg, OptionTable, &TOptionEntry::Name)));
+                return "neznámá volba „" + std::string(arg) + "“" +
+                       (operand ? "; operand, který začíná „-“, zadejte až za --"
+                                : Suggestion(arg, OptionTable, OptionNameOf));
             }
-            given.push_back(&*option);
+            given.push_back({&*option, {}});
         }
-        return 0;
+        return {};
     }
     const std::size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
     const auto option = std::find_if(std::begin(OptionTable), std::end(OptionTable),
-                                     [&](const TOptionEntry& s) { return s.Name == name; });
-    if (option == std::end(OptionTable)) {
-        return UsageError("neznámá volba „" + std::string(name) + "“" +
-                          Suggestion(name, OptionTable, &TOptionEntry::Name));
-    }
-    if (!option->TakesValue && equals != std::string_view::npos)
-        return UsageError("volba " + std::string(name) + " nebere hodnotu");
-    if (option->TakesValue) {
+                                     [&](const TOptionEntry& s) { return s.Option.Name == name; });
+    if (option == std::end(OptionTable))
+        return "neznámá volba „" + std::string(name) + "“" +
+               Suggestion(name, OptionTable, OptionNameOf);
+    if (!option->Option.TakesValue && equals != std::string_view::npos)
+        return "volba " + std::string(name) + " nebere hodnotu";
+    std::string_view value;
+    if (option->Option.TakesValue) {
         if (equals != std::string_view::npos)
             value = arg.substr(equals + 1);
         else if (i + 1 < arguments.size())
             value = arguments[++i];
         else
-            return UsageError("volba " + std::string(name) + " potřebuje hodnotu");
+            return "volba " + std::string(name) + " potřebuje hodnotu";
     }
-    given.push_back(&*option);
-    return 0;
+    given.push_back({&*option, value});
+    return {};
 }
 
 // True when text reads as a request of --plan ("20", "/26", "kancelar:20"), never as an
@@ -263,359 +327,289 @@ std::string PlanCommasHint(std::string_view list, const std::vector<std::string_
            std::string(operands.back());
 }
 
-// The forms of an answer that fit the operation: --count of the lines of --grep, or of a set
-// result, a network, a range or a --diff; --ranges or --addresses of a set result or a
-// --diff, alone; no --fields of --overlaps, whose objects nest. Returns the usage error's
-// status, or 0.
-int CheckAnswerForm(TCommand& command, bool sets, bool ranges, bool addresses) {
-    const bool diff = command.Operation == TCommand::Diff;
-    if (command.Answer.Count && !sets && !diff && command.Operation != TCommand::Compute &&
-        command.Operation != TCommand::LineFilter)
-        return UsageError("volba --count počítá řádky --grep, nebo výsledek --merge, "
-                          "--exclude, --intersect, --diff, rozsahu nebo sítě");
-    if (ranges || addresses) {
-        if (!sets && !diff)
-            return UsageError("volby --ranges a --addresses mění jen výsledek --merge, "
-                              "--exclude, --intersect a --diff");
-        if ((ranges && addresses) || command.Json || command.Fields || command.Answer.Count)
-            return UsageError("volby --ranges a --addresses nelze spojit spolu ani s --json, "
-                              "--fields a --count");
-        command.Answer.Shape = ranges ? TSetShape::Ranges : TSetShape::Addresses;
+// The first option given whose owner was not given ("--invert" without "--grep"), or null.
+const TOptionName* Stray(const TReading& r) noexcept {
+    for (const TOptionName* option : r.Given) {
+        if (option->Owner.empty())
+            continue;
+        if (std::none_of(r.Given.begin(), r.Given.end(),
+                         [&](const TOptionName* o) { return o->Name == option->Owner; }))
+            return option;
     }
-    if (command.Fields && command.Operation == TCommand::Overlaps)
-        return UsageError("volbu --fields nelze spojit s --overlaps");
+    return nullptr;
+}
+
+// "zadejte jen jednu z voleb --split, ..., --ula a --random": the options that make an
+// operation, as the table lists them.
+std::string OneOperationMessage(const TReading&) {
+    std::vector<std::string_view> names;
+    for (const TOptionEntry& entry : OptionTable)
+        if (entry.Option.Operation)
+            names.push_back(entry.Option.Name);
+    std::string message = "zadejte jen jednu z voleb ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        message.append(i == 0 ? "" : i + 1 == names.size() ? " a " : ", ").append(names[i]);
+    return message;
+}
+
+std::size_t StandardInputs(std::span<const std::string_view> names) noexcept {
+    return static_cast<std::size_t>(std::count(names.begin(), names.end(), "-"));
+}
+
+// How many times the command reads standard input ("-"): the files of --grep and --lookup
+// read it once however often they name it, a list every time.
+std::size_t StandardInputReaders(const TCommand& c) noexcept {
+    const std::size_t files = c.Operands.empty() || StandardInputs(c.Operands) ? 1 : 0;
+    switch (c.Operation) {
+    case TCommand::LineFilter:
+        return (c.Grep.List == "-") + files;
+    case TCommand::Lookup:
+        return (c.LookupList == "-") + files;
+    case TCommand::Diff:
+    case TCommand::Overlaps:
+        return StandardInputs(c.Operands);
+    case TCommand::Sets:
+        // Without a list named, the union reads standard input.
+        return (c.Operands.empty() ? 1 : StandardInputs(c.Operands)) +
+               StandardInputs(c.Lists.Excluded) + StandardInputs(c.Lists.Intersected);
+    case TCommand::Compute:
+    case TCommand::Split:
+    case TCommand::Plan:
+        return (c.PlanFile == "-") + StandardInputs(c.Lists.Excluded);
+    case TCommand::Stream:
+    case TCommand::Ptr:
+    case TCommand::Ip6Helper:
+        break;
+    }
     return 0;
 }
 
-// --format writes the networks of one result, as no other form. Returns the usage error's
-// status, or 0.
-int CheckDeviceForm(const TCommand& command, bool ranges, bool addresses) {
-    if (const std::string problem = DeviceCommandProblem(command.Device); !problem.empty())
-        return UsageError(problem);
-    if (!command.Device.Device)
-        return 0;
-    if (command.Operation == TCommand::Stream || command.Operation == TCommand::LineFilter ||
-        command.Operation == TCommand::Overlaps || command.Operation == TCommand::Ip6Helper)
-        return UsageError("volba --format píše výsledek --merge, --exclude, --intersect, --diff, "
-                          "--split, --plan, rozsahu nebo sítě");
-    if (command.Json || command.Fields || command.Answer.Count || ranges || addresses)
-        return UsageError("volbu --format nelze spojit s --json, --fields, --count, --ranges "
-                          "ani --addresses");
-    return 0;
+bool IsStream(const TCommand& c) noexcept {
+    return c.Operands.size() == 1 && c.Operands[0] == "-";
 }
 
-// --reverse-zones writes the zones of a network, a range or a list result; --ptr a zone file.
-// Returns the usage error's status, or 0.
-int CheckReverseForm(const TCommand& command, bool ranges, bool addresses) {
-    const bool ptr = command.Operation == TCommand::Ptr;
-    if (!command.ReverseZones && !ptr)
-        return 0;
-    if (command.ReverseZones && command.Operation != TCommand::Compute &&
-        command.Operation != TCommand::Sets)
-        return UsageError("volba --reverse-zones píše zóny sítě, rozsahu nebo výsledku --merge, "
-                          "--exclude a --intersect");
-    if (command.Fields || command.Answer.Count || ranges || addresses || command.Device.Device ||
-        (ptr && command.Json))
-        return UsageError(std::string(ptr ? "volbu --ptr" : "volbu --reverse-zones") +
-                          " nelze spojit s --fields, --count, --ranges, --addresses ani --format" +
-                          (ptr ? " (ani s --json)" : ""));
-    if (ptr) {
-        TPtrTemplate names;
-        if (const std::string problem = names.Read(command.PtrTemplate); !problem.empty())
-            return UsageError("volba --ptr: " + problem);
+std::string PtrTemplateProblem(const TReading& r) {
+    TPtrTemplate names;
+    const std::string problem = names.Read(r.Command.PtrTemplate);
+    return problem.empty() ? problem : "volba --ptr: " + problem;
+}
+
+// A rule of the command line: when it is broken, and its refusal.
+struct TRule {
+    bool (*Broken)(const TReading&);
+    std::string_view Message;                         ///< the refusal, or empty: Detail's
+    std::string (*Detail)(const TReading&) = nullptr; ///< a refusal that names what was given
+};
+
+// The rules, checked in order once the options are read: the first broken one is refused.
+// What an operation writes (--count, --ranges, --addresses, --fields, --format,
+// --reverse-zones) and what it reads (its operands, standard input once) are rules of their
+// own.
+constexpr TRule Rules[] = {
+    {[](const TReading& r) {
+         return r.Operations > 1 || (r.Sets && r.Operations == 1 && !r.Merge);
+     },
+     {},
+     OneOperationMessage},
+    {[](const TReading& r) { return Stray(r) != nullptr; },
+     {},
+     [](const TReading& r) {
+         const TOptionName& stray = *Stray(r);
+         return "volba " + std::string(stray.Name) + " patří k " + std::string(stray.Owner);
+     }},
+    {[](const TReading& r) { return r.Plan && !r.Command.Lists.Intersected.empty(); },
+     "volbu --intersect nelze spojit s --plan"},
+    {[](const TReading& r) {
+         return r.Reserve && (r.Sets || (!r.Computes() && r.Operation() != TCommand::Plan));
+     },
+     "volba --reserve patří jen k výpočtu sítě a k --plan a --plan-file"},
+    // --count of the lines of --grep, or of a set result, a network, a range or a --diff.
+    {[](const TReading& r) {
+         return r.Command.Answer.Count && !r.Sets && r.Operation() != TCommand::Diff &&
+                !r.Computes() && r.Operation() != TCommand::LineFilter;
+     },
+     "volba --count počítá řádky --grep, nebo výsledek --merge, --exclude, --intersect, --diff, "
+     "rozsahu nebo sítě"},
+    // --ranges or --addresses of a set result or a --diff, alone.
+    {[](const TReading& r) {
+         return (r.Ranges || r.Addresses) && !r.Sets && r.Operation() != TCommand::Diff;
+     },
+     "volby --ranges a --addresses mění jen výsledek --merge, --exclude, --intersect a --diff"},
+    {[](const TReading& r) {
+         const TCommand& c = r.Command;
+         return (r.Ranges || r.Addresses) &&
+                ((r.Ranges && r.Addresses) || c.Json || c.Fields || c.Answer.Count);
+     },
+     "volby --ranges a --addresses nelze spojit spolu ani s --json, --fields a --count"},
+    {[](const TReading& r) { return r.Command.Fields && r.Operation() == TCommand::Overlaps; },
+     "volbu --fields nelze spojit s --overlaps"},
+    {[](const TReading& r) { return r.Command.Fields && r.Operation() == TCommand::LineFilter; },
+     "volbu --fields nelze spojit s --grep"},
+    {[](const TReading& r) {
+         const TGrepCommand& grep = r.Command.Grep;
+         return r.Operation() == TCommand::LineFilter && grep.Label &&
+                (grep.Invert || r.Command.Answer.Count);
+     },
+     "volbu --label nelze spojit s --invert ani --count"},
+    {[](const TReading& r) {
+         return r.Operation() == TCommand::Diff && r.Command.Operands.size() != 2;
+     },
+     "volba --diff potřebuje dva seznamy: STARÝ a NOVÝ"},
+    {[](const TReading& r) {
+         const TCommand& c = r.Command;
+         return r.Operation() == TCommand::Lookup &&
+                (c.Fields || c.Answer.Count || r.Ranges || r.Addresses || c.Device.Device ||
+                 c.ReverseZones);
+     },
+     "volbu --lookup lze spojit jen s --json a --check"},
+    {[](const TReading& r) { return r.Operation() == TCommand::Ptr && r.Command.Operands.empty(); },
+     "volba --ptr potřebuje síť IPv4 nebo adresy IPv6"},
+    {[](const TReading& r) {
+         return (r.Operation() == TCommand::Split || r.Operation() == TCommand::Plan) &&
+                IsStream(r.Command);
+     },
+     "'-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan"},
+    {[](const TReading& r) {
+         return r.Operation() == TCommand::Plan && r.Command.PlanFile.empty() &&
+                AreSpacedRequests(r.Command.Operands);
+     },
+     {},
+     [](const TReading& r) { return PlanCommasHint(r.Command.Argument, r.Command.Operands); }},
+    // One NETWORK, as one operand or two: of a computation, --split, --plan and --random
+    // (--random --private picks among the private networks itself).
+    {[](const TReading& r) {
+         const TCommand& c = r.Command;
+         const bool random = r.Operation() == TCommand::Ip6Helper &&
+                             c.Ip6.Helper == TIp6Command::Random && !c.Ip6.Private;
+         return (r.Operation() == TCommand::Compute || r.Operation() == TCommand::Split ||
+                 r.Operation() == TCommand::Plan || random) &&
+                (c.Operands.empty() || c.Operands.size() > 2);
+     },
+     "očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA"},
+    {[](const TReading& r) { return StandardInputReaders(r.Command) > 1; },
+     "standardní vstup lze číst jen jednou"},
+    // --format writes the networks of one result, as no other form.
+    {[](const TReading& r) { return !DeviceCommandProblem(r.Command.Device).empty(); },
+     {},
+     [](const TReading& r) { return DeviceCommandProblem(r.Command.Device); }},
+    {[](const TReading& r) {
+         const TCommand::TOperation o = r.Operation();
+         return r.Command.Device.Device && (o == TCommand::Stream || o == TCommand::LineFilter ||
+                                            o == TCommand::Overlaps || o == TCommand::Ip6Helper);
+     },
+     "volba --format píše výsledek --merge, --exclude, --intersect, --diff, --split, --plan, "
+     "rozsahu nebo sítě"},
+    {[](const TReading& r) {
+         const TCommand& c = r.Command;
+         return c.Device.Device &&
+                (c.Json || c.Fields || c.Answer.Count || r.Ranges || r.Addresses);
+     },
+     "volbu --format nelze spojit s --json, --fields, --count, --ranges ani --addresses"},
+    // --reverse-zones writes the zones of a network, a range or a list result; --ptr a zone
+    // file.
+    {[](const TReading& r) {
+         return r.Command.ReverseZones && r.Operation() != TCommand::Compute &&
+                r.Operation() != TCommand::Sets;
+     },
+     "volba --reverse-zones píše zóny sítě, rozsahu nebo výsledku --merge, --exclude a "
+     "--intersect"},
+    {[](const TReading& r) {
+         const TCommand& c = r.Command;
+         const bool ptr = r.Operation() == TCommand::Ptr;
+         return (c.ReverseZones || ptr) && (c.Fields || c.Answer.Count || r.Ranges || r.Addresses ||
+                                            c.Device.Device || (ptr && c.Json));
+     },
+     {},
+     [](const TReading& r) {
+         const bool ptr = r.Operation() == TCommand::Ptr;
+         return std::string(ptr ? "volbu --ptr" : "volbu --reverse-zones") +
+                " nelze spojit s --fields, --count, --ranges, --addresses ani --format" +
+                (ptr ? " (ani s --json)" : "");
+     }},
+    {[](const TReading& r) {
+         return r.Operation() == TCommand::Ptr && !PtrTemplateProblem(r).empty();
+     },
+     {},
+     PtrTemplateProblem},
+};
+
+// The operation the options make where they name none: the sets of lists, a stream or one
+// computation.
+void ResolveOperation(TReading& r) {
+    TCommand& c = r.Command;
+    r.Plan = c.Operation == TCommand::Plan;
+    const bool lists = !c.Lists.Excluded.empty() || !c.Lists.Intersected.empty();
+    r.Sets = r.Merge || (lists && !r.Plan);
+    if (c.Operation == TCommand::Compute && r.Sets)
+        c.Operation = TCommand::Sets;
+    else if (c.Operation == TCommand::Compute && IsStream(c))
+        c.Operation = TCommand::Stream;
+}
+
+// What the runs take from the options once they are accepted.
+void CompleteCommand(TReading& r) {
+    TCommand& c = r.Command;
+    if (r.Ranges || r.Addresses)
+        c.Answer.Shape = r.Ranges ? TSetShape::Ranges : TSetShape::Addresses;
+    if (c.Operation == TCommand::LineFilter) {
+        c.Grep.Files = c.Operands;
+        c.Grep.Json = c.Json;
+        c.Grep.Check = c.Check;
+        c.Grep.Count = c.Answer.Count;
     }
-    return 0;
+    if (c.Operation == TCommand::Sets)
+        c.Lists.Lists = c.Operands;
 }
 
 } // namespace
 
-std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand& command) {
+TCommandReading ReadCommandLine(std::span<const char* const> arguments, TCommand& command) {
+    TReading reading(command);
     bool optionsEnded = false;
-    bool merge = false;
-    bool grep = false;
-    std::string_view grepOption; // the first option given that only --grep takes
-    // The first option given that only one IPv6 helper takes, and that helper.
-    std::string_view ip6Option;
-    TIp6Command::THelper ip6Owner = TIp6Command::None;
-    bool ranges = false, addresses = false;
-    bool reserveGiven = false;
-    // --split, --plan, --plan-file, --merge, --grep, --diff, --overlaps, --lookup, --ptr and
-    // the IPv6 helpers
-    int operations = 0;
-    std::vector<const TOptionEntry*> given;
+    std::vector<TGiven> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view arg = arguments[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            command.Operands.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
         given.clear();
-        std::string_view value;
-        if (const int status = ReadOption(arguments, i, given, value))
-            return status;
-        for (const TOptionEntry* option : given) {
-            switch (option->Option) {
-            case TOption::Json:
-                command.Json = true;
-                break;
-            case TOption::Check:
-                command.Check = true;
-                break;
-            case TOption::Invert:
-            case TOption::NoFilename:
-            case TOption::WithFilename:
-            case TOption::Label:
-                if (grepOption.empty())
-                    grepOption = option->Name;
-                if (option->Option == TOption::Invert)
-                    command.Grep.Invert = true;
-                else if (option->Option == TOption::Label)
-                    command.Grep.Label = true;
-                else
-                    command.Grep.Names = option->Option == TOption::NoFilename
-                                             ? TGrepCommand::Never
-                                             : TGrepCommand::Always;
-                break;
-            case TOption::Merge:
-                merge = true;
-                ++operations;
-                break;
-            case TOption::Diff:
-            case TOption::Overlaps:
-                command.Operation =
-                    option->Option == TOption::Diff ? TCommand::Diff : TCommand::Overlaps;
-                ++operations;
-                break;
-            case TOption::Count:
-                command.Answer.Count = true;
-                break;
-            case TOption::Ranges:
-                ranges = true;
-                break;
-            case TOption::Addresses:
-                addresses = true;
-                break;
-            case TOption::ReverseZones:
-                command.ReverseZones = true;
-                break;
-            case TOption::Destination:
-                command.Device.Destination = true;
-                break;
-            case TOption::Deny:
-                command.Device.Deny = true;
-                break;
-            case TOption::Help: {
-                TOutput out(STDOUT_FILENO);
-                out.Append(UsageText);
-                out.Append(HelpText);
-                return Finish(out, 0);
-            }
-            case TOption::Version: {
-                TOutput out(STDOUT_FILENO);
-                out.Append(VersionText);
-                return Finish(out, 0);
-            }
-            case TOption::Split:
-            case TOption::Plan:
-            case TOption::PlanFile:
-                ++operations;
-                command.Operation =
-                    option->Option == TOption::Split ? TCommand::Split : TCommand::Plan;
-                (option->Option == TOption::PlanFile ? command.PlanFile : command.Argument) = value;
-                if (option->Option == TOption::PlanFile && value.empty())
-                    return UsageError("volba --plan-file potřebuje jméno souboru");
-                break;
-            case TOption::Grep:
-                grep = true;
-                ++operations;
-                command.Grep.List = value;
-                break;
-            case TOption::Reserve: {
-                const auto reserve = ReservationOfName(value);
-                if (!reserve)
-                    return UsageError("neznámé pravidlo rezervace „" + std::string(value) +
-                                      "“ (známá: " + std::string(ReservationNames()) + ")");
-                command.Reserve = *reserve;
-                reserveGiven = true;
-                break;
-            }
-            case TOption::Exclude:
-                command.Lists.Excluded.push_back(value);
-                break;
-            case TOption::Intersect:
-                command.Lists.Intersected.push_back(value);
-                break;
-            case TOption::Format:
-                command.Device.Device = DeviceOf(value);
-                if (!command.Device.Device)
-                    return UsageError("neznámý formát „" + std::string(value) +
-                                      "“ ve volbě --format (známé: " + DeviceNameList() + ")");
-                break;
-            case TOption::DeviceName:
-                command.Device.Name = value;
-                break;
-            case TOption::Table:
-                command.Device.Table = value;
-                break;
-            case TOption::Lookup:
-                ++operations;
-                command.Operation = TCommand::Lookup;
-                command.LookupList = value;
-                break;
-            case TOption::Ptr:
-                ++operations;
-                command.Operation = TCommand::Ptr;
-                command.PtrTemplate = value;
-                break;
-            case TOption::Nat64:
-            case TOption::SixToFour:
-            case TOption::Mapped:
-            case TOption::Teredo:
-            case TOption::Eui64:
-            case TOption::UniqueLocal:
-            case TOption::Random:
-            case TOption::Nat64Prefix:
-            case TOption::UlaTime:
-            case TOption::UlaId:
-            case TOption::Length:
-            case TOption::Distinct:
-            case TOption::Private: {
-                const TIp6Option& ip6 =
-                    *std::find_if(std::begin(Ip6Options), std::end(Ip6Options),
-                                  [&](const TIp6Option& o) { return o.Option == option->Option; });
-                if (ip6.Starts) {
-                    ++operations;
-                    command.Operation = TCommand::Ip6Helper;
-                    command.Ip6.Helper = ip6.Helper;
-                } else if (ip6Option.empty() || ip6Owner == command.Ip6.Helper) {
-                    ip6Option = option->Name;
-                    ip6Owner = ip6.Helper;
-                }
-                switch (option->Option) {
-                case TOption::Random:
-                    command.Ip6.RandomCount = value;
-                    break;
-                case TOption::Nat64Prefix:
-                    command.Ip6.Nat64Prefix = value;
-                    break;
-                case TOption::UlaTime:
-                    command.Ip6.UlaTime = value;
-                    break;
-                case TOption::UlaId:
-                    command.Ip6.UlaId = value;
-                    break;
-                case TOption::Length:
-                    command.Ip6.RandomLength = value;
-                    break;
-                case TOption::Distinct:
-                    command.Ip6.Distinct = true;
-                    break;
-                case TOption::Private:
-                    command.Ip6.Private = true;
-                    break;
-                default:
-                    break;
-                }
-                break;
-            }
-            case TOption::Fields: {
-                std::string unknown;
-                command.Fields = TFieldList::Read(value, unknown);
-                if (!command.Fields && unknown.empty())
-                    return UsageError("prázdné jméno pole ve volbě --fields „" +
-                                      std::string(value) + "“");
-                if (!command.Fields)
-                    return UsageError("neznámé pole „" + unknown + "“ ve volbě --fields" +
-                                      Suggestion(unknown, KeyNames, &TKeyName::Name));
-                break;
-            }
-            }
+        if (std::string problem = LexArgument(arguments, i, optionsEnded, command.Operands, given);
+            !problem.empty())
+            return {TCommandReading::Refused, std::move(problem)};
+        for (const TGiven& option : given) {
+            option.Entry->Apply(reading, option.Value);
+            if (!reading.Refusal.empty())
+                return {TCommandReading::Refused, std::move(reading.Refusal)};
+            if (reading.Answer != TReading::None)
+                return {reading.Answer == TReading::Help ? TCommandReading::Help
+                                                         : TCommandReading::Version,
+                        {}};
+            reading.Given.push_back(&option.Entry->Option);
+            reading.Operations += option.Entry->Option.Operation;
         }
     }
-    const bool plan = command.Operation == TCommand::Plan;
-    const bool lists = !command.Lists.Excluded.empty() || !command.Lists.Intersected.empty();
-    const bool sets = merge || (lists && !plan);
-    if (operations > 1 || (sets && operations == 1 && !merge))
-        return UsageError("zadejte jen jednu z voleb --split, --plan, --plan-file, --merge, "
-                          "--grep, --diff, --overlaps, --lookup, --ptr, --nat64, --6to4, "
-                          "--mapped, --teredo, --eui64, --ula a --random");
-    if (!ip6Option.empty() && ip6Owner != command.Ip6.Helper)
-        return UsageError("volba " + std::string(ip6Option) + " patří k " +
-                          std::string(HelperName(ip6Owner)));
-    if (!grep && !grepOption.empty())
-        return UsageError("volba " + std::string(grepOption) + " patří k --grep");
-    if (plan && !command.Lists.Intersected.empty())
-        return UsageError("volbu --intersect nelze spojit s --plan");
-    if (grep)
-        command.Operation = TCommand::LineFilter;
-    if (reserveGiven && (sets || (command.Operation != TCommand::Compute && !plan)))
-        return UsageError("volba --reserve patří jen k výpočtu sítě a k --plan a --plan-file");
-    if (const int status = CheckAnswerForm(command, sets, ranges, addresses))
-        return status;
-    if (grep) {
-        if (command.Fields)
-            return UsageError("volbu --fields nelze spojit s --grep");
-        command.Grep.Files = command.Operands;
-        command.Grep.Json = command.Json;
-        command.Grep.Check = command.Check;
-        command.Grep.Count = command.Answer.Count;
-        if (command.Grep.Label && (command.Grep.Invert || command.Grep.Count))
-            return UsageError("volbu --label nelze spojit s --invert ani --count");
-        const bool fileIsInput = command.Operands.empty() ||
-                                 std::count(command.Operands.begin(), command.Operands.end(), "-");
-        if (command.Grep.List == "-" && fileIsInput)
-            return UsageError("standardní vstup lze číst jen jednou");
-    } else if (command.Operation == TCommand::Diff || command.Operation == TCommand::Overlaps) {
-        if (command.Operation == TCommand::Diff && command.Operands.size() != 2)
-            return UsageError("volba --diff potřebuje dva seznamy: STARÝ a NOVÝ");
-        if (std::count(command.Operands.begin(), command.Operands.end(), "-") > 1)
-            return UsageError("standardní vstup lze jako seznam číst jen jednou");
-    } else if (command.Operation == TCommand::Lookup) {
-        if (command.Fields || command.Answer.Count || ranges || addresses ||
-            command.Device.Device || command.ReverseZones)
-            return UsageError("volbu --lookup lze spojit jen s --json a --check");
-        const bool fileIsInput = command.Operands.empty() ||
-                                 std::count(command.Operands.begin(), command.Operands.end(), "-");
-        if (command.LookupList == "-" && fileIsInput)
-            return UsageError("standardní vstup lze číst jen jednou");
-    } else if (command.Operation == TCommand::Ptr) {
-        if (command.Operands.empty())
-            return UsageError("volba --ptr potřebuje síť IPv4 nebo adresy IPv6");
-    } else if (sets) {
-        command.Operation = TCommand::Sets;
-        command.Lists.Lists = command.Operands;
-        // Standard input holds one list: it cannot be read a second time.
-        std::size_t standardInputs = command.Operands.empty() ? 1 : 0;
-        for (const auto* names :
-             {&command.Operands, &command.Lists.Excluded, &command.Lists.Intersected})
-            standardInputs +=
-                static_cast<std::size_t>(std::count(names->begin(), names->end(), "-"));
-        if (standardInputs > 1)
-            return UsageError("standardní vstup lze jako seznam číst jen jednou");
-    } else if (command.Operation == TCommand::Ip6Helper) {
-        // Each helper counts its operands itself.
-    } else if (command.Operands.size() == 1 && command.Operands[0] == "-") {
-        if (operations > 0)
-            return UsageError("'-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan");
-        command.Operation = TCommand::Stream;
-    } else if (plan && command.PlanFile.empty() && AreSpacedRequests(command.Operands)) {
-        return UsageError(PlanCommasHint(command.Argument, command.Operands));
-    } else if (command.Operands.empty() || command.Operands.size() > 2) {
-        return UsageError("očekávána SÍŤ: ADRESA/MASKA, nebo ADRESA a MASKA");
-    } else if ((command.PlanFile == "-") +
-                   std::count(command.Lists.Excluded.begin(), command.Lists.Excluded.end(), "-") +
-                   (command.PlanFile == "-" && command.Operands.size() == 2 &&
-                    command.Operands[1] == "-") >
-               1) {
-        return UsageError("standardní vstup lze číst jen jednou");
+    ResolveOperation(reading);
+    for (const TRule& rule : Rules)
+        if (rule.Broken(reading))
+            return {TCommandReading::Refused,
+                    rule.Detail ? rule.Detail(reading) : std::string(rule.Message)};
+    CompleteCommand(reading);
+    return {TCommandReading::Run, {}};
+}
+
+std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand& command) {
+    const TCommandReading reading = ReadCommandLine(arguments, command);
+    switch (reading.Outcome) {
+    case TCommandReading::Run:
+        return std::nullopt;
+    case TCommandReading::Refused:
+        return UsageError(reading.Reason);
+    case TCommandReading::Help:
+    case TCommandReading::Version:
+        break;
     }
-    if (const int status = CheckDeviceForm(command, ranges, addresses))
-        return status;
-    if (const int status = CheckReverseForm(command, ranges, addresses))
-        return status;
-    return std::nullopt;
+    TOutput out(STDOUT_FILENO);
+    if (reading.Outcome == TCommandReading::Help) {
+        out.Append(UsageText);
+        out.Append(HelpText);
+    } else {
+        out.Append(VersionText);
+    }
+    return Finish(out, 0);
 }

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,17 @@ struct TCommand {
     THostReservation Reserve = THostReservation::Standard;
     TIp6Command Ip6; ///< of the IPv6 helpers
 };
+
+/// What the command line comes to: the command to run, --help or --version to be answered at
+/// once, or a usage error and its reason (Czech; the user's text in it as given, to be made
+/// safe for a terminal where it is shown).
+struct TCommandReading {
+    enum { Run, Help, Version, Refused } Outcome;
+    std::string Reason; ///< of Refused
+};
+
+/// Reads arguments (those after the program's name) into command, writing nothing.
+TCommandReading ReadCommandLine(std::span<const char* const> arguments, TCommand& command);
 
 /// Reads arguments (those after the program's name) into command. Returns the exit status
 /// when the command line ends here: --help and --version written (0), or a usage error

@@ -9,6 +9,7 @@
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
+#include "CommaList.h"
 #include "DeviceFormat.h"
 #include "Format.h"
 #include "InputFile.h"
@@ -44,16 +45,15 @@ auto ParseRequests(std::string_view list, const TPlanFile* file, TParse parse,
         throw Exception(fmt::format(FMT_COMPILE("{}: Soubor nemá žádný požadavek."), file->Name));
     decltype(parse(list, &names)) requests;
     std::size_t request = 0;
-    for (std::size_t start = 0; start < list.size(); ++request) {
-        const std::size_t comma = std::min(list.find(',', start), list.size());
+    ReadCommaList(list, [&](std::string_view item) {
+        ++request;
         try {
-            const auto one = parse(list.substr(start, comma - start), &names);
+            const auto one = parse(item, &names);
             requests.insert(requests.end(), one.begin(), one.end());
         } catch (const Exception& e) {
-            throw Exception(file->At(request + 1, e.Message()));
+            throw Exception(file->At(request, e.Message()));
         }
-        start = comma + 1;
-    }
+    });
     return requests;
 }
 

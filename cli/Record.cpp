@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "AddressText.h"
+#include "CommaList.h"
 #include "TextEscape.h"
 
 using namespace std::string_view_literals;
@@ -19,21 +20,19 @@ std::optional<TKey> KeyNamed(std::string_view name) noexcept {
 
 std::optional<TFieldList> TFieldList::Read(std::string_view text, std::string& unknown) {
     TFieldList fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string_view name = TrimBlanks(text.substr(start, comma - start));
+    const bool known = ReadCommaList(text, [&](std::string_view name) {
         const std::optional<TKey> key = KeyNamed(name);
         if (!key) {
             unknown = name;
-            return std::nullopt;
+            return false;
         }
         fields.FKeys.push_back(*key);
         fields.FWanted[static_cast<std::size_t>(*key)] = true;
-        if (comma == text.size())
-            return fields;
-        start = comma + 1;
-    }
+        return true;
+    });
+    if (!known)
+        return std::nullopt;
+    return fields;
 }
 
 void TRecord::ClearFields() noexcept {

@@ -94,8 +94,7 @@ bool ReadTypedLength(const TPlanNetwork& network, std::string_view text, std::st
     if (ip4 ? ReadIp4PrefixLength(text.substr(1), length)
             : ReadPrefixLength(text.substr(1), 0, 128, length))
         return true;
-    message = std::string(refused) + ": „" + std::string(text) + "“. Možný rozsah je 0-" +
-              (ip4 ? "32." : "128.");
+    message = PrefixLengthMessage(refused, text, ip4 ? 32 : LongestIp6PrefixLength);
     return false;
 }
 
@@ -105,8 +104,7 @@ TEditResult SplitRequest(const TPlanDocument& plan, TPlanNode& node, std::string
     if (text.starts_with('/')) {
         std::uint32_t length = 0;
         std::string message;
-        if (!ReadTypedLength(node.Network, text, "Neplatná délka prefixu pro dělení", length,
-                             message))
+        if (!ReadTypedLength(node.Network, text, SplitLengthRefused, length, message))
             return {nullptr, message};
         return SplitToLength(plan, node, length);
     }
@@ -123,7 +121,7 @@ TEditResult PlaceRequest(const TPlanDocument& plan, TPlanNode& node, std::string
     if (text.starts_with('/')) {
         std::uint32_t length = 0;
         std::string message;
-        if (!ReadTypedLength(node.Network, text, "Neplatná délka prefixu v plánu", length, message))
+        if (!ReadTypedLength(node.Network, text, PlanLengthRefused, length, message))
             return {nullptr, message};
         return Place(plan, node, {0, length});
     }

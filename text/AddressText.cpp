@@ -34,6 +34,11 @@ bool ReadPrefixLength(std::string_view text, std::uint32_t shortest, std::uint32
     return true;
 }
 
+std::string PrefixLengthMessage(std::string_view refused, std::string_view text,
+                                std::uint32_t longest) {
+    return fmt::format(FMT_COMPILE("{}: „{}“. Možný rozsah je 0-{}."), refused, text, longest);
+}
+
 bool ReadIp4PrefixLength(std::string_view text, std::uint32_t& length) noexcept {
     std::int32_t number = 0;
     if (!TryStrToInt(text, number) || number < 0 || number > 32)
@@ -61,14 +66,6 @@ TIp6Address Ip6AddressOf(std::string_view text) {
 }
 
 namespace {
-
-// Blanks and a final CR: what is ignored around a text.
-std::string_view TrimText(std::string_view text) noexcept {
-    text = TrimBlanks(text);
-    if (text.ends_with('\r'))
-        text = TrimBlanks(text.substr(0, text.size() - 1));
-    return text;
-}
 
 // A network's text in its parts: Mask empty for a lone address.
 struct TNetworkParts {
@@ -260,8 +257,7 @@ std::string Ip4RefusalMessage(const TNetworkParts& parts, const TIp4Refusal& ref
     case TIp4Fault::None:
         break;
     }
-    return fmt::format(FMT_COMPILE("Neplatná délka prefixu IPv4: „{}“. Možný rozsah je 0-32."),
-                       parts.Mask);
+    return PrefixLengthMessage("Neplatná délka prefixu IPv4", parts.Mask, 32);
 }
 
 // The IPv6 network of parts; raises Exception with its message.
@@ -278,8 +274,8 @@ TIp6Network Ip6Network(const TNetworkParts& parts) {
                                     parts.Mask));
     }
     if (!ReadPrefixLength(parts.Mask, 0, LongestIp6PrefixLength, network.Length)) {
-        throw Exception(fmt::format(
-            FMT_COMPILE("Neplatná délka prefixu IPv6: „{}“. Možný rozsah je 0-128."), parts.Mask));
+        throw Exception(
+            PrefixLengthMessage("Neplatná délka prefixu IPv6", parts.Mask, LongestIp6PrefixLength));
     }
     return network;
 }
@@ -345,7 +341,7 @@ void ReadRange(std::string_view text, std::size_t dash, TAddressEntry& entry) {
 } // namespace
 
 void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEntry& entry) {
-    text = TrimText(text);
+    text = TrimLineBlanks(text);
     if (text.empty())
         throw Exception("Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne prázdný text.");
     TNetworkParts parts;
@@ -386,8 +382,8 @@ void ReadAddressText(std::string_view address, std::string_view mask, TAddressEn
     // Each operand is its part as given, never joined with the other and read again: only the
     // blanks around it go, and a '/' before MASK ("10.0.0.0 /8"). No range is read here.
     TNetworkParts parts;
-    parts.Address = TrimText(address);
-    parts.Mask = TrimText(mask);
+    parts.Address = TrimLineBlanks(address);
+    parts.Mask = TrimLineBlanks(mask);
     if (parts.Mask.starts_with('/')) {
         parts.Slash = true;
         parts.Mask = TrimBlanks(parts.Mask.substr(1));
@@ -403,11 +399,11 @@ void ReadAddressText(std::string_view address, std::string_view mask, TAddressEn
     }
     if (parts.Address.find('/') != std::string_view::npos) {
         throw Exception(fmt::format(FMT_COMPILE("ADRESA „{}“ už masku má, MASKA „{}“ je navíc."),
-                                    parts.Address, TrimText(mask)));
+                                    parts.Address, TrimLineBlanks(mask)));
     }
     if (parts.Mask.find('/') != std::string_view::npos) {
         throw Exception(fmt::format(FMT_COMPILE("MASKA „{}“ má druhé '/'; síť má jen jednu masku."),
-                                    TrimText(mask)));
+                                    TrimLineBlanks(mask)));
     }
     if (IsIp6Text(parts.Address)) {
         entry.Kind = TEntryKind::Ip6Network;

@@ -43,6 +43,20 @@ constexpr std::string_view TrimBlanks(std::string_view text) noexcept {
     return text;
 }
 
+/// text without a final CR: the CR of a CRLF line break, which every reader of lines and
+/// operands ignores.
+constexpr std::string_view WithoutFinalCr(std::string_view text) noexcept {
+    if (text.ends_with('\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+/// text without the blanks around it and a final CR among them: a line of blanks and a CR is
+/// empty.
+constexpr std::string_view TrimLineBlanks(std::string_view text) noexcept {
+    return TrimBlanks(WithoutFinalCr(TrimBlanks(text)));
+}
+
 /// A decimal number of digits only; saturates at the largest 64-bit value.
 bool ParseDecimal(std::string_view text, std::uint64_t& value) noexcept;
 
@@ -50,6 +64,15 @@ bool ParseDecimal(std::string_view text, std::uint64_t& value) noexcept;
 /// the command line reads itself (IPv6 networks, --split, the "/N" requests of --plan, lists).
 bool ReadPrefixLength(std::string_view text, std::uint32_t shortest, std::uint32_t longest,
                       std::uint32_t& length) noexcept;
+
+/// The refusals of a subnet length to split into, and of a "/N" request of a plan.
+inline constexpr std::string_view SplitLengthRefused = "Neplatná délka prefixu pro dělení";
+inline constexpr std::string_view PlanLengthRefused = "Neplatná délka prefixu v plánu";
+
+/// The refusal of a prefix length outside 0..longest: "REFUSED: „TEXT“. Možný rozsah je
+/// 0-LONGEST." ("Neplatná délka prefixu pro dělení", "... v plánu", "... IPv4").
+std::string PrefixLengthMessage(std::string_view refused, std::string_view text,
+                                std::uint32_t longest);
 
 /// Why address is no IPv6 address: "Adresa IPv6 nesmí mít zónu: „fe80::1%eth0“. ..." for an
 /// address with a zone, else "Neplatná adresa IPv6: „<address>“.".

@@ -36,23 +36,15 @@ std::size_t CommentStart(std::string_view line) noexcept {
                      : end;
 }
 
-// text without the blanks around it, nor a final CR: a line of blanks and a CR is blank too.
-std::string_view TrimLineText(std::string_view text) noexcept {
-    text = TrimBlanks(text);
-    if (text.ends_with('\r'))
-        text = TrimBlanks(text.substr(0, text.size() - 1));
-    return text;
-}
-
 } // namespace
 
 std::string_view LineEntry(std::string_view line) noexcept {
-    return TrimLineText(line.substr(0, CommentStart(line)));
+    return TrimLineBlanks(line.substr(0, CommentStart(line)));
 }
 
 std::string_view LineComment(std::string_view line) noexcept {
     const std::size_t start = CommentStart(line);
-    return start == line.size() ? std::string_view() : TrimLineText(line.substr(start + 1));
+    return start == line.size() ? std::string_view() : TrimLineBlanks(line.substr(start + 1));
 }
 
 std::string LineTooLongMessage() {
@@ -102,8 +94,7 @@ TLineReader::TRead TLineReader::Next(std::string_view& line) {
                 continue;
             }
             ++FNumber;
-            if (text.ends_with('\r'))
-                text.remove_suffix(1);
+            text = WithoutFinalCr(text);
             if (text.size() > LongestLine) {
                 if (IsCommentLine(text))
                     continue;

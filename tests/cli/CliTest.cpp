@@ -335,7 +335,7 @@ TEST(SitomerCli, UsageErrorsPrintOneLineAndExit2) {
     const std::string shapeWith = "sitomer-cli: volby --ranges a --addresses nelze spojit spolu "
                                   "ani s --json, --fields a --count" +
                                   usage;
-    const std::string input = "sitomer-cli: standardní vstup lze jako seznam číst jen jednou";
+    const std::string input = "sitomer-cli: standardní vstup lze číst jen jednou";
     const TOutputCase cases[] = {
         {{}, operands},
         {{"10.0.0.0", "/8", "extra"}, operands},

@@ -1,5 +1,6 @@
-// The command line's grammar and messages: NETWORK operands, stream lines, the split length,
-// the host counts of a plan, and the refusals of split and plan.
+// The command line's grammar and messages above the address text: operands through every
+// door, stream lines, the split length, the host counts of a plan, and the refusals of split
+// and plan.
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,45 +8,18 @@
 #include <gtest/gtest.h>
 
 #include "AddressBits.h"
+#include "EntryMeaning.h"
+#include "LineReader.h"
 #include "Operands.h"
 #include "Raised.h"
+#include "ThroughPipe.h"
 
 namespace {
-
-// What a text means, read in place: "address mask length" of an IPv4 network, "address
-// /length" of an IPv6 one, "first-last" of a range, or the refusal's message.
-std::string Meaning(const TAddressEntry& entry) {
-    switch (entry.Kind) {
-    case TEntryKind::Ip4Network:
-        return std::to_string(entry.Ip4.Address) + " " + std::to_string(entry.Ip4.Mask) + " " +
-               std::to_string(entry.Ip4.Length);
-    case TEntryKind::Ip6Network:
-        return std::string(Ip6Text(entry.Ip6.Address).View()) + " /" +
-               std::to_string(entry.Ip6.Length);
-    case TEntryKind::Ip4Range:
-        return std::string(DottedText(entry.Range4.First).View()) + "-" +
-               std::string(DottedText(entry.Range4.Last).View());
-    case TEntryKind::Ip6Range:
-        return std::string(Ip6Text(entry.Range6.First).View()) + "-" +
-               std::string(Ip6Text(entry.Range6.Last).View());
-    }
-    return {};
-}
 
 std::string MeaningOf(std::string_view text, const TTextPlace& place = OperandsPlace) {
     TAddressEntry entry;
     try {
         ReadAddressText(text, place, entry);
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return Meaning(entry);
-}
-
-std::string MeaningOf(std::string_view address, std::string_view mask) {
-    TAddressEntry entry;
-    try {
-        ReadAddressText(address, mask, entry);
     } catch (const Exception& e) {
         return e.Message();
     }
@@ -156,47 +130,6 @@ TEST(ReadAddressText, OneTextMeansOneThingThroughEveryDoor) {
 
 // ADDRESS and MASK as two operands: each read as given, by the window's rules, never joined
 // with the other and read again as one text (so never a range).
-TEST(ReadAddressText, TwoOperandsAreAnAddressAndAMaskAsGiven) {
-    const struct {
-        const char* address;
-        const char* mask;
-        std::string meaning;
-    } cases[] = {
-        {"192.168.1.5", "255.255.255.0", "3232235781 4294967040 24"},
-        {"192.168.1.5", "/24", "3232235781 4294967040 24"},
-        {" 192.168.1.5 ", "/ 24", "3232235781 4294967040 24"},
-        {"59.209.8. 242", "255.255.128.0", "1003555058 4294934528 17"},
-        {"10. 0.0.1", "24", "167772161 4294967040 24"},
-        {"10.0.0.1", " 255. 255.255.0", "167772161 4294967040 24"},
-        {"2001:db8::", "48", "2001:db8:: /48"},
-        // Read as one text, these would be a range.
-        {"39.242.87.191", "-216.255.255.254",
-         "Neplatná maska „-216.255.255.254“: 1. oktet „-216“ je mimo rozsah 0-255."},
-        {"10.0.0.9", "- 10.0.1.2", "Neplatná maska „- 10.0.1.2“: 1. oktet „- 10“ není celé číslo."},
-        {"10.0.0.5-10.0.0.9", "24",
-         "Neplatná adresa IPv4 „10.0.0.5-10.0.0.9“: 4. oktet „5-10.0.0.9“ není celé číslo."},
-        // A blank inside the address, not after a '.', is the window's fault in its octet.
-        {"10.0.0.1 24", "8",
-         "Neplatná adresa IPv4 „10.0.0.1 24“: 4. oktet „1 24“ není celé číslo."},
-        {"10.0.0.1", "",
-         "MASKA za adresou „10.0.0.1“ je prázdná: očekávána maska s tečkami nebo "
-         "délka prefixu."},
-        {"10.0.0.1", " \t",
-         "MASKA za adresou „10.0.0.1“ je prázdná: očekávána maska s tečkami "
-         "nebo délka prefixu."},
-        {"10.0.0.1", "/",
-         "MASKA za adresou „10.0.0.1“ je prázdná: očekávána maska s tečkami nebo "
-         "délka prefixu."},
-        {"", "24", "ADRESA je prázdná: očekávána adresa a za ní MASKA."},
-        {"10.0.0.0/24", "8", "ADRESA „10.0.0.0/24“ už masku má, MASKA „8“ je navíc."},
-        {"10.0.0.0", "/24/8", "MASKA „/24/8“ má druhé '/'; síť má jen jednu masku."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.address) + "|" + c.mask);
-        EXPECT_EQ(MeaningOf(c.address, c.mask), c.meaning);
-    }
-}
-
 struct LineCase {
     const char* name;
     std::string line;
@@ -302,54 +235,6 @@ TEST(ReadSplitLength, TakesAPrefixLengthFrom0To32OrADottedMask) {
         EXPECT_EQ(
             Capture([&] { ReadSplitLength(text); }),
             (Raised{Kind::Exception, "Neplatná maska pro dělení: „" + std::string(text) + "“."}));
-    }
-}
-
-// The IPv6 reading of a network's text: which family, what is taken, and what is refused
-// with which message, the address before the length.
-TEST(ReadAddressText, TakesAnyIp6AddressFormWithADecimalPrefixLength) {
-    const std::string address = "Neplatná adresa IPv6: „";
-    const std::string zone = "Adresa IPv6 nesmí mít zónu: „";
-    const std::string zoneEnd =
-        "“. Síť se počítá bez zóny, ta určuje jen rozhraní jednoho počítače.";
-    const std::string mask = "Síť IPv6 se zadává jen délkou prefixu /N, ne maskou „";
-    const std::string maskEnd = "“. Možný rozsah je 0-128.";
-    const std::string length = "Neplatná délka prefixu IPv6: „";
-    const std::string lengthEnd = "“. Možný rozsah je 0-128.";
-    const struct {
-        const char* address;
-        bool dotted;
-        const char* mask;
-        std::string result; // "address /length", or the refusal
-    } cases[] = {
-        {"2001:db8::1", false, "64", "2001:db8::1 /64"},
-        {"2001:0DB8:0000:0000:0000:0000:0000:0001", false, "128", "2001:db8::1 /128"},
-        {"::", false, "0", ":: /0"},
-        {"::ffff:192.0.2.1", false, "96", "::ffff:192.0.2.1 /96"},
-        {"64:ff9b::192.0.2.33", false, "0096", "64:ff9b::c000:221 /96"},
-        {"2001:db8:::1", false, "64", address + "2001:db8:::1“."},
-        {"1:2:3:4:5:6:7:8:9", false, "64", address + "1:2:3:4:5:6:7:8:9“."},
-        {"::ffff:256.0.0.1", false, "64", address + "::ffff:256.0.0.1“."},
-        {"\x1b[2J::1", false, "64", address + "\x1b[2J::1“."},
-        // A zone is named whole; an empty one or one after a bad address is bad text.
-        {"fe80::1%eth0", false, "64", zone + "fe80::1%eth0" + zoneEnd},
-        {"fe80::1%", false, "64", address + "fe80::1%“."},
-        {"fe80::g%eth0", false, "64", address + "fe80::g%eth0“."},
-        // The address is read first.
-        {"2001:db8:::1", true, "255.0.0.0", address + "2001:db8:::1“."},
-        {"2001:db8::", true, "255.255.0.0", mask + "255.255.0.0" + maskEnd},
-        {"2001:db8::", false, "ffff:ffff::", mask + "ffff:ffff::" + maskEnd},
-        {"2001:db8::", false, "129", length + "129" + lengthEnd},
-        {"2001:db8::", false, " 64", "2001:db8:: /64"},
-        {"2001:db8::", false, "+64", length + "+64" + lengthEnd},
-        {"2001:db8::", false, "0x40", length + "0x40" + lengthEnd},
-        {"2001:db8::", false, "99999999999999999999999",
-         length + "99999999999999999999999" + lengthEnd},
-    };
-    for (const auto& c : cases) {
-        const std::string text = std::string(c.address) + (c.dotted ? " " : "/") + c.mask;
-        SCOPED_TRACE(text);
-        EXPECT_EQ(MeaningOf(text), c.result);
     }
 }
 
@@ -545,6 +430,22 @@ TEST(UnplacedRequestMessage, NamesTheIp6RequestAndTheNetwork) {
     ASSERT_TRUE(plan.Unplaced);
     EXPECT_EQ(UnplacedRequestMessage(network, lengths, *plan.Unplaced),
               "Požadavek č. 4 (síť /49) se do sítě 2001:db8::/48 nevejde.");
+}
+
+// A plan file by the same line reader: its comments, CRLF and bound.
+TEST(PlanListOfFile, JoinsLinesAndSkipsCommentsAndBlankLines) {
+    const auto plan = [](const std::string& text) {
+        std::string list;
+        const Raised raised = ThroughPipe(text, [&](int fd) {
+            TLineReader lines(fd, "p.txt", "Soubor");
+            list = PlanListOfFile(lines, "p.txt");
+        });
+        return raised.kind == Kind::None ? list : raised.message;
+    };
+    EXPECT_EQ(plan("# sites\n100, 50\r\n\n  /26 # lab\n20 ; x\n"), "100,50,/26,20");
+    EXPECT_EQ(plan(""), "");
+    EXPECT_EQ(plan("1\n# x\n10,,2\n"), "p.txt:3: Prázdný požadavek v seznamu: „10,,2“.");
+    EXPECT_EQ(plan("1\n" + std::string(1025, '2')), "p.txt:2: Řádek je delší než 1024 bajtů.");
 }
 
 } // namespace

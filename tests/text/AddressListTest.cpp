@@ -1,8 +1,5 @@
 // Lists of addresses: the entries a line may hold, the refusals with their file and line, and
 // the lines read from a file descriptor.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -11,8 +8,8 @@
 #include "AddressList.h"
 #include "IdNetworkCalculator.h"
 #include "LineReader.h"
-#include "Operands.h"
 #include "Raised.h"
+#include "ThroughPipe.h"
 
 namespace {
 
@@ -104,25 +101,6 @@ TEST(ReadListLine, RefusesWithTheReasonAndTheText) {
     }
 }
 
-// text through a pipe to read(fd): the outcome of reading it.
-template <class TRead> Raised ThroughPipe(const std::string& text, TRead read) {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    // Large texts are written by a child, so that the pipe never blocks this process.
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        const ssize_t written = write(fds[1], text.data(), text.size());
-        _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
-    }
-    close(fds[1]);
-    const Raised raised = Capture([&] { read(fds[0]); });
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return raised;
-}
-
 Raised ReadThroughPipe(const std::string& text, TAddressLists& lists) {
     return ThroughPipe(text, [&](int fd) { ReadList(fd, "list.txt", lists); });
 }
@@ -183,22 +161,6 @@ TEST(ReadList, HoldsEveryLineToOneBoundAtItsEdges) {
         TAddressLists lists;
         EXPECT_EQ(ReadThroughPipe(c.text, lists).message, c.message);
     }
-}
-
-// A plan file by the same line reader: its comments, CRLF and bound.
-TEST(PlanListOfFile, JoinsLinesAndSkipsCommentsAndBlankLines) {
-    const auto plan = [](const std::string& text) {
-        std::string list;
-        const Raised raised = ThroughPipe(text, [&](int fd) {
-            TLineReader lines(fd, "p.txt", "Soubor");
-            list = PlanListOfFile(lines, "p.txt");
-        });
-        return raised.kind == Kind::None ? list : raised.message;
-    };
-    EXPECT_EQ(plan("# sites\n100, 50\r\n\n  /26 # lab\n20 ; x\n"), "100,50,/26,20");
-    EXPECT_EQ(plan(""), "");
-    EXPECT_EQ(plan("1\n# x\n10,,2\n"), "p.txt:3: Prázdný požadavek v seznamu: „10,,2“.");
-    EXPECT_EQ(plan("1\n" + std::string(1025, '2')), "p.txt:2: Řádek je delší než 1024 bajtů.");
 }
 
 } // namespace
