@@ -60,7 +60,7 @@ int Run(const TCommand& command) {
         case TCommand::Sets:
             return RunSets(command, results);
         case TCommand::LineFilter:
-            return RunGrep(command.Grep);
+            return RunGrep(command);
         case TCommand::Diff:
         case TCommand::Overlaps:
             return RunQuestion(command, results);

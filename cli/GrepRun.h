@@ -11,8 +11,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
-#include <vector>
+
+#include "Options.h"
 
 /// The most of a line's beginning held while it is not known whether the line is selected:
 /// its first address covered (with --invert: its end) must come within it.
@@ -21,23 +21,12 @@ inline constexpr std::size_t GrepLongestHeldLine = std::size_t{64} << 20;
 /// entries a line lists).
 inline constexpr std::size_t GrepMostMatched = 4096;
 
-/// What --grep does, from the options of the command line.
-struct TGrepCommand {
-    std::string_view List;               ///< the list's name ("-": standard input)
-    std::vector<std::string_view> Files; ///< none: standard input
-    bool Invert = false;                 ///< select the lines without any address covered
-    bool Count = false;                  ///< write the number of lines selected, a file a line
-    bool Json = false;  ///< an object a line: its file, number and the addresses covered
-    bool Check = false; ///< write nothing; stop at the first line selected
-    bool Label = false; ///< after each line, the most specific entry of each address covered
-    enum { Auto, Always, Never } Names = Auto; ///< file names before lines; Auto: when several
-};
-
 /// Exit statuses, as grep's (trouble is ExitTrouble).
 inline constexpr int GrepSelected = 0;
 inline constexpr int GrepNoneSelected = 1;
 
-/// Runs --grep, writing to standard output (with Label each selected line followed by a tab
+/// Runs --grep (command.Grep, over the files command.Operands; with --json, --check and --count
+/// of command), writing to standard output (with Label each selected line followed by a tab
 /// and, for each address it holds that the list covers, "ADDRESS ENTRY LIST:LINE LABEL",
 /// tab-separated; in JSON the objects of "entries"). A refused or unreadable list raises
 /// Exception before anything is written, and so does a failed write at the end. A file that
@@ -46,4 +35,4 @@ inline constexpr int GrepNoneSelected = 1;
 /// error (Refuse) and the run goes on. Returns GrepSelected when a line was selected (and no
 /// trouble, or with Check), GrepNoneSelected when none was, ExitTrouble after a file or line
 /// refused.
-int RunGrep(const TGrepCommand& command);
+int RunGrep(const TCommand& command);

@@ -377,8 +377,8 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                     command.Grep.Label = true;
                 else
                     command.Grep.Names = option->Option == TOption::NoFilename
-                                             ? TGrepCommand::Never
-                                             : TGrepCommand::Always;
+                                             ? TGrepOptions::Never
+                                             : TGrepOptions::Always;
                 break;
             case TOption::Merge:
                 merge = true;
@@ -559,11 +559,7 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
     if (grep) {
         if (command.Fields)
             return UsageError("volbu --fields nelze spojit s --grep");
-        command.Grep.Files = command.Operands;
-        command.Grep.Json = command.Json;
-        command.Grep.Check = command.Check;
-        command.Grep.Count = command.Answer.Count;
-        if (command.Grep.Label && (command.Grep.Invert || command.Grep.Count))
+        if (command.Grep.Label && (command.Grep.Invert || command.Answer.Count))
             return UsageError("volbu --label nelze spojit s --invert ani --count");
         const bool fileIsInput = command.Operands.empty() ||
                                  std::count(command.Operands.begin(), command.Operands.end(), "-");
