@@ -290,8 +290,14 @@ private:
     /// again from the file's start: where lines are not numbered as they come.
     std::uint64_t NumberAt(std::uint64_t offset);
     void Unselected(const char* begin, const char* end);
-    /// A selected line without an address covered, [begin, end) after what FHeld holds.
-    void PutUncovered(const char* begin, const char* end);
+    /// Writes a selected line's name, what FHeld holds of its beginning and its text
+    /// [begin, end).
+    void PutLine(const char* begin, const char* end) {
+        PutName();
+        if (!FHeld.Empty())
+            FHeld.WriteTo(FOut);
+        FOut.Append({begin, static_cast<std::size_t>(end - begin)});
+    }
     void Decided(const char* lineBegin, const char* at);
     void PutFileKey(TWriter& out, std::string_view key);
     void PutJson(std::uint64_t number);
@@ -503,20 +509,13 @@ void TGrep::Unselected(const char* begin, const char* end) {
         }
         while (begin < end) {
             const char* next = static_cast<const char*>(std::memchr(begin, '\n', end - begin)) + 1;
-            PutUncovered(begin, next);
+            PutLine(begin, next);
             ++FNumber;
             begin = next;
         }
         break;
     }
     EndOpenLine();
-}
-
-void TGrep::PutUncovered(const char* begin, const char* end) {
-    PutName();
-    if (!FHeld.Empty())
-        FHeld.WriteTo(FOut);
-    FOut.Append({begin, static_cast<std::size_t>(end - begin)});
 }
 
 // The open line, begun at lineBegin (after what FHeld holds), holds an address covered
@@ -540,7 +539,7 @@ void TGrep::Decided(const char* lineBegin, const char* at) {
         case TGrepMode::Line:
         case TGrepMode::LabelledLine:
             FLine = FMode.Writes == TGrepMode::Line ? TLine::Writing : TLine::Labelling;
-            PutUncovered(lineBegin, at);
+            PutLine(lineBegin, at);
             break;
         }
     }
@@ -646,7 +645,7 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
                             RefuseLine(TRefusal::LongLine);
                             break;
                         }
-                        PutUncovered(FLineBegin, end);
+                        PutLine(FLineBegin, end);
                         EndLastLine();
                         break;
                     }
