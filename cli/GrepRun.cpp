@@ -231,7 +231,7 @@ public:
     /// output and messages.
     void File(int fd, std::string_view name);
 
-    /// A line was selected; with Check nothing more is to be read.
+    /// A line was selected; with --check nothing more is to be read.
     bool AnySelected() const noexcept { return FAnySelected; }
     /// A selected line could not be written (its message is written).
     bool Trouble() const noexcept { return FTrouble; }

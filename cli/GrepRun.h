@@ -26,13 +26,13 @@ inline constexpr int GrepSelected = 0;
 inline constexpr int GrepNoneSelected = 1;
 
 /// Runs --grep (command.Grep, over the files command.Operands; with --json, --check and --count
-/// of command), writing to standard output (with Label each selected line followed by a tab
+/// of command), writing to standard output (with --label each selected line followed by a tab
 /// and, for each address it holds that the list covers, "ADDRESS ENTRY LIST:LINE LABEL",
 /// tab-separated; in JSON the objects of "entries"). A refused or unreadable list raises
 /// Exception before anything is written, and so does a failed write at the end. A file that
-/// cannot be read and a selected line that cannot be written (or, with Label, is written
+/// cannot be read and a selected line that cannot be written (or, with --label, is written
 /// with the entries of its first GrepMostMatched addresses only) are reported on standard
 /// error (Refuse) and the run goes on. Returns GrepSelected when a line was selected (and no
-/// trouble, or with Check), GrepNoneSelected when none was, ExitTrouble after a file or line
+/// trouble, or with --check), GrepNoneSelected when none was, ExitTrouble after a file or line
 /// refused.
 int RunGrep(const TCommand& command);
