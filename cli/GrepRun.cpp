@@ -173,25 +173,69 @@ TFoundKey KeyOf(const TAddressField& field) noexcept {
     return {0, field.Ip4Address, false};
 }
 
+// What a run of --grep does, decided once from its command: the reading of the files asks
+// this, never the options.
+struct TGrepMode {
+    // What is written of each line selected: nothing (--count, --check), the line as read, the
+    // line and the entries of its addresses covered (--label), or its JSON object.
+    enum TWrite { Nothing, Line, LabelledLine, Object };
+    // What a file's end writes: nothing, the number of its lines selected (after its name
+    // where lines have names), or that number's JSON object.
+    enum TEnd { NoCount, CountLine, CountObject };
+
+    bool SelectsCovered = true; // the lines with an address covered are selected (else those
+                                // without: --invert)
+    TWrite Writes = Line;
+    TEnd AtEnd = NoCount;
+    bool Names = false;  // each line written, and a file's count, after the file's name and ':'
+    bool Labels = false; // addresses are answered by the list's entries (--label)
+    bool StopsAtFirst = false; // nothing more is read once a line is selected (--check), and
+                               // that line answers even after trouble, as grep -q's
+    bool HoldsLines = true;    // the beginning of a long undecided line is held, to be written
+    // Lines are numbered as they come, for every file: their numbers are written (JSON), the
+    // lines without an address are counted, or a line written with its entries may be
+    // refused after its end. Elsewhere only a file that cannot be read again (a pipe) is
+    // numbered, where a refusal of a held line needs the number.
+    bool NumbersLines = false;
+};
+
+TGrepMode GrepModeOf(const TCommand& command) {
+    const bool count = command.Answer.Count;
+    TGrepMode mode;
+    mode.SelectsCovered = !command.Grep.Invert;
+    mode.Writes = command.Check || count ? TGrepMode::Nothing
+                  : command.Json         ? TGrepMode::Object
+                  : command.Grep.Label   ? TGrepMode::LabelledLine
+                                         : TGrepMode::Line;
+    mode.AtEnd = command.Check || !count ? TGrepMode::NoCount
+                 : command.Json          ? TGrepMode::CountObject
+                                         : TGrepMode::CountLine;
+    mode.Names = command.Grep.Names == TGrepOptions::Always ||
+                 (command.Grep.Names == TGrepOptions::Auto && command.Operands.size() > 1);
+    mode.Labels = command.Grep.Label;
+    mode.StopsAtFirst = command.Check;
+    mode.HoldsLines = mode.Writes == TGrepMode::Line || mode.Writes == TGrepMode::LabelledLine;
+    mode.NumbersLines = mode.Writes == TGrepMode::Object ||
+                        mode.Writes == TGrepMode::LabelledLine ||
+                        (!mode.SelectsCovered && mode.AtEnd != TGrepMode::NoCount);
+    return mode;
+}
+
 class TGrep {
 public:
-    /// Covered addresses by lookup, or with --label by labels.
-    TGrep(const TGrepCommand& command, const TAddressLookup* lookup, const TLabelledList* labels,
+    /// Covered addresses by lookup, or with mode.Labels by labels.
+    TGrep(const TGrepMode& mode, const TAddressLookup* lookup, const TLabelledList* labels,
           TResults& results)
-        : FCommand(command), FLookup(lookup), FLabels(labels), FResults(results),
-          FOut(results.Out()), FBuffer(new char[BufferSize]),
-          FNames(command.Names == TGrepCommand::Always ||
-                 (command.Names == TGrepCommand::Auto && command.Files.size() > 1)),
-          FWritesLines(!command.Check && !command.Count && !command.Json),
-          FWritesObjects(command.Json && !command.Check && !command.Count) {}
+        : FMode(mode), FLookup(lookup), FLabels(labels), FResults(results), FOut(results.Out()),
+          FBuffer(new char[BufferSize]) {}
 
     /// Reads one file (an open descriptor) through, named name ("-": standard input) in the
     /// output and messages.
     void File(int fd, std::string_view name);
 
-    /// A line was selected; with Check nothing more is to be read.
+    /// A line was selected; with --check nothing more is to be read.
     bool AnySelected() const noexcept { return FAnySelected; }
-    bool Done() const noexcept { return (FCommand.Check && FAnySelected) || FOut.Stopped(); }
+    bool Done() const noexcept { return (FMode.StopsAtFirst && FAnySelected) || FOut.Stopped(); }
 
 private:
     // Reads of ReadSize; what is kept of the line being read lies before them.
@@ -246,20 +290,25 @@ private:
     /// again from the file's start: where lines are not numbered as they come.
     std::uint64_t NumberAt(std::uint64_t offset);
     void Unselected(const char* begin, const char* end);
+    /// Writes a selected line's name, what FHeld holds of its beginning and its text
+    /// [begin, end).
+    void PutLine(const char* begin, const char* end) {
+        PutName();
+        if (!FHeld.Empty())
+            FHeld.WriteTo(FOut);
+        FOut.Append({begin, static_cast<std::size_t>(end - begin)});
+    }
     void Decided(const char* lineBegin, const char* at);
     void PutFileKey(TWriter& out, std::string_view key);
     void PutJson(std::uint64_t number);
     void PutCount();
 
-    const TGrepCommand& FCommand;
+    const TGrepMode FMode;
     const TAddressLookup* FLookup;
     const TLabelledList* FLabels;
     TResults& FResults; // where a line that cannot be written is reported
     TOutput& FOut;
     std::unique_ptr<char[]> FBuffer;
-    const bool FNames;
-    const bool FWritesLines;   // selected lines are written, so undecided ones are held
-    const bool FWritesObjects; // a JSON object for each selected line
     bool FAnySelected = false;
     bool FLabelsFull = false; // the labelled line has more addresses than its entries list
 
@@ -268,13 +317,12 @@ private:
     TFieldScanner FScanner;
     THeldText FHeld;     // the beginning of the open line, when it is long
     bool FBegun = false; // the open line began before FLineBegin (held in FHeld, or not kept)
-    bool FLost = false;  // with FWritesLines: its beginning was longer than the bound, dropped
+    bool FLost = false;  // with HoldsLines: its beginning was longer than the bound, dropped
     TLine FLine = TLine::Open;
     const char* FLineBegin = nullptr; // of the open line, within the buffer
     std::uint64_t FNumber = 1;        // of the open line, when FNumbered
-    // Lines are numbered as they come where the numbers are written (JSON, the count of
-    // --invert), the file cannot be read again, or a line written with --label may be
-    // refused after its end; otherwise a refusal counts them then.
+    // Lines are numbered as they come (TGrepMode::NumbersLines); otherwise a refusal counts
+    // them then.
     bool FNumbered = true;
     int FFd = -1;
     const char* FReadStart = nullptr; // where each read goes, in the buffer
@@ -309,7 +357,7 @@ void TGrep::Hold(const char* begin, const char* end) {
     if (!FBegun)
         FLineOffset = FReadOffset + static_cast<std::uint64_t>(begin - FReadStart);
     FBegun = true;
-    if (!FWritesLines || FLost)
+    if (!FMode.HoldsLines || FLost)
         return;
     if (FHeld.Size() + static_cast<std::size_t>(end - begin) > GrepLongestHeldLine) {
         FHeld.Clear();
@@ -348,14 +396,14 @@ std::uint64_t TGrep::NumberAt(std::uint64_t offset) {
 }
 
 void TGrep::PutName() {
-    if (FNames)
+    if (FMode.Names)
         TWriter(FOut).Put(ShownName(), ':');
 }
 
 // After a last line written without its line break: with file names every line ends with one,
 // so that the next one's name begins a line.
 void TGrep::EndLastLine() {
-    if (FNames)
+    if (FMode.Names)
         FOut.Append("\n");
 }
 
@@ -408,7 +456,7 @@ void TGrep::PutLabels() {
 }
 
 void TGrep::PutCount() {
-    if (FCommand.Json) {
+    if (FMode.AtEnd == TGrepMode::CountObject) {
         TWriter out(FOut);
         PutFileKey(out, "count");
         out.PutNumber(FSelected);
@@ -422,55 +470,57 @@ void TGrep::PutCount() {
 }
 
 // Whole lines [begin, end) (the first one begun before begin when FBegun) that hold no
-// address covered.
+// address covered: passed, or with --invert each selected.
 void TGrep::Unselected(const char* begin, const char* end) {
     if (begin == end) // the open line, held or not, goes on
         return;
-    if (!FCommand.Invert || !FWritesLines) {
-        if (FNumbered) {
-            const auto lines = static_cast<std::uint64_t>(std::count(begin, end, '\n'));
-            if (FCommand.Invert) // each is selected
-                FSelected += lines;
-            if (FCommand.Invert && FWritesObjects) // an object a line, no address in it
-                for (std::uint64_t i = 0; i < lines; ++i)
-                    PutJson(FNumber + i);
-            FNumber += lines;
-        }
-        FAnySelected = FAnySelected || FCommand.Invert;
-        EndOpenLine();
-        return;
-    }
-    // Inverted and written: each is selected.
-    FAnySelected = true;
-    if (FLost) { // the first one's beginning is gone
-        RefuseLine(TRefusal::LongLine);
-        ++FNumber;
-        EndOpenLine();
-        begin = static_cast<const char*>(std::memchr(begin, '\n', end - begin)) + 1;
-    }
-    if (!FNames && FHeld.Empty()) {
+    if (FMode.SelectsCovered) {
         if (FNumbered)
             FNumber += static_cast<std::uint64_t>(std::count(begin, end, '\n'));
-        FOut.Append({begin, static_cast<std::size_t>(end - begin)});
         EndOpenLine();
         return;
     }
-    while (begin < end) {
-        const char* next = static_cast<const char*>(std::memchr(begin, '\n', end - begin)) + 1;
-        PutName();
-        if (!FHeld.Empty())
-            FHeld.WriteTo(FOut);
-        FOut.Append({begin, static_cast<std::size_t>(next - begin)});
-        ++FNumber;
-        begin = next;
+    FAnySelected = true;
+    switch (FMode.Writes) {
+    case TGrepMode::Nothing:
+    case TGrepMode::Object: {
+        const auto lines = static_cast<std::uint64_t>(std::count(begin, end, '\n'));
+        if (FMode.Writes == TGrepMode::Object) // an object a line, no address in it
+            for (std::uint64_t i = 0; i < lines; ++i)
+                PutJson(FNumber + i);
+        FSelected += lines;
+        FNumber += lines;
+        break;
+    }
+    case TGrepMode::Line:
+    case TGrepMode::LabelledLine:
+        if (FLost) { // the first one's beginning is gone
+            RefuseLine(TRefusal::LongLine);
+            ++FNumber;
+            EndOpenLine();
+            begin = static_cast<const char*>(std::memchr(begin, '\n', end - begin)) + 1;
+        }
+        if (!FMode.Names && FHeld.Empty()) {
+            if (FNumbered)
+                FNumber += static_cast<std::uint64_t>(std::count(begin, end, '\n'));
+            FOut.Append({begin, static_cast<std::size_t>(end - begin)});
+            break;
+        }
+        while (begin < end) {
+            const char* next = static_cast<const char*>(std::memchr(begin, '\n', end - begin)) + 1;
+            PutLine(begin, next);
+            ++FNumber;
+            begin = next;
+        }
+        break;
     }
     EndOpenLine();
 }
 
 // The open line, begun at lineBegin (after what FHeld holds), holds an address covered
-// before at: it is selected, or with Invert not.
+// before at: it is selected, or with --invert not.
 void TGrep::Decided(const char* lineBegin, const char* at) {
-    if (FCommand.Invert) {
+    if (!FMode.SelectsCovered) {
         FLine = TLine::Skipping;
     } else if (FLost) {
         RefuseLine(TRefusal::LateAddress);
@@ -478,16 +528,18 @@ void TGrep::Decided(const char* lineBegin, const char* at) {
     } else {
         FAnySelected = true;
         ++FSelected;
-        if (FCommand.Check || FCommand.Count) {
+        switch (FMode.Writes) {
+        case TGrepMode::Nothing:
             FLine = TLine::Skipping;
-        } else if (FWritesObjects) {
+            break;
+        case TGrepMode::Object:
             FLine = TLine::Collecting;
-        } else {
-            FLine = FLabels ? TLine::Labelling : TLine::Writing;
-            PutName();
-            if (!FHeld.Empty())
-                FHeld.WriteTo(FOut);
-            FOut.Append({lineBegin, static_cast<std::size_t>(at - lineBegin)});
+            break;
+        case TGrepMode::Line:
+        case TGrepMode::LabelledLine:
+            FLine = FMode.Writes == TGrepMode::Line ? TLine::Writing : TLine::Labelling;
+            PutLine(lineBegin, at);
+            break;
         }
     }
     EndOpenLine();
@@ -577,19 +629,24 @@ const char* TGrep::Process(const char* begin, const char* end, bool final) {
             Unselected(FLineBegin, last);
             FLineBegin = last;
             if (final && (FLineBegin < end || FBegun)) { // a last line without its break
-                if (FCommand.Invert) {
+                if (!FMode.SelectsCovered) {
                     FAnySelected = true;
                     ++FSelected;
-                    if (FWritesObjects) {
+                    switch (FMode.Writes) {
+                    case TGrepMode::Nothing:
+                        break;
+                    case TGrepMode::Object:
                         PutJson(FNumber);
-                    } else if (FWritesLines && FLost) {
-                        RefuseLine(TRefusal::LongLine);
-                    } else if (FWritesLines) {
-                        PutName();
-                        if (!FHeld.Empty())
-                            FHeld.WriteTo(FOut);
-                        FOut.Append({FLineBegin, static_cast<std::size_t>(end - FLineBegin)});
+                        break;
+                    case TGrepMode::Line:
+                    case TGrepMode::LabelledLine:
+                        if (FLost) {
+                            RefuseLine(TRefusal::LongLine);
+                            break;
+                        }
+                        PutLine(FLineBegin, end);
                         EndLastLine();
+                        break;
                     }
                 }
                 EndOpenLine();
@@ -621,8 +678,7 @@ void TGrep::File(int fd, std::string_view name) {
     struct stat input = {};
     const bool file = fstat(fd, &input) == 0 && S_ISREG(input.st_mode);
     const off_t start = file ? lseek(fd, 0, SEEK_CUR) : -1; // standard input may be read from
-    FNumbered = FWritesObjects || (FCommand.Invert && FCommand.Count) ||
-                (FWritesLines && (start < 0 || FLabels));
+    FNumbered = FMode.NumbersLines || (FMode.HoldsLines && start < 0);
     FFd = fd;
     FStartOffset = FReadOffset = start < 0 ? 0 : static_cast<std::uint64_t>(start);
     char* const buffer = FBuffer.get();
@@ -660,28 +716,29 @@ void TGrep::File(int fd, std::string_view name) {
         scan = begin + (resume - keepFrom);
         FReadOffset += static_cast<std::uint64_t>(n);
     }
-    if (FCommand.Count && !FCommand.Check)
+    if (FMode.AtEnd != TGrepMode::NoCount)
         PutCount();
 }
 
 } // namespace
 
-int RunGrep(const TCommand& commandLine, TResults& results) {
-    const TGrepCommand& command = commandLine.Grep;
+int RunGrep(const TCommand& command, TResults& results) {
+    const TGrepMode mode = GrepModeOf(command);
     TAddressLists lists;
     std::optional<TLabelledList> labels;
-    if (command.Label) {
-        labels.emplace(command.List);
+    if (mode.Labels) {
+        labels.emplace(command.Grep.List);
     } else {
-        const TInputFile list(command.List, "Seznam");
-        ReadList(list.Fd(), command.List, lists);
+        const TInputFile list(command.Grep.List, "Seznam");
+        ReadList(list.Fd(), command.Grep.List, lists);
     }
     const TAddressLookup lookup(std::move(lists.Ipv4), std::move(lists.Ipv6));
     TOutput& out = results.Out();
-    TGrep grep(command, labels ? nullptr : &lookup, labels ? &*labels : nullptr, results);
+    TGrep grep(mode, labels ? nullptr : &lookup, labels ? &*labels : nullptr, results);
     static constexpr std::string_view StandardInput[] = {"-"};
-    const auto names = command.Files.empty() ? std::span<const std::string_view>(StandardInput)
-                                             : std::span<const std::string_view>(command.Files);
+    const auto names = command.Operands.empty()
+                           ? std::span<const std::string_view>(StandardInput)
+                           : std::span<const std::string_view>(command.Operands);
     for (const std::string_view name : names) {
         if (grep.Done())
             break;
@@ -694,7 +751,7 @@ int RunGrep(const TCommand& commandLine, TResults& results) {
     }
     WriteOut(out);
     const bool trouble = results.Trouble();
-    if (grep.AnySelected() && (command.Check || !trouble))
+    if (grep.AnySelected() && (mode.StopsAtFirst || !trouble))
         return GrepSelected;
     return trouble ? ExitTrouble : GrepNoneSelected;
 }

@@ -11,8 +11,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
-#include <vector>
 
 /// The most of a line's beginning held while it is not known whether the line is selected:
 /// its first address covered (with --invert: its end) must come within it.
@@ -20,15 +18,3 @@ inline constexpr std::size_t GrepLongestHeldLine = std::size_t{64} << 20;
 /// The most addresses, each once, the JSON object of one line lists (with --label, whose
 /// entries a line lists).
 inline constexpr std::size_t GrepMostMatched = 4096;
-
-/// What --grep does, from the options of the command line.
-struct TGrepCommand {
-    std::string_view List;               ///< the list's name ("-": standard input)
-    std::vector<std::string_view> Files; ///< none: standard input
-    bool Invert = false;                 ///< select the lines without any address covered
-    bool Count = false;                  ///< write the number of lines selected, a file a line
-    bool Json = false;  ///< an object a line: its file, number and the addresses covered
-    bool Check = false; ///< write nothing; stop at the first line selected
-    bool Label = false; ///< after each line, the most specific entry of each address covered
-    enum { Auto, Always, Never } Names = Auto; ///< file names before lines; Auto: when several
-};

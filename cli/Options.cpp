@@ -148,9 +148,9 @@ constexpr TOptionEntry OptionTable[] = {
     {{"--invert", 'v', NoValue, Modifier, "--grep"},
      [](TReading& r, auto) { r.Command.Grep.Invert = true; }},
     {{"--no-filename", 0, NoValue, Modifier, "--grep"},
-     [](TReading& r, auto) { r.Command.Grep.Names = TGrepCommand::Never; }},
+     [](TReading& r, auto) { r.Command.Grep.Names = TGrepOptions::Never; }},
     {{"--with-filename", 'H', NoValue, Modifier, "--grep"},
-     [](TReading& r, auto) { r.Command.Grep.Names = TGrepCommand::Always; }},
+     [](TReading& r, auto) { r.Command.Grep.Names = TGrepOptions::Always; }},
     {{"--diff", 0, NoValue, Operation},
      [](TReading& r, auto) { r.Command.Operation = TCommand::Diff; }},
     {{"--overlaps", 0, NoValue, Operation},
@@ -446,7 +446,7 @@ constexpr TRule Rules[] = {
     {[](const TReading& r) { return r.Command.Fields && r.Operation() == TCommand::LineFilter; },
      "volbu --fields nelze spojit s --grep"},
     {[](const TReading& r) {
-         const TGrepCommand& grep = r.Command.Grep;
+         const TGrepOptions& grep = r.Command.Grep;
          return r.Operation() == TCommand::LineFilter && grep.Label &&
                 (grep.Invert || r.Command.Answer.Count);
      },
@@ -551,12 +551,6 @@ void CompleteCommand(TReading& r) {
     TCommand& c = r.Command;
     if (r.Ranges || r.Addresses)
         c.Answer.Shape = r.Ranges ? TSetShape::Ranges : TSetShape::Addresses;
-    if (c.Operation == TCommand::LineFilter) {
-        c.Grep.Files = c.Operands;
-        c.Grep.Json = c.Json;
-        c.Grep.Check = c.Check;
-        c.Grep.Count = c.Answer.Count;
-    }
     if (c.Operation == TCommand::Sets)
         c.Lists.Lists = c.Operands;
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "DeviceFormat.h"
-#include "GrepRun.h"
 #include "HostReservation.h"
 #include "Record.h"
 #include "SetOperation.h"
@@ -21,6 +20,15 @@ enum class TSetShape { Networks, Ranges, Addresses };
 struct TAnswerForm {
     bool Count = false; ///< the sizes of the result instead of it
     TSetShape Shape = TSetShape::Networks;
+};
+
+/// The options only --grep takes; what else it reads (the files, --json, --check, --count) is
+/// the command's own.
+struct TGrepOptions {
+    std::string_view List; ///< the list's name ("-": standard input)
+    bool Invert = false;   ///< select the lines without any address covered
+    bool Label = false;    ///< after each line, the most specific entry of each address covered
+    enum { Auto, Always, Never } Names = Auto; ///< file names before lines; Auto: when several
 };
 
 /// What the IPv6 helpers are asked: --nat64, --6to4, --mapped, --teredo, --eui64, --ula and
@@ -61,7 +69,7 @@ struct TCommand {
     std::string_view PlanFile; ///< the file of --plan-file, or empty
     std::vector<std::string_view> Operands;
     TListSources Lists;           ///< of --merge, --exclude, --intersect
-    TGrepCommand Grep;            ///< of --grep
+    TGrepOptions Grep;            ///< of --grep
     TDeviceCommand Device;        ///< --format and its options
     bool ReverseZones = false;    ///< --reverse-zones: the zones of the result
     std::string_view PtrTemplate; ///< the template of --ptr

@@ -49,14 +49,10 @@ std::string Described(const TCommand& c) {
     names(c.Lists.Excluded, "exclude");
     names(c.Lists.Intersected, "intersect");
     text(c.Grep.List, "grep");
-    names(c.Grep.Files, "files");
     flag(c.Grep.Invert, "invert");
     flag(c.Grep.Label, "label");
-    flag(c.Grep.Names == TGrepCommand::Always, "with-filename");
-    flag(c.Grep.Names == TGrepCommand::Never, "no-filename");
-    flag(c.Grep.Json, "grep-json");
-    flag(c.Grep.Count, "grep-count");
-    flag(c.Grep.Check, "grep-check");
+    flag(c.Grep.Names == TGrepOptions::Always, "with-filename");
+    flag(c.Grep.Names == TGrepOptions::Never, "no-filename");
     flag(c.Device.Device.has_value(), "format");
     text(c.Device.Name, "name");
     text(c.Device.Table, "table");
@@ -129,13 +125,12 @@ TEST(ReadCommandLine, MakesTheCommandEachLineAsksFor) {
         {{"--merge", "a", "--format", "nft", "--name", "n", "--table", "t"},
          "Sets operands=a lists=a format name=n table=t"},
         {{"--reverse-zones", "10.0.0.0/24"}, "Compute operands=10.0.0.0/24 reverse-zones"},
-        {{"--grep", "l", "-cvH", "f", "g"},
-         "Grep count operands=f,g grep=l files=f,g invert with-filename grep-count"},
+        {{"--grep", "l", "-cvH", "f", "g"}, "Grep count operands=f,g grep=l invert with-filename"},
         {{"--grep", "l", "--label", "--json", "-q", "--no-filename"},
-         "Grep json check grep=l label no-filename grep-json grep-check"},
+         "Grep json check grep=l label no-filename"},
         // Files name standard input as often as they like: it is read once.
-        {{"--grep", "l", "-", "-"}, "Grep operands=-,- grep=l files=-,-"},
-        {{"--grep", "-", "f"}, "Grep operands=f grep=- files=f"},
+        {{"--grep", "l", "-", "-"}, "Grep operands=-,- grep=l"},
+        {{"--grep", "-", "f"}, "Grep operands=f grep=-"},
         {{"--diff", "a", "-", "--count"}, "Diff count operands=a,-"},
         {{"--diff", "a", "b", "--format", "ios", "--name", "x", "--deny"},
          "Diff operands=a,b format name=x deny"},

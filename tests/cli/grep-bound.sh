@@ -48,6 +48,8 @@ zeros $held --with-filename;             expect "--with-filename" 1 "" ""
 zeros $none --count;                     expect "--count" 1 "0" ""
 zeros $none --check;                     expect "--check" 1 "" ""
 zeros $none --json;                      expect "--json" 1 "" ""
+zeros $held --label;                     expect "--label" 1 "" ""
+zeros $none --label --json;              expect "--label --json" 1 "" ""
 zeros $held --invert;                    expect "--invert" 2 "" "(standardní vstup):1: $long"
 zeros $held --invert --with-filename;    expect "--invert --with-filename" 2 "" \
                                            "(standardní vstup):1: $long"

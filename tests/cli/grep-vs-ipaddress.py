@@ -3,10 +3,11 @@
 same field rule (a run of letters, digits, dots and colons is an IPv6 address when it is one
 whole; otherwise each part between its colons is an IPv4 address when it is one), and Debian's
 grepcidr on logs where the two rules agree. Random logs and lists of both families; what
-every combination of --invert, --count, --json, --check, the file names and the inputs (one
-file, several, standard input alone or among them) writes must be exactly what is expected,
-byte for byte: the lines, the counts, each line's JSON with every address covered once (up
-to 4096: a line with more is refused).
+every combination of --invert, --count, --json, --check, --label, the file names and the
+inputs (one file, several, standard input alone or among them) writes must be exactly what is
+expected, byte for byte: the lines, the counts, each line's JSON with every address covered
+once (up to 4096: a line with more is refused), and with --label each address's most specific
+entry (the one of fewest addresses; of equal ones the first) with its line and label.
 Hostile lines (invalid UTF-8, NUL, CR, lines longer than the read buffer, a digit run cut by
 a read, addresses run together with letters) pass through unchanged or are left out by the
 rule. Exit statuses: 0 a line selected, 1 none, 2 a refused list line (nothing written) or
@@ -90,9 +91,13 @@ def random_address(family):
     return ipaddress.IPv6Address(value) if family == 6 else ipaddress.IPv4Address(value)
 
 
-def random_list(size):
-    """Lines of a list (as --merge reads it; host bits cleared for grepcidr) and its networks."""
-    lines, networks = ["# generated\n"], []
+LABELS = ["Brno", "zákazník 7", "SBL256894"]
+
+
+def random_list(size, labelled=False):
+    """Lines of a list (as --merge reads it; host bits cleared for grepcidr), its networks and
+    its entries (network, text, line number, label or None); labelled: some with a label."""
+    lines, networks, entries = ["# generated\n"], [], []
     for _ in range(size):
         family = rng.choice([4, 6])
         width = 32 if family == 4 else 128
@@ -101,8 +106,10 @@ def random_list(size):
         networks.append(network)
         text = str(network.network_address) if length == width and rng.random() < 0.5 \
             else str(network)
-        lines.append(text + "\n")
-    return "".join(lines).encode(), networks
+        label = rng.choice(LABELS + [None]) if labelled else None
+        entries.append((network, text, len(lines) + 1, label))
+        lines.append(text + (rng.choice([" # ", " ; "]) + label if label else "") + "\n")
+    return "".join(lines).encode(), networks, entries
 
 
 def spelled(address):
@@ -186,20 +193,41 @@ def check(what, args, want_out, want_status, stdin=b""):
 STDIN_NAME = "(standardní vstup)".encode()
 
 
-def expected_run(inputs, networks, options):
+def shown(address):
+    """An address as sitomer-cli writes it: RFC 5952, an IPv4-mapped one with its dotted tail."""
+    if address.version == 6 and address.ipv4_mapped:
+        return f"::ffff:{address.ipv4_mapped}"
+    return str(address)
+
+
+def entry_of(entries, address):
+    """The most specific entry that covers address: of fewest addresses, of equal ones the
+    first."""
+    best = None
+    for entry in entries:
+        network = entry[0]
+        if address.version == network.version and address in network and \
+                (best is None or network.num_addresses < best[0].num_addresses):
+            best = entry
+    return best
+
+
+def expected_run(inputs, list_path, entries, options):
     """What --grep writes and its exit status for inputs ((name, data), "-": standard input)
-    with options: the lines, counts, JSON objects or nothing, each file's in its turn."""
+    with options: the lines (with --label each followed by its addresses' entries), counts,
+    JSON objects or nothing, each file's in its turn."""
     invert = "--invert" in options
     names = "--with-filename" in options or ("--no-filename" not in options and len(inputs) > 1)
+    networks = [entry[0] for entry in entries]
     out, any_selected = [], False
     for name, data in inputs:
-        shown = STDIN_NAME if name == "-" else name.encode()
+        shown_name = STDIN_NAME if name == "-" else name.encode()
         selected = []
         for number, line in enumerate(lines_of(data), 1):
             found = []
             for a in fields(line):
-                if covered(networks, a) and str(a) not in found:
-                    found.append(str(a))
+                if covered(networks, a) and a not in found:
+                    found.append(a)
             if bool(found) != invert:
                 selected.append((number, line, found))
         any_selected = any_selected or bool(selected)
@@ -212,15 +240,26 @@ def expected_run(inputs, networks, options):
                 out.append(json.dumps({"file": name, "count": len(selected)},
                                       separators=(",", ":"), ensure_ascii=False).encode() + b"\n")
             else:
-                out.append((shown + b":" if names else b"") + b"%d\n" % len(selected))
+                out.append((shown_name + b":" if names else b"") + b"%d\n" % len(selected))
         elif "--json" in options:
-            out += [json.dumps({"file": name, "line": n, "matched": found},
-                               separators=(",", ":"), ensure_ascii=False).encode() + b"\n"
-                    for n, _, found in selected]
+            for n, _, found in selected:
+                line = {"file": name, "line": n, "matched": [shown(a) for a in found]}
+                if "--label" in options:
+                    line["entries"] = [{"entry": e[1], "file": list_path, "line": e[2],
+                                        "label": e[3]}
+                                       for e in (entry_of(entries, a) for a in found)]
+                out.append(json.dumps(line, separators=(",", ":"),
+                                      ensure_ascii=False).encode() + b"\n")
         else:
-            for _, line, _ in selected:
+            for _, line, found in selected:
+                ended = line.endswith(b"\n")
+                if "--label" in options:
+                    labels = "".join(f"\t{shown(a)} {e[1]} {list_path}:{e[2]}" +
+                                     (f" {e[3]}" if e[3] else "")
+                                     for a, e in ((a, entry_of(entries, a)) for a in found))
+                    line = line.removesuffix(b"\n") + labels.encode() + (b"\n" if ended else b"")
                 if names:
-                    line = shown + b":" + line + (b"" if line.endswith(b"\n") else b"\n")
+                    line = shown_name + b":" + line + (b"" if ended else b"\n")
                 out.append(line)
     return b"".join(out), 0 if any_selected else 1
 
@@ -235,25 +274,29 @@ def json_values(text):
 
 
 # Every combination of what is written (lines, --count, --json, both, --check, --check with
-# either), --invert, the names before lines, and the inputs (a file, two, standard input
-# alone or among files).
+# either; --label with those it goes with), --invert, the names before lines, and the inputs
+# (a file, two, standard input alone or among files).
 FORMS = [[], ["--count"], ["--json"], ["--count", "--json"], ["--check"],
          ["--check", "--count"], ["--check", "--json"]]
+LABELLED = [["--label"], ["--label", "--json"], ["--label", "--check"],
+            ["--label", "--check", "--json"]]  # --label goes with neither --invert nor --count
 NAMES = [[], ["--with-filename"], ["--no-filename"]]
 
 
-def check_combinations(round, list_path, networks, log_path, log, other_log):
+def check_combinations(round, list_path, entries, log_path, log, other_log):
     """A third of the combinations, another third each round."""
     input_sets = [[(log_path, log)], [(log_path, log), (log_path, log)], [("-", other_log)],
                   [(log_path, log), ("-", other_log)]]
-    combinations = [(form, invert, names, inputs) for form in FORMS
-                    for invert in ([], ["--invert"]) for names in NAMES for inputs in input_sets]
+    forms = [(form, invert) for form in FORMS for invert in ([], ["--invert"])] + \
+        [(form, []) for form in LABELLED]
+    combinations = [(form, invert, names, inputs) for form, invert in forms
+                    for names in NAMES for inputs in input_sets]
     for form, invert, names, inputs in combinations[round % 3::3]:
         options = form + invert + names
         args = ["--grep", list_path] + options + \
             [name for name, _ in inputs if len(inputs) > 1 or name != "-"]
         stdin = next((data for name, data in inputs if name == "-"), b"")
-        want, status = expected_run(inputs, networks, options)
+        want, status = expected_run(inputs, list_path, entries, options)
         done = run(args, stdin)
         what = f"round {round} {' '.join(options)} on {[n for n, _ in inputs]}"
         same = done.stdout == want if "--json" not in options else \
@@ -265,7 +308,7 @@ def check_combinations(round, list_path, networks, log_path, log, other_log):
 
 
 for round in range(12):
-    list_text, networks = random_list(rng.choice([1, 5, 40, 200]))
+    list_text, networks, entries = random_list(rng.choice([1, 5, 40, 200]), labelled=True)
     list_path = write(f"list{round}", list_text)
     logs = []
     for _ in range(2):
@@ -275,7 +318,7 @@ for round in range(12):
             log = log.rstrip(b"\n")  # the last line without its line break
         logs.append(log)
     log_path = write(f"log{round}", logs[0])
-    check_combinations(round, list_path, networks, log_path, logs[0], logs[1])
+    check_combinations(round, list_path, entries, log_path, logs[0], logs[1])
 
 # A line whose address comes after a read's end, cut by it within a digit run longer than
 # the scanner keeps: the run stays one part, and its tail after the cut is no address.
@@ -321,7 +364,7 @@ del os.environ["TMPDIR"]
 
 # grepcidr, on logs where its rule and the field rule agree.
 for round in range(6):
-    list_text, networks = random_list(rng.choice([3, 50, 300]))
+    list_text, networks, _ = random_list(rng.choice([3, 50, 300]))
     list_path = write(f"grepcidr-list{round}", list_text)
     log_path = write(f"grepcidr-log{round}",
                      "".join(plain_line() for _ in range(rng.choice([20, 500]))).encode())
