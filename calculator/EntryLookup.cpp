@@ -85,13 +85,81 @@ void Cut(std::span<const TAddressRange<TAddress>> entries, std::vector<TAddress>
     }
 }
 
+// Cut for entries that nest (networks always do: two of them are disjoint or one holds the
+// other): sorted by first address, the widest first, each is inside the ones still open
+// before it, so a stack of them replaces the sweep's heap and its sort of the ends. Returns
+// false, leaving starts and answers empty, at the first two entries that only partly
+// overlap.
+template <class TAddress>
+bool CutNested(std::span<const TAddressRange<TAddress>> entries, std::vector<TAddress>& starts,
+               std::vector<std::uint32_t>& answers) {
+    struct TOrdered {
+        TAddress First;
+        TAddress Last;
+        std::uint32_t Index;
+    };
+    std::vector<TOrdered> order(entries.size());
+    for (std::uint32_t i = 0; i < entries.size(); ++i)
+        order[i] = {entries[i].First, entries[i].Last, i};
+    std::sort(order.begin(), order.end(), [](const TOrdered& a, const TOrdered& b) {
+        if (a.First != b.First)
+            return a.First < b.First;
+        return a.Last != b.Last ? b.Last < a.Last : a.Index < b.Index;
+    });
+    starts.reserve(entries.size() + 1);
+    answers.reserve(entries.size() + 1);
+    // A segment from start answered by answer; one that begins where the last one began
+    // replaces it, and one with the answer before it goes on the segment before.
+    const auto segment = [&](const TAddress& start, std::uint32_t answer) {
+        if (!starts.empty() && starts.back() == start) {
+            starts.pop_back();
+            answers.pop_back();
+        }
+        if (answers.empty() || answers.back() != answer) {
+            starts.push_back(start);
+            answers.push_back(answer);
+        }
+    };
+    std::vector<TOrdered> open; // each inside the one below it
+    const auto close = [&] {
+        const TAddress last = open.back().Last;
+        open.pop_back();
+        if (!AddressStep::IsLargest(last))
+            segment(AddressStep::Next(last),
+                    open.empty() ? TEntryLookup::NoEntry : open.back().Index);
+    };
+    segment(TAddress{}, TEntryLookup::NoEntry);
+    for (const TOrdered& e : order) {
+        while (!open.empty() && open.back().Last < e.First)
+            close();
+        if (!open.empty()) {
+            const TOrdered& outer = open.back();
+            if (outer.Last < e.Last) {
+                starts.clear();
+                answers.clear();
+                return false;
+            }
+            // The same addresses as an earlier entry, which stays the answer.
+            if (outer.First == e.First && outer.Last == e.Last)
+                continue;
+        }
+        open.push_back(e);
+        segment(e.First, e.Index);
+    }
+    while (!open.empty())
+        close();
+    return true;
+}
+
 } // namespace
 
 TEntryLookup::TEntryLookup(std::span<const TIp4Range> entries4,
                            std::span<const TIp6Range> entries6) {
     std::vector<std::uint32_t> starts4, answers4;
-    Cut<std::uint32_t>(entries4, starts4, answers4);
-    Cut<TIp6Address>(entries6, FStarts6, FEntries6);
+    if (!CutNested<std::uint32_t>(entries4, starts4, answers4))
+        Cut<std::uint32_t>(entries4, starts4, answers4);
+    if (!CutNested<TIp6Address>(entries6, FStarts6, FEntries6))
+        Cut<TIp6Address>(entries6, FStarts6, FEntries6);
     FSegments4.resize(starts4.size());
     for (std::size_t i = 0; i < starts4.size(); ++i)
         FSegments4[i] = {starts4[i], answers4[i]};

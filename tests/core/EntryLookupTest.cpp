@@ -43,12 +43,20 @@ TEST(EntryLookup, AnswersAsEveryEntryComparedDoes) {
     for (int trial = 0; trial < 200; ++trial) {
         SCOPED_TRACE(trial);
         // Nested, equal, touching and partly overlapping entries within 0..1023, beside the
-        // two ends of the space.
+        // two ends of the space; in every other trial only networks, which never partly
+        // overlap.
         std::vector<TIp4Range> entries;
-        const int count = 1 + static_cast<int>(random() % 12);
+        const bool networks = trial % 2 == 1;
+        const int count = 1 + static_cast<int>(random() % (networks ? 40 : 12));
         for (int i = 0; i < count; ++i) {
-            const std::uint32_t first = random() % 1024;
-            entries.push_back({first, first + random() % (random() % 2 ? 8 : 300)});
+            if (networks) {
+                const std::uint32_t size = 1u << (random() % 9);
+                const std::uint32_t first = random() % 1024 / size * size;
+                entries.push_back({first, first + size - 1});
+            } else {
+                const std::uint32_t first = random() % 1024;
+                entries.push_back({first, first + random() % (random() % 2 ? 8 : 300)});
+            }
             if (random() % 5 == 0)
                 entries.push_back(entries[random() % entries.size()]);
         }
