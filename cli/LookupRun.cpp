@@ -20,15 +20,31 @@ TEntryLookup LookupOf(std::string_view name, TListOrigins& origins) {
     return TEntryLookup(lists.Ipv4, lists.Ipv6);
 }
 
+// How text may be copied: printable ASCII throughout (a list's usual texts, to a terminal as
+// they are), and whether a '"' or '\\' is among it. One pass without branches, which the
+// compiler makes wide: a large list's texts are tens of megabytes.
+struct TPlainness {
+    bool Ascii = true;
+    bool Quotes = false;
+};
+TPlainness PlainnessOf(std::string_view text) noexcept {
+    unsigned char outside = 0, quotes = 0;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        outside |= static_cast<unsigned char>(b < 0x20 || b >= 0x7F);
+        quotes |= static_cast<unsigned char>(b == '"' || b == '\\');
+    }
+    return {outside == 0, quotes != 0};
+}
+
 } // namespace
 
 TLabelledList::TLabelledList(std::string_view name)
-    : FName(name), FLookup(LookupOf(name, FOrigins)),
-      FPlain(IsTerminalSafe(FOrigins.Texts) && IsTerminalSafe(name)) {
-    const auto jsonPlain = [](std::string_view text) {
-        return text.find_first_of("\"\\") == std::string_view::npos;
-    };
-    FJsonPlain = FPlain && jsonPlain(FOrigins.Texts) && jsonPlain(name);
+    : FName(name), FLookup(LookupOf(name, FOrigins)) {
+    const TPlainness texts = PlainnessOf(FOrigins.Texts), shown = PlainnessOf(name);
+    FPlain =
+        (texts.Ascii || IsTerminalSafe(FOrigins.Texts)) && (shown.Ascii || IsTerminalSafe(name));
+    FJsonPlain = FPlain && !texts.Quotes && !shown.Quotes;
 }
 
 void TLabelledList::PutText(TWriter& w, std::string_view text) const {
