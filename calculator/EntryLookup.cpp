@@ -181,3 +181,37 @@ std::uint32_t TEntryLookup::Find(const TIp6Address& address) const noexcept {
     const auto after = std::upper_bound(FStarts6.begin(), FStarts6.end(), address);
     return FEntries6[static_cast<std::size_t>(after - FStarts6.begin()) - 1];
 }
+
+void TEntryLookup::FindAll(std::span<const std::uint32_t> addresses,
+                           std::span<std::uint32_t> entries) const noexcept {
+    // Find's search, a step of each of Side searches in turn, every read asked for one turn
+    // before it is made.
+    constexpr std::size_t Side = 16;
+    for (std::size_t from = 0; from < addresses.size(); from += Side) {
+        const std::size_t count = std::min(Side, addresses.size() - from);
+        const std::uint32_t* const address = addresses.data() + from;
+        std::uint32_t low[Side], high[Side];
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t bucket = address[i] >> 16;
+            low[i] = FBucket[bucket];
+            high[i] = FBucket[bucket + 1];
+            __builtin_prefetch(&FSegments4[low[i] + (high[i] - low[i] + 1) / 2]);
+        }
+        for (bool searching = true; searching;) {
+            searching = false;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (low[i] >= high[i])
+                    continue;
+                const std::uint32_t middle = low[i] + (high[i] - low[i] + 1) / 2;
+                if (FSegments4[middle].Start <= address[i])
+                    low[i] = middle;
+                else
+                    high[i] = middle - 1;
+                __builtin_prefetch(&FSegments4[low[i] + (high[i] - low[i] + 1) / 2]);
+                searching = true;
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            entries[from + i] = FSegments4[low[i]].Entry;
+    }
+}

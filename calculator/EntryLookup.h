@@ -37,6 +37,11 @@ public:
     }
     std::uint32_t Find(const TIp6Address& address) const noexcept;
 
+    /// Find of each address, into entries (as many): the searches go on side by side, so that
+    /// the reads of a large list from memory overlap rather than wait one for another.
+    void FindAll(std::span<const std::uint32_t> addresses,
+                 std::span<std::uint32_t> entries) const noexcept;
+
 private:
     // Each family's segments: segment i holds its start .. the next one's start - 1 (the last
     // one to the end of the space), answered by its entry; the first begins at 0. IPv4's

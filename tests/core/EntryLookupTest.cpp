@@ -67,6 +67,14 @@ TEST(EntryLookup, AnswersAsEveryEntryComparedDoes) {
         const TEntryLookup lookup(entries, {});
         for (std::uint32_t a = 0; a < 1400; ++a)
             ASSERT_EQ(lookup.Find(a), Slowly(entries, a)) << "address " << a;
+        // Side by side, in an order that is not the addresses', as Find one by one.
+        std::vector<std::uint32_t> addresses;
+        for (std::uint32_t a = 0; a < 1400; ++a)
+            addresses.push_back(a % 2 ? a : UINT32_MAX - a);
+        std::vector<std::uint32_t> found(addresses.size());
+        lookup.FindAll(addresses, found);
+        for (std::size_t i = 0; i < addresses.size(); ++i)
+            ASSERT_EQ(found[i], lookup.Find(addresses[i])) << "address " << addresses[i];
         for (std::uint32_t a = UINT32_MAX - 8;; ++a) {
             ASSERT_EQ(lookup.Find(a), Slowly(entries, a)) << "address " << a;
             if (a == UINT32_MAX)
