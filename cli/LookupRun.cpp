@@ -45,6 +45,26 @@ TLabelledList::TLabelledList(std::string_view name)
     FPlain =
         (texts.Ascii || IsTerminalSafe(FOrigins.Texts)) && (shown.Ascii || IsTerminalSafe(name));
     FJsonPlain = FPlain && !texts.Quotes && !shown.Quotes;
+    FShownName = TerminalText(name);
+}
+
+void TLabelledList::FindAll(std::span<const std::uint32_t> addresses,
+                            std::span<const TEntryOrigin*> found) const noexcept {
+    constexpr std::size_t Piece = 64;
+    std::uint32_t entries[Piece];
+    for (std::size_t from = 0; from < addresses.size(); from += Piece) {
+        const std::size_t count = std::min(Piece, addresses.size() - from);
+        FLookup.FindAll(addresses.subspan(from, count), std::span(entries, count));
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t e = entries[i];
+            found[from + i] = e == TEntryLookup::NoEntry ? nullptr : &FOrigins.Ipv4[e];
+            if (e != TEntryLookup::NoEntry)
+                __builtin_prefetch(found[from + i]);
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            if (const TEntryOrigin* origin = found[from + i])
+                __builtin_prefetch(FOrigins.Texts.data() + origin->Offset);
+    }
 }
 
 void TLabelledList::PutText(TWriter& w, std::string_view text) const {
@@ -62,23 +82,29 @@ void TLabelledList::PutJsonText(TWriter& w, std::string_view text) const {
 }
 
 void TLabelledList::PutEntry(TWriter& w, const TEntryOrigin& entry) const {
+    if (FPlain) { // one check of the room for the whole entry
+        w.Put(FOrigins.TextOf(entry), '\t', std::string_view(FShownName), ':', TDecimal{entry.Line},
+              '\t', FOrigins.LabelOf(entry));
+        return;
+    }
     PutText(w, FOrigins.TextOf(entry));
-    w.Put('\t');
-    PutText(w, FName);
-    w.Put(':');
-    w.PutNumber(entry.Line);
-    w.Put('\t');
+    w.Put('\t', std::string_view(FShownName), ':', TDecimal{entry.Line}, '\t');
     PutText(w, FOrigins.LabelOf(entry));
 }
 
 void TLabelledList::PutEntryWords(TWriter& w, const TLabelledList& list,
                                   const TEntryOrigin& entry) {
+    const std::string_view label = list.FOrigins.LabelOf(entry);
+    if (list.FPlain) {
+        w.Put(list.FOrigins.TextOf(entry), ' ', std::string_view(list.FShownName), ':',
+              TDecimal{entry.Line});
+        if (!label.empty())
+            w.Put(' ', label);
+        return;
+    }
     list.PutText(w, list.FOrigins.TextOf(entry));
-    w.Put(' ');
-    list.PutText(w, list.FName);
-    w.Put(':');
-    w.PutNumber(entry.Line);
-    if (const std::string_view label = list.FOrigins.LabelOf(entry); !label.empty()) {
+    w.Put(' ', std::string_view(list.FShownName), ':', TDecimal{entry.Line});
+    if (!label.empty()) {
         w.Put(' ');
         list.PutText(w, label);
     }
@@ -105,8 +131,8 @@ namespace {
 
 // One address's answer.
 template <class TAddress>
-void PutAnswer(TOutput& out, const TLabelledList& list, const TAddress& address, bool json) {
-    const TEntryOrigin* entry = list.Find(address);
+void PutAnswer(TOutput& out, const TLabelledList& list, const TAddress& address,
+               const TEntryOrigin* entry, bool json) {
     TWriter w(out);
     if (json) {
         w.Put(R"({"address":")"sv);
@@ -149,6 +175,54 @@ void PutRefused(TOutput& out, std::string_view line, std::string_view reason, bo
     w.Put('\n');
 }
 
+// The addresses of a file read and not yet answered: answered together, in the order they
+// came, before anything else is written and before a read that may wait.
+class TPendingAnswers {
+public:
+    TPendingAnswers(TOutput& out, const TLabelledList& list, bool json)
+        : FOut(out), FList(list), FJson(json) {}
+
+    void Add(std::uint32_t address) {
+        FAddresses[FCount] = {false, address, {}};
+        FIp4[FCount4++] = address;
+        if (++FCount == Batch)
+            Answer();
+    }
+    void Add(const TIp6Address& address) {
+        FAddresses[FCount] = {true, 0, address};
+        if (++FCount == Batch)
+            Answer();
+    }
+
+    void Answer() {
+        FList.FindAll(std::span(FIp4, FCount4), std::span(FFound, FCount4));
+        for (std::size_t i = 0, ip4 = 0; i < FCount; ++i) {
+            const TAddress& a = FAddresses[i];
+            if (a.Ip6)
+                PutAnswer(FOut, FList, a.Ip6Address, FList.Find(a.Ip6Address), FJson);
+            else
+                PutAnswer(FOut, FList, a.Ip4Address, FFound[ip4++], FJson);
+        }
+        FCount = FCount4 = 0;
+    }
+
+private:
+    static constexpr std::size_t Batch = 256;
+    struct TAddress {
+        bool Ip6;
+        std::uint32_t Ip4Address;
+        TIp6Address Ip6Address;
+    };
+
+    TOutput& FOut;
+    const TLabelledList& FList;
+    const bool FJson;
+    std::size_t FCount = 0, FCount4 = 0;
+    TAddress FAddresses[Batch];
+    std::uint32_t FIp4[Batch];
+    const TEntryOrigin* FFound[Batch];
+};
+
 // The addresses of one file; returns whether a line was refused.
 bool LookupFile(TOutput& out, const TLabelledList& list, std::string_view name, bool json,
                 bool check) {
@@ -156,12 +230,12 @@ bool LookupFile(TOutput& out, const TLabelledList& list, std::string_view name, 
     struct stat input = {};
     const bool regular = fstat(file.Fd(), &input) == 0 && S_ISREG(input.st_mode);
     TLineReader lines(file.Fd(), name, "Soubor");
-    if (!regular) {
-        lines.BeforeRead = [&out, fd = file.Fd()] {
-            if (out.Pending() && !InputReady(fd))
-                out.Flush();
-        };
-    }
+    TPendingAnswers pending(out, list, json);
+    lines.BeforeRead = [&out, &pending, regular, fd = file.Fd()] {
+        pending.Answer();
+        if (!regular && out.Pending() && !InputReady(fd))
+            out.Flush();
+    };
     bool refused = false;
     std::string_view line;
     for (TLineReader::TRead read;
@@ -183,16 +257,19 @@ bool LookupFile(TOutput& out, const TLabelledList& list, std::string_view name, 
         }
         if (!reason.empty()) {
             refused = true;
-            if (!check)
+            if (!check) {
+                pending.Answer();
                 PutRefused(out, text, reason, json);
+            }
         } else if (check) {
             // Nothing to write.
         } else if (entry.Kind == TEntryKind::Ip4Network) {
-            PutAnswer(out, list, entry.Ip4.Address, json);
+            pending.Add(entry.Ip4.Address);
         } else {
-            PutAnswer(out, list, entry.Ip6.Address, json);
+            pending.Add(entry.Ip6.Address);
         }
     }
+    pending.Answer();
     return refused;
 }
 
