@@ -16,6 +16,16 @@ namespace {
 TEntryLookup LookupOf(std::string_view name, TListOrigins& origins) {
     TAddressLists lists;
     const TInputFile file(name, "Seznam");
+    // The room a list file needs, known before it is read: its texts take at most its bytes,
+    // and its lines (mostly IPv4 entries) are rarely shorter than 16 bytes. So a large list
+    // is not copied again and again as it grows, each time into memory not yet touched.
+    struct stat status = {};
+    if (fstat(file.Fd(), &status) == 0 && S_ISREG(status.st_mode)) {
+        const auto size = static_cast<std::size_t>(status.st_size);
+        origins.Texts.reserve(size);
+        origins.Ipv4.reserve(size / 16);
+        lists.Ipv4.reserve(size / 16);
+    }
     ReadList(file.Fd(), name, lists, &origins);
     return TEntryLookup(lists.Ipv4, lists.Ipv6);
 }
