@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "AddressFields.h"
 #include "AddressText.h"
 #include "InputFile.h"
 #include "LineReader.h"
@@ -253,6 +254,14 @@ bool LookupFile(TOutput& out, const TLabelledList& list, std::string_view name, 
         const std::string_view text = read == TLineReader::TRead::TooLong ? line : LineEntry(line);
         if (text.empty())
             continue;
+        // Most lines are a dotted address as the log scanner reads one, which the grammar reads
+        // alike: taken without the grammar's search through the other forms.
+        if (const auto address =
+                read == TLineReader::TRead::Line ? ReadDottedDecimal(text) : std::nullopt) {
+            if (!check)
+                pending.Add(*address);
+            continue;
+        }
         TAddressEntry entry;
         std::string reason;
         try {
