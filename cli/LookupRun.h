@@ -34,6 +34,11 @@ public:
     void FindAll(std::span<const std::uint32_t> addresses,
                  std::span<const TEntryOrigin*> found) const noexcept;
 
+    /// Asks for entry's texts from memory ahead of their writing.
+    void Prefetch(const TEntryOrigin& entry) const noexcept {
+        __builtin_prefetch(FOrigins.Texts.data() + entry.Offset);
+    }
+
     /// The entry as "ENTRY<TAB>LIST:LINE<TAB>LABEL", each text made safe for a terminal.
     void PutEntry(TWriter& w, const TEntryOrigin& entry) const;
     /// The entry as "ENTRY LIST:LINE LABEL", for --grep --label.
