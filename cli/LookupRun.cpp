@@ -251,17 +251,18 @@ bool LookupFile(TOutput& out, const TLabelledList& list, std::string_view name, 
     std::string_view line;
     for (TLineReader::TRead read;
          !out.Stopped() && (read = lines.Next(line)) != TLineReader::TRead::End;) {
-        const std::string_view text = read == TLineReader::TRead::TooLong ? line : LineEntry(line);
-        if (text.empty())
-            continue;
-        // Most lines are a dotted address as the log scanner reads one, which the grammar reads
-        // alike: taken without the grammar's search through the other forms.
+        // Most lines are a dotted address as the log scanner reads one, which has no comment
+        // nor blanks and which the grammar reads alike: taken without the grammar's search
+        // through the other forms.
         if (const auto address =
-                read == TLineReader::TRead::Line ? ReadDottedDecimal(text) : std::nullopt) {
+                read == TLineReader::TRead::Line ? ReadDottedDecimal(line) : std::nullopt) {
             if (!check)
                 pending.Add(*address);
             continue;
         }
+        const std::string_view text = read == TLineReader::TRead::TooLong ? line : LineEntry(line);
+        if (text.empty())
+            continue;
         TAddressEntry entry;
         std::string reason;
         try {
