@@ -27,13 +27,13 @@ template <class TAddress> struct TSweepEntry {
     std::uint32_t Index = 0;
 };
 
-// Cuts entries into segments from the start of the space: starts (ascending, the first 0) and
-// the answer of each. A sweep over the boundaries (each entry's first address, and the one
+// Cuts entries into segments from the start of the space (ascending, the first at 0), each
+// with its answer. A sweep over the boundaries (each entry's first address, and the one
 // after its last) keeps the entries that cover the point in a heap, most specific on top;
 // those that ended leave it when they come to the top.
 template <class TAddress>
-void Cut(std::span<const TAddressRange<TAddress>> entries, std::vector<TAddress>& starts,
-         std::vector<std::uint32_t>& answers) {
+void Cut(std::span<const TAddressRange<TAddress>> entries,
+         std::vector<TEntryLookup::TSegment<TAddress>>& segments) {
     std::vector<TSweepEntry<TAddress>> byFirst(entries.size());
     std::vector<TAddress> ends; // the address after each entry's last (none after the space)
     ends.reserve(entries.size());
@@ -70,10 +70,8 @@ void Cut(std::span<const TAddressRange<TAddress>> entries, std::vector<TAddress>
         while (!active.empty() && active.top().Last < point)
             active.pop();
         const std::uint32_t answer = active.empty() ? TEntryLookup::NoEntry : active.top().Index;
-        if (atStart || answers.back() != answer) {
-            starts.push_back(point);
-            answers.push_back(answer);
-        }
+        if (atStart || segments.back().Entry != answer)
+            segments.push_back({point, answer});
         atStart = false;
         // The next boundary: the nearer of the next first address and the next end.
         const bool firsts = nextFirst < byFirst.size(), endsLeft = nextEnd < ends.size();
@@ -85,16 +83,74 @@ void Cut(std::span<const TAddressRange<TAddress>> entries, std::vector<TAddress>
     }
 }
 
+// Cut for entries that nest (networks always do: two of them are disjoint or one holds the
+// other): sorted by first address, the widest first, each is inside the ones still open
+// before it, so a stack of them replaces the sweep's heap and its sort of the ends. Returns
+// false, leaving segments empty, at the first two entries that only partly
+// overlap.
+template <class TAddress>
+bool CutNested(std::span<const TAddressRange<TAddress>> entries,
+               std::vector<TEntryLookup::TSegment<TAddress>>& segments) {
+    struct TOrdered {
+        TAddress First;
+        TAddress Last;
+        std::uint32_t Index;
+    };
+    std::vector<TOrdered> order(entries.size());
+    for (std::uint32_t i = 0; i < entries.size(); ++i)
+        order[i] = {entries[i].First, entries[i].Last, i};
+    std::sort(order.begin(), order.end(), [](const TOrdered& a, const TOrdered& b) {
+        if (a.First != b.First)
+            return a.First < b.First;
+        return a.Last != b.Last ? b.Last < a.Last : a.Index < b.Index;
+    });
+    segments.reserve(2 * entries.size() + 1); // an entry begins one and ends one at most
+    // A segment from start answered by answer; one that begins where the last one began
+    // replaces it, and one with the answer before it goes on the segment before.
+    const auto segment = [&](const TAddress& start, std::uint32_t answer) {
+        if (!segments.empty() && segments.back().Start == start)
+            segments.pop_back();
+        if (segments.empty() || segments.back().Entry != answer)
+            segments.push_back({start, answer});
+    };
+    std::vector<TOrdered> open; // each inside the one below it
+    const auto close = [&] {
+        const TAddress last = open.back().Last;
+        open.pop_back();
+        if (!AddressStep::IsLargest(last))
+            segment(AddressStep::Next(last),
+                    open.empty() ? TEntryLookup::NoEntry : open.back().Index);
+    };
+    segment(TAddress{}, TEntryLookup::NoEntry);
+    for (const TOrdered& e : order) {
+        while (!open.empty() && open.back().Last < e.First)
+            close();
+        if (!open.empty()) {
+            const TOrdered& outer = open.back();
+            if (outer.Last < e.Last) {
+                segments.clear();
+                return false;
+            }
+            // The same addresses as an earlier entry, which stays the answer.
+            if (outer.First == e.First && outer.Last == e.Last)
+                continue;
+        }
+        open.push_back(e);
+        segment(e.First, e.Index);
+    }
+    while (!open.empty())
+        close();
+    return true;
+}
+
 } // namespace
 
 TEntryLookup::TEntryLookup(std::span<const TIp4Range> entries4,
                            std::span<const TIp6Range> entries6) {
-    std::vector<std::uint32_t> starts4, answers4;
-    Cut<std::uint32_t>(entries4, starts4, answers4);
-    Cut<TIp6Address>(entries6, FStarts6, FEntries6);
-    FSegments4.resize(starts4.size());
-    for (std::size_t i = 0; i < starts4.size(); ++i)
-        FSegments4[i] = {starts4[i], answers4[i]};
+    if (!CutNested<std::uint32_t>(entries4, FSegments4))
+        Cut<std::uint32_t>(entries4, FSegments4);
+    if (!CutNested<TIp6Address>(entries6, FSegments6))
+        Cut<TIp6Address>(entries6, FSegments6);
     FBucket.resize(65537);
     std::uint32_t segment = 0;
     for (std::uint32_t bucket = 0; bucket < 65536; ++bucket) {
@@ -110,6 +166,42 @@ TEntryLookup::TEntryLookup(std::span<const TIp4Range> entries4,
 
 std::uint32_t TEntryLookup::Find(const TIp6Address& address) const noexcept {
     // The last segment that begins at or before address.
-    const auto after = std::upper_bound(FStarts6.begin(), FStarts6.end(), address);
-    return FEntries6[static_cast<std::size_t>(after - FStarts6.begin()) - 1];
+    const auto after = std::upper_bound(
+        FSegments6.begin(), FSegments6.end(), address,
+        [](const TIp6Address& a, const TSegment<TIp6Address>& s) { return a < s.Start; });
+    return (after - 1)->Entry;
+}
+
+void TEntryLookup::FindAll(std::span<const std::uint32_t> addresses,
+                           std::span<std::uint32_t> entries) const noexcept {
+    // Find's search, a step of each of Side searches in turn, every read asked for one turn
+    // before it is made.
+    constexpr std::size_t Side = 16;
+    for (std::size_t from = 0; from < addresses.size(); from += Side) {
+        const std::size_t count = std::min(Side, addresses.size() - from);
+        const std::uint32_t* const address = addresses.data() + from;
+        std::uint32_t low[Side], high[Side];
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t bucket = address[i] >> 16;
+            low[i] = FBucket[bucket];
+            high[i] = FBucket[bucket + 1];
+            __builtin_prefetch(&FSegments4[low[i] + (high[i] - low[i] + 1) / 2]);
+        }
+        for (bool searching = true; searching;) {
+            searching = false;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (low[i] >= high[i])
+                    continue;
+                const std::uint32_t middle = low[i] + (high[i] - low[i] + 1) / 2;
+                if (FSegments4[middle].Start <= address[i])
+                    low[i] = middle;
+                else
+                    high[i] = middle - 1;
+                __builtin_prefetch(&FSegments4[low[i] + (high[i] - low[i] + 1) / 2]);
+                searching = true;
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            entries[from + i] = FSegments4[low[i]].Entry;
+    }
 }

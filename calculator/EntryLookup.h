@@ -37,16 +37,22 @@ public:
     }
     std::uint32_t Find(const TIp6Address& address) const noexcept;
 
-private:
-    // Each family's segments: segment i holds its start .. the next one's start - 1 (the last
-    // one to the end of the space), answered by its entry; the first begins at 0. IPv4's
-    // start and answer side by side, so that the answer comes with the search's last read.
-    struct TSegment4 {
-        std::uint32_t Start;
+    /// Find of each address, into entries (as many): the searches go on side by side, so that
+    /// the reads of a large list from memory overlap rather than wait one for another.
+    void FindAll(std::span<const std::uint32_t> addresses,
+                 std::span<std::uint32_t> entries) const noexcept;
+
+    /// A stretch of addresses with one answer: from Start to the next segment's start - 1
+    /// (the last one to the end of the space).
+    template <class TAddress> struct TSegment {
+        TAddress Start;
         std::uint32_t Entry;
     };
-    std::vector<TSegment4> FSegments4;
-    std::vector<TIp6Address> FStarts6;
-    std::vector<std::uint32_t> FEntries6;
+
+private:
+    // Each family's segments, the first from 0; start and answer side by side, so that the
+    // answer comes with the search's last read.
+    std::vector<TSegment<std::uint32_t>> FSegments4;
+    std::vector<TSegment<TIp6Address>> FSegments6;
     std::vector<std::uint32_t> FBucket; ///< 65,537: the segment that holds bucket << 16
 };

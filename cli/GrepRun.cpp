@@ -257,9 +257,14 @@ private:
             FSeen = {}; // its buckets too: clearing would keep them to be wiped for every line
     }
     bool Covered(const TAddressField& field) const noexcept {
-        if (FLabels)
-            return (field.Ip6 ? FLabels->Find(field.Ip6Address)
-                              : FLabels->Find(field.Ip4Address)) != nullptr;
+        if (FLabels) {
+            // The entry's texts are asked for now, to have come when they are written after
+            // the line.
+            const TEntryOrigin* const entry = EntryOf(field);
+            if (entry)
+                FLabels->Prefetch(*entry);
+            return entry != nullptr;
+        }
         return field.Ip6 ? FLookup->Covers(field.Ip6Address) : FLookup->Covers(field.Ip4Address);
     }
     /// The entries of the addresses found, after a line (--label).

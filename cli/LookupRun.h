@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "AddressList.h"
@@ -26,6 +28,17 @@ public:
         return i == TEntryLookup::NoEntry ? nullptr : &FOrigins.Ipv6[i];
     }
 
+    /// Find of each address, into found (as many): the searches side by side and the
+    /// entries' texts fetched from memory ahead of their writing, for the many addresses of a
+    /// file.
+    void FindAll(std::span<const std::uint32_t> addresses,
+                 std::span<const TEntryOrigin*> found) const noexcept;
+
+    /// Asks for entry's texts from memory ahead of their writing.
+    void Prefetch(const TEntryOrigin& entry) const noexcept {
+        __builtin_prefetch(FOrigins.Texts.data() + entry.Offset);
+    }
+
     /// The entry as "ENTRY<TAB>LIST:LINE<TAB>LABEL", each text made safe for a terminal.
     void PutEntry(TWriter& w, const TEntryOrigin& entry) const;
     /// The entry as "ENTRY LIST:LINE LABEL", for --grep --label.
@@ -40,6 +53,7 @@ private:
     void PutJsonText(TWriter& w, std::string_view text) const;
 
     std::string_view FName;
+    std::string FShownName; ///< FName made safe for a terminal, written with every entry
     TListOrigins FOrigins;
     TEntryLookup FLookup;
     bool FPlain = false;     ///< no text needs an escape for a terminal

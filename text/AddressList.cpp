@@ -7,13 +7,38 @@
 #include "LineReader.h"
 #include "SysUtils.h"
 
-void ReadListLine(std::string_view line, TAddressLists& lists) {
+namespace {
+
+// ReadListLine, entry being the entry read; returns its text (LineEntry), empty for a line
+// without one.
+std::string_view ReadLineEntry(std::string_view line, TAddressLists& lists, TAddressEntry& entry) {
     const std::string_view text = LineEntry(line);
     if (text.empty())
-        return;
-    TAddressEntry entry;
+        return text;
     ReadAddressText(text, ListLinePlace, entry);
     AddEntry(entry, lists);
+    return text;
+}
+
+// Notes where entry, read from text (LineEntry of line), was written: its text and the
+// comment after it, which is searched for from the text's end (only blanks lie between).
+void NoteOrigin(std::string_view line, std::string_view text, std::size_t number,
+                std::uint32_t list, const TAddressEntry& entry, TListOrigins& origins) {
+    const bool ipv4 = entry.Kind == TEntryKind::Ip4Network || entry.Kind == TEntryKind::Ip4Range;
+    std::vector<TEntryOrigin>& family = ipv4 ? origins.Ipv4 : origins.Ipv6;
+    const auto textEnd = static_cast<std::size_t>(text.data() + text.size() - line.data());
+    const std::string_view label = LineComment(line.substr(textEnd));
+    family.push_back({origins.Texts.size(), static_cast<std::uint32_t>(text.size()),
+                      static_cast<std::uint32_t>(number), list,
+                      static_cast<std::uint32_t>(label.size())});
+    origins.Texts.append(text).append(label);
+}
+
+} // namespace
+
+void ReadListLine(std::string_view line, TAddressLists& lists) {
+    TAddressEntry entry;
+    ReadLineEntry(line, lists, entry);
 }
 
 void AddEntry(const TAddressEntry& entry, TAddressLists& lists) {
@@ -33,25 +58,6 @@ void AddEntry(const TAddressEntry& entry, TAddressLists& lists) {
     }
 }
 
-namespace {
-
-// Notes where the entry that line added to lists came from, if it added one.
-void NoteOrigin(std::string_view line, std::size_t number, std::uint32_t list,
-                const TAddressLists& lists, std::size_t ipv4Before, TListOrigins& origins) {
-    if (origins.Ipv4.size() + origins.Ipv6.size() == lists.Ipv4.size() + lists.Ipv6.size())
-        return; // a blank or comment line
-    std::vector<TEntryOrigin>& family =
-        lists.Ipv4.size() != ipv4Before ? origins.Ipv4 : origins.Ipv6;
-    const std::string_view text = LineEntry(line);
-    const std::string_view label = LineComment(line);
-    family.push_back({origins.Texts.size(), static_cast<std::uint32_t>(text.size()),
-                      static_cast<std::uint32_t>(number), list,
-                      static_cast<std::uint32_t>(label.size())});
-    origins.Texts.append(text).append(label);
-}
-
-} // namespace
-
 void ReadList(int fd, std::string_view name, TAddressLists& lists, TListOrigins* origins,
               std::uint32_t list) {
     TLineReader lines(fd, name, "Seznam");
@@ -60,10 +66,10 @@ void ReadList(int fd, std::string_view name, TAddressLists& lists, TListOrigins*
         try {
             if (read == TLineReader::TRead::TooLong)
                 throw Exception(LineTooLongMessage());
-            const std::size_t ipv4Before = lists.Ipv4.size();
-            ReadListLine(line, lists);
-            if (origins)
-                NoteOrigin(line, lines.Number(), list, lists, ipv4Before, *origins);
+            TAddressEntry entry;
+            const std::string_view text = ReadLineEntry(line, lists, entry);
+            if (origins && !text.empty())
+                NoteOrigin(line, text, lines.Number(), list, entry, *origins);
         } catch (const Exception& e) {
             throw Exception(
                 fmt::format(FMT_COMPILE("{}:{}: {}"), name, lines.Number(), e.Message()));

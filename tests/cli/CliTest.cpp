@@ -1489,6 +1489,66 @@ TEST(SitomerCliGrep, WritesEachMatchingLineWhileTheInputIsOpen) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// Every form of a line is answered in its place: addresses the way a log writes them and the
+// grammar's other forms of one, refused lines and IPv6 between them, over more lines than are
+// answered at once.
+TEST(SitomerCliLookup, AnswersEachLineInItsPlace) {
+    const TTempFile list("10.0.0.0/8 # Praha\n10.20.0.0/16 # Brno\n2001:db8::/32\n");
+    const std::string brno = "\t10.20.0.0/16\t" + list.Path + ":2\tBrno\n";
+    const struct {
+        const char* line;
+        std::string row;
+    } forms[] = {
+        {"10.20.1.1", "10.20.1.1" + brno},
+        {"010.20.1.1", "10.20.1.1" + brno},
+        {" 10.21.0.1 # c", "10.21.0.1\t10.0.0.0/8\t" + list.Path + ":1\tPraha\n"},
+        {"10.20.1.1/32\r", "10.20.1.1" + brno},
+        {"2001:db8::1", "2001:db8::1\t2001:db8::/32\t" + list.Path + ":3\t\n"},
+        {"192.0.2.1", "192.0.2.1\tnepokryta\n"},
+        {"10.20.1.", "10.20.1.\tNeplatná adresa IPv4 „10.20.1.“: 4. oktet je prázdný.\n"},
+        {"10.0.0.0/24", "10.0.0.0/24\tOčekávána adresa, ne síť ani rozsah.\n"},
+    };
+    std::string input, expected;
+    for (std::size_t i = 0; i < 300; ++i) {
+        const auto& form = forms[i * 7 % std::size(forms)];
+        input += form.line + std::string("\n");
+        expected += form.row;
+    }
+    const TRun run = RunCli({"--lookup", list.Path}, nullptr, input);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, expected);
+}
+
+// Through a pipe, each address is answered as soon as its line has come.
+TEST(SitomerCliLookup, AnswersEachLineWhileTheInputIsOpen) {
+    const TTempFile list("192.0.2.0/24 # web\n");
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = SpawnCli({"--lookup", list.Path}, in[0], out[1], -1, {in[1], out[0]});
+    ASSERT_GT(pid, 0);
+    close(in[0]);
+    close(out[1]);
+    for (const std::string address : {"192.0.2.7", "198.51.100.1", "192.0.2.8"}) {
+        SCOPED_TRACE(address);
+        const std::string line = address + "\n";
+        ASSERT_EQ(write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        pollfd ready{out[0], POLLIN, 0};
+        ASSERT_EQ(poll(&ready, 1, 10000), 1);
+        char buffer[256];
+        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        const std::string row = address.starts_with("192.0.2.")
+                                    ? address + "\t192.0.2.0/24\t" + list.Path + ":1\tweb\n"
+                                    : address + "\tnepokryta\n";
+        EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0))), row);
+    }
+    close(in[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(out[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // grep's letters mean what the long options mean, alone and bundled, and -V is --version.
 TEST(SitomerCliGrep, LettersAreTheLongOptions) {
     const TTempFile list("10.0.0.0/8\n");

@@ -43,12 +43,20 @@ TEST(EntryLookup, AnswersAsEveryEntryComparedDoes) {
     for (int trial = 0; trial < 200; ++trial) {
         SCOPED_TRACE(trial);
         // Nested, equal, touching and partly overlapping entries within 0..1023, beside the
-        // two ends of the space.
+        // two ends of the space; in every other trial only networks, which never partly
+        // overlap.
         std::vector<TIp4Range> entries;
-        const int count = 1 + static_cast<int>(random() % 12);
+        const bool networks = trial % 2 == 1;
+        const int count = 1 + static_cast<int>(random() % (networks ? 40 : 12));
         for (int i = 0; i < count; ++i) {
-            const std::uint32_t first = random() % 1024;
-            entries.push_back({first, first + random() % (random() % 2 ? 8 : 300)});
+            if (networks) {
+                const std::uint32_t size = 1u << (random() % 9);
+                const std::uint32_t first = random() % 1024 / size * size;
+                entries.push_back({first, first + size - 1});
+            } else {
+                const std::uint32_t first = random() % 1024;
+                entries.push_back({first, first + random() % (random() % 2 ? 8 : 300)});
+            }
             if (random() % 5 == 0)
                 entries.push_back(entries[random() % entries.size()]);
         }
@@ -59,6 +67,14 @@ TEST(EntryLookup, AnswersAsEveryEntryComparedDoes) {
         const TEntryLookup lookup(entries, {});
         for (std::uint32_t a = 0; a < 1400; ++a)
             ASSERT_EQ(lookup.Find(a), Slowly(entries, a)) << "address " << a;
+        // Side by side, in an order that is not the addresses', as Find one by one.
+        std::vector<std::uint32_t> addresses;
+        for (std::uint32_t a = 0; a < 1400; ++a)
+            addresses.push_back(a % 2 ? a : UINT32_MAX - a);
+        std::vector<std::uint32_t> found(addresses.size());
+        lookup.FindAll(addresses, found);
+        for (std::size_t i = 0; i < addresses.size(); ++i)
+            ASSERT_EQ(found[i], lookup.Find(addresses[i])) << "address " << addresses[i];
         for (std::uint32_t a = UINT32_MAX - 8;; ++a) {
             ASSERT_EQ(lookup.Find(a), Slowly(entries, a)) << "address " << a;
             if (a == UINT32_MAX)
