@@ -62,6 +62,60 @@ TIp6Address Ip6AddressOf(std::string_view text) {
 
 namespace {
 
+// Plain dotted decimal at p: four octets of one to three digits, each at most 255, joined by
+// single dots. Returns where it ends, or nullptr when the text there is not that plain (it may
+// still be an address by the full rules).
+const char* ReadPlainQuad(const char* p, const char* end, std::uint32_t& value) noexcept {
+    std::uint32_t result = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (p == end || *p != '.')
+                return nullptr;
+            ++p;
+        }
+        std::uint32_t octet = 0;
+        const char* const start = p;
+        while (p != end && p - start < 4 && static_cast<unsigned char>(*p - '0') < 10)
+            octet = octet * 10 + static_cast<std::uint32_t>(*p++ - '0');
+        if (p == start || p - start > 3 || octet > 255)
+            return nullptr;
+        result = result << 8 | octet;
+    }
+    value = result;
+    return p;
+}
+
+// The usual text of a line, read in one pass: ADDRESS, ADDRESS/N (N of one or two digits,
+// 0..32) or ADDRESS MASK (one space between them, a contiguous MASK), every address plain
+// dotted decimal, nothing around. The full rules read such a text to the same network; any
+// other text (and a mask with holes, a length over 32) is left to them, so this decides
+// nothing but speed.
+bool ReadPlainIp4Network(std::string_view text, TSubnetValues& network) noexcept {
+    const char* const end = text.data() + text.size();
+    std::uint32_t address = 0, mask = 0xFFFFFFFFu, length = 32;
+    const char* p = ReadPlainQuad(text.data(), end, address);
+    if (p == nullptr)
+        return false;
+    if (p != end && *p == '/') {
+        const char* const start = ++p;
+        length = 0;
+        while (p != end && p - start < 3 && static_cast<unsigned char>(*p - '0') < 10)
+            length = length * 10 + static_cast<std::uint32_t>(*p++ - '0');
+        if (p != end || p == start || p - start > 2 || length > 32)
+            return false;
+        mask = MaskOfLength(length);
+    } else if (p != end) {
+        if (*p != ' ' || ReadPlainQuad(p + 1, end, mask) != end)
+            return false;
+        const int ones = ContiguousMaskLength(mask);
+        if (ones < 0)
+            return false;
+        length = static_cast<std::uint32_t>(ones);
+    }
+    network = {address, mask, length};
+    return true;
+}
+
 // Blanks and a final CR: what is ignored around a text.
 std::string_view TrimText(std::string_view text) noexcept {
     text = TrimBlanks(text);
@@ -345,6 +399,10 @@ void ReadRange(std::string_view text, std::size_t dash, TAddressEntry& entry) {
 } // namespace
 
 void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEntry& entry) {
+    if (ReadPlainIp4Network(text, entry.Ip4)) {
+        entry.Kind = TEntryKind::Ip4Network;
+        return;
+    }
     text = TrimText(text);
     if (text.empty())
         throw Exception("Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne prázdný text.");
