@@ -8,6 +8,11 @@
 #include "SysUtils.h"
 
 void ReadListLine(std::string_view line, TAddressLists& lists) {
+    TSubnetValues network;
+    if (ReadPlainIp4Network(line, network)) { // most lines of a long list
+        lists.Ipv4.push_back({network.Network(), network.Broadcast()});
+        return;
+    }
     const std::string_view text = LineEntry(line);
     if (text.empty())
         return;

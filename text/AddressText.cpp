@@ -1,6 +1,7 @@
 #include "AddressText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -62,59 +63,78 @@ TIp6Address Ip6AddressOf(std::string_view text) {
 
 namespace {
 
-// Plain dotted decimal at p: four octets of one to three digits, each at most 255, joined by
-// single dots. Returns where it ends, or nullptr when the text there is not that plain (it may
-// still be an address by the full rules).
-const char* ReadPlainQuad(const char* p, const char* end, std::uint32_t& value) noexcept {
-    std::uint32_t result = 0;
-    for (int part = 0; part < 4; ++part) {
-        if (part > 0) {
-            if (p == end || *p != '.')
-                return nullptr;
-            ++p;
-        }
-        std::uint32_t octet = 0;
-        const char* const start = p;
-        while (p != end && p - start < 4 && static_cast<unsigned char>(*p - '0') < 10)
-            octet = octet * 10 + static_cast<std::uint32_t>(*p++ - '0');
-        if (p == start || p - start > 3 || octet > 255)
-            return nullptr;
-        result = result << 8 | octet;
+// A plain text's characters by index, a zero past its end: its parts are read without a
+// branch on where it ends.
+struct TPlainText {
+    const char* Data;
+    std::size_t Size;
+    unsigned operator[](std::size_t i) const noexcept {
+        return i < Size ? static_cast<unsigned char>(Data[i]) : 0u;
     }
-    value = result;
-    return p;
+};
+
+// The plain decimal number of one to Digits digits (2 or 3) at i, i moved past it; bad set when
+// there is no digit. The number of digits varies from line to line, so it is counted, not
+// branched on: a branch there is mispredicted as often as not.
+template <int Digits>
+[[gnu::always_inline]] inline std::uint32_t PlainNumber(TPlainText text, std::size_t& i,
+                                                        bool& bad) noexcept {
+    const unsigned first = text[i] - unsigned{'0'}, second = text[i + 1] - unsigned{'0'};
+    const bool two = second < 10;
+    std::uint32_t value = two ? first * 10 + second : first;
+    std::size_t length = 1 + two;
+    if constexpr (Digits == 3) {
+        const unsigned third = text[i + 2] - unsigned{'0'};
+        const bool three = two & (third < 10);
+        value = three ? value * 10 + third : value;
+        length += three;
+    }
+    bad |= first >= 10;
+    i += length;
+    return value;
 }
 
-// The usual text of a line, read in one pass: ADDRESS, ADDRESS/N (N of one or two digits,
-// 0..32) or ADDRESS MASK (one space between them, a contiguous MASK), every address plain
-// dotted decimal, nothing around. The full rules read such a text to the same network; any
-// other text (and a mask with holes, a length over 32) is left to them, so this decides
-// nothing but speed.
+// Four octets of one to three digits, each at most 255, joined by single dots, at i.
+[[gnu::always_inline]] inline std::uint32_t PlainQuad(TPlainText text, std::size_t& i,
+                                                      bool& bad) noexcept {
+    std::uint32_t value = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0)
+            bad |= text[i++] != '.';
+        const std::uint32_t octet = PlainNumber<3>(text, i, bad);
+        bad |= octet > 255;
+        value = value << 8 | octet;
+    }
+    return value;
+}
+
+} // namespace
+
 bool ReadPlainIp4Network(std::string_view text, TSubnetValues& network) noexcept {
-    const char* const end = text.data() + text.size();
-    std::uint32_t address = 0, mask = 0xFFFFFFFFu, length = 32;
-    const char* p = ReadPlainQuad(text.data(), end, address);
-    if (p == nullptr)
-        return false;
-    if (p != end && *p == '/') {
-        const char* const start = ++p;
-        length = 0;
-        while (p != end && p - start < 3 && static_cast<unsigned char>(*p - '0') < 10)
-            length = length * 10 + static_cast<std::uint32_t>(*p++ - '0');
-        if (p != end || p == start || p - start > 2 || length > 32)
-            return false;
+    const TPlainText plain{text.data(), text.size()};
+    std::size_t i = 0;
+    bool bad = false;
+    const std::uint32_t address = PlainQuad(plain, i, bad);
+    std::uint32_t mask = 0xFFFFFFFFu, length = 32;
+    if (plain[i] == '/') {
+        ++i;
+        length = PlainNumber<2>(plain, i, bad);
+        bad |= length > 32;
         mask = MaskOfLength(length);
-    } else if (p != end) {
-        if (*p != ' ' || ReadPlainQuad(p + 1, end, mask) != end)
-            return false;
+    } else if (plain[i] == ' ') {
+        ++i;
+        mask = PlainQuad(plain, i, bad);
         const int ones = ContiguousMaskLength(mask);
-        if (ones < 0)
-            return false;
+        bad |= ones < 0;
         length = static_cast<std::uint32_t>(ones);
     }
+    if (bad || i != text.size())
+        return false;
     network = {address, mask, length};
     return true;
 }
+
+namespace {
 
 // Blanks and a final CR: what is ignored around a text.
 std::string_view TrimText(std::string_view text) noexcept {
