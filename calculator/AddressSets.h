@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
 #include <utility>
 #include <vector>
@@ -126,16 +128,24 @@ template <class TAddress> void SortByFirst(std::vector<TAddressRange<TAddress>>&
 /// has alike takes no pass.
 inline void SortByFirst(std::vector<TIp4Range>& ranges) {
     const std::size_t size = ranges.size();
+    const auto compare = [](const TIp4Range& a, const TIp4Range& b) { return a.First < b.First; };
     if (size < 256) { // the counts would cost more than the sort
-        std::sort(ranges.begin(), ranges.end(),
-                  [](const TIp4Range& a, const TIp4Range& b) { return a.First < b.First; });
+        std::sort(ranges.begin(), ranges.end(), compare);
+        return;
+    }
+    // A second copy of the ranges to sort into; where memory is too short for it, the sort in
+    // place, as slow as it is.
+    std::vector<TIp4Range> buffer;
+    try {
+        buffer.resize(size);
+    } catch (const std::bad_alloc&) {
+        std::sort(ranges.begin(), ranges.end(), compare);
         return;
     }
     std::size_t counts[4][256] = {};
     for (const TIp4Range& range : ranges)
         for (unsigned pass = 0; pass < 4; ++pass)
             ++counts[pass][range.First >> (8 * pass) & 255];
-    std::vector<TIp4Range> buffer(size);
     TIp4Range* from = ranges.data();
     TIp4Range* to = buffer.data();
     for (unsigned pass = 0; pass < 4; ++pass) {
