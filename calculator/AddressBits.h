@@ -53,7 +53,7 @@ template <std::size_t Capacity> struct TShortText {
 inline constexpr std::size_t LongestDottedText = 15;
 
 /// Writes the address dotted at out, into room for LongestDottedText bytes; returns where it
-/// ends. What a copy would cost is saved where the text goes straight into an output.
+/// ends. An output writes it so, straight into its buffer.
 inline char* WriteDotted(char* out, std::uint32_t address) noexcept {
     // The first three octets copy all three digit slots (at most 4 + 4 + 4 bytes with their
     // dots), the last one only its own digits, so the text stays within 15 bytes.

@@ -95,8 +95,8 @@ public:
         FNext = std::to_chars(start, start + MaxDigits, number).ptr;
         return static_cast<std::size_t>(FNext - start);
     }
-    /// An address dotted, written in place (a short text made first and copied would be
-    /// read back before its bytes are all stored); returns how many bytes it wrote.
+    /// An address dotted, written straight into the buffer rather than made aside and copied;
+    /// returns how many bytes it wrote.
     std::size_t PutDotted(std::uint32_t address) {
         Reserve(LongestDottedText);
         char* const start = FNext;

@@ -1,7 +1,6 @@
 #include "AddressText.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 
