@@ -93,13 +93,12 @@ template <int Digits>
     return value;
 }
 
-// Four octets of one to three digits, each at most 255, joined by single dots, at i.
-[[gnu::always_inline]] inline std::uint32_t PlainQuad(TPlainText text, std::size_t& i,
-                                                      bool& bad) noexcept {
-    std::uint32_t value = 0;
-    for (int part = 0; part < 4; ++part) {
-        if (part > 0)
-            bad |= text[i++] != '.';
+// The octets of a plain address after its first, each of one to three digits and at most 255
+// after its single dot, at i: added to value, the octets before them.
+[[gnu::always_inline]] inline std::uint32_t PlainOctets(TPlainText text, std::size_t& i, bool& bad,
+                                                        std::uint32_t value) noexcept {
+    for (int part = 1; part < 4; ++part) {
+        bad |= text[i++] != '.';
         const std::uint32_t octet = PlainNumber<3>(text, i, bad);
         bad |= octet > 255;
         value = value << 8 | octet;
@@ -113,7 +112,11 @@ bool ReadPlainIp4Network(std::string_view text, TSubnetValues& network) noexcept
     const TPlainText plain{text.data(), text.size()};
     std::size_t i = 0;
     bool bad = false;
-    const std::uint32_t address = PlainQuad(plain, i, bad);
+    std::uint32_t address = PlainNumber<3>(plain, i, bad);
+    // Most texts that are not plain, IPv6 ones above all, are told by their first part.
+    if (bad || address > 255 || plain[i] != '.')
+        return false;
+    address = PlainOctets(plain, i, bad, address);
     std::uint32_t mask = 0xFFFFFFFFu, length = 32;
     if (plain[i] == '/') {
         ++i;
@@ -122,7 +125,9 @@ bool ReadPlainIp4Network(std::string_view text, TSubnetValues& network) noexcept
         mask = MaskOfLength(length);
     } else if (plain[i] == ' ') {
         ++i;
-        mask = PlainQuad(plain, i, bad);
+        const std::uint32_t first = PlainNumber<3>(plain, i, bad);
+        bad |= first > 255;
+        mask = PlainOctets(plain, i, bad, first);
         const int ones = ContiguousMaskLength(mask);
         bad |= ones < 0;
         length = static_cast<std::uint32_t>(ones);
