@@ -16,6 +16,8 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+# The build the stream's speed is compared with, built by make bench inside BENCH_BUILD.
+STREAM_BASELINE ?= e7798c5
 DEB_BUILD ?= build-deb
 DIST_DIR ?= dist
 COMMIT ?= HEAD
@@ -87,6 +89,8 @@ bench:
 	$(BENCH_BUILD)/bench/planner/planner-view-bench
 	bench/cli-vs-ipcalc.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/cli-stream.sh $(BENCH_BUILD)/cli/sitomer-cli
+	bench/stream-vs-baseline.sh "$$(JOBS=$(JOBS) bench/build-baseline.sh $(STREAM_BASELINE) \
+	    $(BENCH_BUILD)/baseline)" $(BENCH_BUILD)/cli/sitomer-cli
 	bench/merge-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/grep-vs-grepcidr.sh $(BENCH_BUILD)/cli/sitomer-cli
 	bench/lookup-vs-grep.sh $(BENCH_BUILD)/cli/sitomer-cli

@@ -2,7 +2,7 @@
 # Wall time of sitomer-cli --merge against iprange (Debian's iprange package) merging the same
 # 1,000,000 generated IPv4 networks, side by side in one run, after checking that both give
 # the same networks; and sitomer-cli merging a mixed IPv4/IPv6 list of the same size.
-# Goal: sitomer-cli at most 1.0x iprange's wall time. Exit status 1 when it is missed.
+# Goal: sitomer-cli at most 0.25x iprange's wall time. Exit status 1 when it is missed.
 # Usage: bench/merge-vs-iprange.sh PATH/TO/sitomer-cli   (LINES overrides the 1,000,000)
 set -euo pipefail
 
@@ -31,7 +31,7 @@ awk -v n="$lines" -v o="$ours" -v t="$theirs" -v m="$mixed" 'BEGIN {
   printf "%-40s %.3f s\n", "iprange, IPv4:", t
   printf "%-40s %.3f s\n", "sitomer-cli --merge, IPv4:", o
   printf "%-40s %.3f s\n", "sitomer-cli --merge, IPv4 and IPv6:", m
-  met = o <= t
-  printf "merge / iprange = %.2fx  (goal <= 1.0x: %s)\n", o / t, met ? "met" : "MISSED"
+  met = o <= 0.25 * t
+  printf "merge / iprange = %.2fx  (goal <= 0.25x: %s)\n", o / t, met ? "met" : "MISSED"
   exit !met
 }'

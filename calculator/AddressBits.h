@@ -49,10 +49,12 @@ template <std::size_t Capacity> struct TShortText {
     std::string_view View() const noexcept { return {Text, Size}; }
 };
 
-/// The address dotted, "192.168.0.1": plain decimal octets without leading zeros.
-inline TShortText<15> DottedText(std::uint32_t address) noexcept {
-    TShortText<15> dotted;
-    char* out = dotted.Text;
+/// The longest dotted address, "255.255.255.255".
+inline constexpr std::size_t LongestDottedText = 15;
+
+/// Writes the address dotted at out, into room for LongestDottedText bytes; returns where it
+/// ends. An output writes it so, straight into its buffer.
+inline char* WriteDotted(char* out, std::uint32_t address) noexcept {
     // The first three octets copy all three digit slots (at most 4 + 4 + 4 bytes with their
     // dots), the last one only its own digits, so the text stays within 15 bytes.
     const auto putOctetAndDot = [&out](std::uint32_t octet) {
@@ -66,7 +68,13 @@ inline TShortText<15> DottedText(std::uint32_t address) noexcept {
     putOctetAndDot(address >> 8);
     const TOctetText& last = OctetTexts.Octets[address & 255];
     std::memcpy(out, last.Decimal, last.DecimalLength);
-    dotted.Size = static_cast<std::size_t>(out + last.DecimalLength - dotted.Text);
+    return out + last.DecimalLength;
+}
+
+/// The address dotted, "192.168.0.1": plain decimal octets without leading zeros.
+inline TShortText<LongestDottedText> DottedText(std::uint32_t address) noexcept {
+    TShortText<LongestDottedText> dotted;
+    dotted.Size = static_cast<std::size_t>(WriteDotted(dotted.Text, address) - dotted.Text);
     return dotted;
 }
 

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "Ip6Address.h"
@@ -112,14 +115,59 @@ void ForEachNetworkOfRange(const TAddressRange<TAddress>& range, TEmit&& emit) {
     }
 }
 
-/// Sorts ranges and joins those that overlap or touch: afterwards they are apart from each
-/// other, in address order (the union of the ranges, as the fewest ranges).
-template <class TAddress> void MergeRanges(std::vector<TAddressRange<TAddress>>& ranges) {
-    using namespace AddressStep;
+/// Puts ranges in the order of their First (ranges with the same First in any order).
+template <class TAddress> void SortByFirst(std::vector<TAddressRange<TAddress>>& ranges) {
     std::sort(ranges.begin(), ranges.end(),
               [](const TAddressRange<TAddress>& a, const TAddressRange<TAddress>& b) {
                   return a.First < b.First;
               });
+}
+
+/// The same for IPv4 by a radix sort, a byte of First a pass from the lowest: linear time
+/// where a comparison sort of a million ranges costs most of a merge. A byte that every range
+/// has alike takes no pass.
+inline void SortByFirst(std::vector<TIp4Range>& ranges) {
+    const std::size_t size = ranges.size();
+    const auto compare = [](const TIp4Range& a, const TIp4Range& b) { return a.First < b.First; };
+    if (size < 256) { // the counts would cost more than the sort
+        std::sort(ranges.begin(), ranges.end(), compare);
+        return;
+    }
+    // A second copy of the ranges to sort into; where memory is too short for it, the sort in
+    // place, as slow as it is.
+    std::vector<TIp4Range> buffer;
+    try {
+        buffer.resize(size);
+    } catch (const std::bad_alloc&) {
+        std::sort(ranges.begin(), ranges.end(), compare);
+        return;
+    }
+    std::size_t counts[4][256] = {};
+    for (const TIp4Range& range : ranges)
+        for (unsigned pass = 0; pass < 4; ++pass)
+            ++counts[pass][range.First >> (8 * pass) & 255];
+    TIp4Range* from = ranges.data();
+    TIp4Range* to = buffer.data();
+    for (unsigned pass = 0; pass < 4; ++pass) {
+        std::size_t* const start = counts[pass];
+        if (start[from[0].First >> (8 * pass) & 255] == size)
+            continue;
+        std::size_t offset = 0;
+        for (std::size_t byte = 0; byte < 256; ++byte)
+            offset += std::exchange(start[byte], offset);
+        for (std::size_t i = 0; i < size; ++i)
+            to[start[from[i].First >> (8 * pass) & 255]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != ranges.data())
+        ranges.swap(buffer);
+}
+
+/// Sorts ranges and joins those that overlap or touch: afterwards they are apart from each
+/// other, in address order (the union of the ranges, as the fewest ranges).
+template <class TAddress> void MergeRanges(std::vector<TAddressRange<TAddress>>& ranges) {
+    using namespace AddressStep;
+    SortByFirst(ranges);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         if (kept > 0) {

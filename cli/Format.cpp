@@ -109,15 +109,12 @@ constexpr std::string_view SubnetCaptions[] = {"Síť", "Broadcast", "První IP"
 
 void PutSubnetRow(TWriter& out, const TSubnetValues& s,
                   THostReservation reserve = THostReservation::Standard) {
-    const TShortText<15> network = DottedText(s.Network());
-    out.Put(network, '/');
-    SeparateAfter(out, network.Size + 1 + out.PutNumber(s.Length), NetworkColumn);
+    const std::size_t network = out.PutDotted(s.Network());
+    out.Put('/');
+    SeparateAfter(out, network + 1 + out.PutNumber(s.Length), NetworkColumn);
     const TNetworkHosts hosts = HostsOf(s, reserve);
-    for (const std::uint32_t address : {s.Broadcast(), hosts.First, hosts.Last}) {
-        const TShortText<15> dotted = DottedText(address);
-        out.Put(dotted);
-        SeparateAfter(out, dotted.Size, AddressColumn);
-    }
+    for (const std::uint32_t address : {s.Broadcast(), hosts.First, hosts.Last})
+        SeparateAfter(out, out.PutDotted(address), AddressColumn);
     out.PutNumber(hosts.Count);
     out.Put('\n');
 }

@@ -255,6 +255,11 @@ std::string UnplacedRequestMessage(const TIp6Network& network,
 
 void ReadStreamLine(std::string_view line, TStreamLine& result) {
     result.Input = line;
+    if (ReadPlainIp4Network(line, result.Entry.Ip4)) { // most lines: no comment, no blanks
+        result.Entry.Kind = TEntryKind::Ip4Network;
+        result.Kind = TLineKind::Read;
+        return;
+    }
     const std::string_view entry = LineEntry(line);
     if (entry.empty()) {
         result.Kind = TLineKind::Skipped;

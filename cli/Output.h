@@ -95,9 +95,25 @@ public:
         FNext = std::to_chars(start, start + MaxDigits, number).ptr;
         return static_cast<std::size_t>(FNext - start);
     }
+    /// An address dotted, written straight into the buffer rather than made aside and copied;
+    /// returns how many bytes it wrote.
+    std::size_t PutDotted(std::uint32_t address) {
+        Reserve(LongestDottedText);
+        char* const start = FNext;
+        FNext = WriteDotted(start, address);
+        return static_cast<std::size_t>(FNext - start);
+    }
+    /// Spaces; a short run as a copy of fixed size, of which count bytes count.
     void PutSpaces(std::size_t count) {
-        Reserve(count);
-        std::memset(FNext, ' ', count);
+        static constexpr char Spaces[] = "                                ";
+        constexpr std::size_t Copied = sizeof Spaces - 1;
+        if (count > Copied) {
+            Reserve(count);
+            std::memset(FNext, ' ', count);
+        } else {
+            Reserve(Copied);
+            std::memcpy(FNext, Spaces, Copied);
+        }
         FNext += count;
     }
 

@@ -1,6 +1,7 @@
 #include "TextEscape.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -105,6 +106,19 @@ bool IsPlain(unsigned char b) noexcept {
     return b >= 0x20 && b < 0x7F;
 }
 
+// True when each of the eight bytes of word is plain (and, for JSON, neither '"' nor '\\'):
+// a run of plain text is passed over eight bytes a step.
+template <bool Json> bool AllPlain(std::uint64_t word) noexcept {
+    constexpr std::uint64_t Ones = 0x0101010101010101u, High = 0x8080808080808080u;
+    // Non-zero when a byte of v is below n (n at most 128), or zero.
+    const auto below = [](std::uint64_t v, std::uint64_t n) { return (v - Ones * n) & ~v & High; };
+    const auto zero = [&below](std::uint64_t v) { return below(v, 1); };
+    std::uint64_t found = (word & High) | below(word, 0x20) | zero(word ^ (Ones * 0x7F));
+    if (Json)
+        found |= zero(word ^ (Ones * '"')) | zero(word ^ (Ones * '\\'));
+    return found == 0;
+}
+
 // Writes the escaped text to out and returns the code points written.
 template <bool Json, class Sink> std::size_t Escape(std::string_view text, Sink& out) {
     std::size_t columns = 0;
@@ -112,6 +126,11 @@ template <bool Json, class Sink> std::size_t Escape(std::string_view text, Sink&
     const std::size_t size = text.size();
     while (i < size) {
         std::size_t run = i;
+        for (std::uint64_t word; size - run >= sizeof word; run += sizeof word) {
+            std::memcpy(&word, text.data() + run, sizeof word);
+            if (!AllPlain<Json>(word))
+                break;
+        }
         while (run < size && IsPlain(static_cast<unsigned char>(text[run])) &&
                (!Json || (text[run] != '"' && text[run] != '\\')))
             ++run;

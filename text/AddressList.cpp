@@ -12,6 +12,11 @@ namespace {
 // ReadListLine, entry being the entry read; returns its text (LineEntry), empty for a line
 // without one.
 std::string_view ReadLineEntry(std::string_view line, TAddressLists& lists, TAddressEntry& entry) {
+    if (ReadPlainIp4Network(line, entry.Ip4)) { // most lines of a long list
+        entry.Kind = TEntryKind::Ip4Network;
+        AddEntry(entry, lists);
+        return line;
+    }
     const std::string_view text = LineEntry(line);
     if (text.empty())
         return text;

@@ -67,6 +67,84 @@ TIp6Address Ip6AddressOf(std::string_view text) {
 
 namespace {
 
+// A plain text's characters by index, a zero past its end: its parts are read without a
+// branch on where it ends.
+struct TPlainText {
+    const char* Data;
+    std::size_t Size;
+    unsigned operator[](std::size_t i) const noexcept {
+        return i < Size ? static_cast<unsigned char>(Data[i]) : 0u;
+    }
+};
+
+// The plain decimal number of one to Digits digits (2 or 3) at i, i moved past it; bad set when
+// there is no digit. The number of digits varies from line to line, so it is counted, not
+// branched on: a branch there is mispredicted as often as not.
+template <int Digits>
+[[gnu::always_inline]] inline std::uint32_t PlainNumber(TPlainText text, std::size_t& i,
+                                                        bool& bad) noexcept {
+    const unsigned first = text[i] - unsigned{'0'}, second = text[i + 1] - unsigned{'0'};
+    const bool two = second < 10;
+    std::uint32_t value = two ? first * 10 + second : first;
+    std::size_t length = 1 + two;
+    if constexpr (Digits == 3) {
+        const unsigned third = text[i + 2] - unsigned{'0'};
+        const bool three = two & (third < 10);
+        value = three ? value * 10 + third : value;
+        length += three;
+    }
+    bad |= first >= 10;
+    i += length;
+    return value;
+}
+
+// The octets of a plain address after its first, each of one to three digits and at most 255
+// after its single dot, at i: added to value, the octets before them.
+[[gnu::always_inline]] inline std::uint32_t PlainOctets(TPlainText text, std::size_t& i, bool& bad,
+                                                        std::uint32_t value) noexcept {
+    for (int part = 1; part < 4; ++part) {
+        bad |= text[i++] != '.';
+        const std::uint32_t octet = PlainNumber<3>(text, i, bad);
+        bad |= octet > 255;
+        value = value << 8 | octet;
+    }
+    return value;
+}
+
+} // namespace
+
+bool ReadPlainIp4Network(std::string_view text, TSubnetValues& network) noexcept {
+    const TPlainText plain{text.data(), text.size()};
+    std::size_t i = 0;
+    bool bad = false;
+    std::uint32_t address = PlainNumber<3>(plain, i, bad);
+    // Most texts that are not plain, IPv6 ones above all, are told by their first part.
+    if (bad || address > 255 || plain[i] != '.')
+        return false;
+    address = PlainOctets(plain, i, bad, address);
+    std::uint32_t mask = 0xFFFFFFFFu, length = 32;
+    if (plain[i] == '/') {
+        ++i;
+        length = PlainNumber<2>(plain, i, bad);
+        bad |= length > 32;
+        mask = MaskOfLength(length);
+    } else if (plain[i] == ' ') {
+        ++i;
+        const std::uint32_t first = PlainNumber<3>(plain, i, bad);
+        bad |= first > 255;
+        mask = PlainOctets(plain, i, bad, first);
+        const int ones = ContiguousMaskLength(mask);
+        bad |= ones < 0;
+        length = static_cast<std::uint32_t>(ones);
+    }
+    if (bad || i != text.size())
+        return false;
+    network = {address, mask, length};
+    return true;
+}
+
+namespace {
+
 // A network's text in its parts: Mask empty for a lone address.
 struct TNetworkParts {
     std::string_view Address;
@@ -341,6 +419,10 @@ void ReadRange(std::string_view text, std::size_t dash, TAddressEntry& entry) {
 } // namespace
 
 void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEntry& entry) {
+    if (ReadPlainIp4Network(text, entry.Ip4)) {
+        entry.Kind = TEntryKind::Ip4Network;
+        return;
+    }
     text = TrimLineBlanks(text);
     if (text.empty())
         throw Exception("Očekávána síť ve tvaru ADRESA/MASKA nebo ADRESA MASKA, ne prázdný text.");

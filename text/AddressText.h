@@ -140,6 +140,14 @@ struct TAddressEntry {
 /// part at fault (the address, the mask, the prefix length, the octet) and quotes its text.
 void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEntry& entry);
 
+/// The usual text of a line, read in one pass: ADDRESS, ADDRESS/N (N of one or two digits,
+/// 0..32) or ADDRESS MASK (one space between them, a contiguous MASK), every address plain
+/// dotted decimal (octets of one to three digits), nothing before, after or between. Such a
+/// text has no comment and nothing to trim, and ReadAddressText reads it to the same network
+/// in every place; for any other text (a mask with holes, a length over 32 too) this returns
+/// false, network untouched, and leaves it to ReadAddressText. It decides nothing but speed.
+bool ReadPlainIp4Network(std::string_view text, TSubnetValues& network) noexcept;
+
 /// The same for ADDRESS and MASK given as two operands, each read as given, never joined and
 /// read again (so never a range); MASK may begin with a '/' ("/24"). An empty operand is
 /// refused.

@@ -103,6 +103,25 @@ TEST(TextEscape, ShowsControlsAndInvalidUtf8VisiblyAndLeavesOrdinaryTextAlone) {
     }
 }
 
+// Plain text is passed over many bytes a step: a byte to escape is found at every place of
+// texts of each length around that step, and escaped as it is alone.
+TEST(TextEscape, FindsAByteToEscapeAnywhereInPlainText) {
+    for (const char special : {'\x00', '\x1f', '\x7f', '\x80', '"', '\\'}) {
+        const std::string alone(1, special);
+        for (std::size_t size = 1; size <= 20; ++size) {
+            for (std::size_t at = 0; at < size; ++at) {
+                std::string text(size, 'a');
+                text[at] = special;
+                SCOPED_TRACE(std::to_string(static_cast<unsigned char>(special)) + " at " +
+                             std::to_string(at) + " of " + std::to_string(size));
+                const std::string before(at, 'a'), after(size - at - 1, 'a');
+                EXPECT_EQ(Terminal(text), before + Terminal(alone) + after);
+                EXPECT_EQ(Json(text), before + Json(alone) + after);
+            }
+        }
+    }
+}
+
 // Whatever the bytes, the escaped text holds no control byte and is valid UTF-8 without
 // bidirectional controls, and stays within the documented room.
 TEST(TextEscape, AnyBytesComeOutSafe) {

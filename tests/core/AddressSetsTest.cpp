@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -182,6 +183,35 @@ TEST(AddressSets, TheWholeSpace) {
                                 {Ip6("::"), Ip6("7fff:ffff:ffff:ffff:ffff:ffff:ffff:ffff")}};
     MergeRanges(all6);
     EXPECT_EQ(all6, (std::vector<TIp6Range>{{Ip6("::"), top}}));
+}
+
+// IPv4's radix sort against a comparison sort, below and above the size it starts at, with
+// Firsts that differ in every byte, in one byte only (the other passes left out) or not at all.
+TEST(AddressSets, Ip4RangesSortedByFirst) {
+    std::mt19937 random(3);
+    const std::uint32_t varying[] = {0xFFFFFFFFu, 0x000000FFu, 0xFF000000u, 0x00FF0F00u, 0};
+    for (const std::size_t size : {0, 1, 255, 256, 257, 5000}) {
+        for (const std::uint32_t bits : varying) {
+            SCOPED_TRACE(std::to_string(size) + " " + std::to_string(bits));
+            std::vector<TIp4Range> ranges(size);
+            for (TIp4Range& range : ranges) {
+                range.First = 0x5A5A5A5Au ^ (random() & bits);
+                range.Last = range.First + random() % 16;
+            }
+            std::vector<TIp4Range> expected = ranges;
+            SortByFirst(ranges);
+            EXPECT_TRUE(std::is_sorted(
+                ranges.begin(), ranges.end(),
+                [](const TIp4Range& a, const TIp4Range& b) { return a.First < b.First; }));
+            // The same ranges, each once.
+            const auto byBoth = [](const TIp4Range& a, const TIp4Range& b) {
+                return std::pair(a.First, a.Last) < std::pair(b.First, b.Last);
+            };
+            std::sort(ranges.begin(), ranges.end(), byBoth);
+            std::sort(expected.begin(), expected.end(), byBoth);
+            EXPECT_EQ(ranges, expected);
+        }
+    }
 }
 
 // The lookup against a plain search of the ranges: at every edge of each range and of the

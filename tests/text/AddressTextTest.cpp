@@ -1,5 +1,7 @@
 // The address grammar below the command line and the planner: two operands read as an address
 // and a mask, and IPv6 networks with their refusals.
+#include <iterator>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -116,6 +118,69 @@ TEST(ReadAddressText, TakesAnyIp6AddressFormWithADecimalPrefixLength) {
         SCOPED_TRACE(text);
         EXPECT_EQ(MeaningOf(text), c.result);
     }
+}
+
+// The one-pass reader of plain IPv4 text may take a text only to the network the grammar
+// gives it; a leading blank keeps a text from it, so the grammar alone reads " " + text. At
+// the edges of the plain form by hand, then generated texts of digits, dots, slashes and
+// spaces, where a near miss is likely.
+TEST(ReadPlainIp4Network, TakesOnlyWhatTheGrammarReadsAlike) {
+    using namespace std::string_literals;
+    const auto check = [](const std::string& text) {
+        TSubnetValues network;
+        if (!ReadPlainIp4Network(text, network))
+            return false;
+        TAddressEntry entry;
+        entry.Kind = TEntryKind::Ip4Network;
+        entry.Ip4 = network;
+        EXPECT_EQ(Meaning(entry), MeaningOf(" " + text));
+        return true;
+    };
+    const struct {
+        std::string text;
+        bool taken;
+    } cases[] = {
+        {"0.0.0.0", true},
+        {"255.255.255.255/32", true},
+        {"1.2.3.4/0", true},
+        {"001.02.003.000/08", true},
+        {"10.0.0.1 255.255.255.0", true},
+        {"10.0.0.1 0.0.0.0", true},
+        {"255.255.255.255 255.255.255.255", true},
+        // Left to the grammar, which reads some of them and refuses others.
+        {"10.0.0.1 255.0.255.0", false},
+        {"10.0.0.1/33", false},
+        {"10.0.0.1/032", false},
+        {"10.0.0.1/", false},
+        {"10.0.0.1 ", false},
+        {"10.0.0.1  255.0.0.0", false},
+        {"10.0.0.1 24", false},
+        {"256.0.0.1", false},
+        {"1.2.3.0001", false},
+        {"1.2.3", false},
+        {"1.2.3.4.5", false},
+        {"1..3.4", false},
+        {"1.2.3.4\r", false},
+        {"1.2.3.4#x", false},
+        {"1.2.3.4\0"s, false},
+        {"1.2.3.4/2\0"s, false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(check(c.text), c.taken);
+    }
+    std::mt19937 random(11);
+    const std::string pieces[] = {"0", "1", "25", "255", "256", "7", "99", "0009", ".", "/", " "};
+    int taken = 0;
+    for (int n = 0; n < 100000; ++n) {
+        std::string text;
+        for (std::size_t k = 0, count = 1 + random() % 14; k < count; ++k)
+            text += pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(text);
+        taken += check(text);
+    }
+    EXPECT_GT(taken, 0);
 }
 
 } // namespace
