@@ -10,7 +10,6 @@
 #include "LookupRun.h"
 #include "Options.h"
 #include "Output.h"
-#include "Questions.h"
 #include "Report.h"
 #include "Results.h"
 #include "ReverseRun.h"
@@ -30,19 +29,6 @@ int TroubleStatus(const TCommand& command) noexcept {
     return answersByStatus ? ExitTrouble : ExitRefused;
 }
 
-int RunQuestion(const TCommand& command, TResults& results) {
-    const int status =
-        command.Operation == TCommand::Diff && command.Device.Device
-            ? WriteDeviceDiff(results.Out(), command.Device, command.Operands[0],
-                              command.Operands[1], command.Check)
-        : command.Operation == TCommand::Diff
-            ? WriteChange(results, command.Answer, command.Operands[0], command.Operands[1],
-                          command.Check)
-            : WriteOverlaps(results.Out(), command.Json, command.Operands, command.Check);
-    WriteOut(results.Out());
-    return status;
-}
-
 // Each operation to its run; a refusal raised by a run is reported here.
 int Run(const TCommand& command) {
     TOutput out(STDOUT_FILENO);
@@ -60,13 +46,13 @@ int Run(const TCommand& command) {
         case TCommand::Sets:
             return RunSets(command, results);
         case TCommand::LineFilter:
-            return RunGrep(command.Grep);
+            return RunGrep(command.Grep, results);
         case TCommand::Diff:
+            return RunDiff(command, results);
         case TCommand::Overlaps:
-            return RunQuestion(command, results);
+            return RunOverlaps(command, results);
         case TCommand::Lookup:
-            return RunLookup(out, command.LookupList, command.Operands, command.Json,
-                             command.Check);
+            return RunLookup(results, command.LookupList, command.Operands, command.Check);
         case TCommand::Ptr: {
             TPtrTemplate names;
             names.Read(command.PtrTemplate); // read and accepted by ReadCommand

@@ -6,10 +6,10 @@
 #include "AddressText.h"
 #include "DeviceRun.h"
 #include "Format.h"
-#include "Questions.h"
 #include "Report.h"
 #include "ReverseRun.h"
 #include "Runs.h"
+#include "SetResult.h"
 
 int RunCompute(const TCommand& command, TResults& results) {
     const TAddressEntry entry = EntryOf(command.Operands, OperandsPlace);

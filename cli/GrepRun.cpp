@@ -27,7 +27,9 @@
 #include "InputFile.h"
 #include "LookupRun.h"
 #include "Output.h"
+#include "Record.h"
 #include "Report.h"
+#include "Results.h"
 #include "SysUtils.h"
 #include "SystemError.h"
 #include "TextEscape.h"
@@ -175,14 +177,15 @@ TFoundKey KeyOf(const TAddressField& field) noexcept {
 class TGrep {
 public:
     /// Covered addresses by lookup, or with --label by labels.
+    /// Records (JSON, or fields when fields is not null) with records.
     TGrep(const TGrepCommand& command, const TAddressLookup* lookup, const TLabelledList* labels,
-          TOutput& out)
-        : FCommand(command), FLookup(lookup), FLabels(labels), FOut(out),
+          TOutput& out, bool records, TFieldList* fields)
+        : FCommand(command), FLookup(lookup), FLabels(labels), FOut(out), FFields(fields),
           FBuffer(new char[BufferSize]),
           FNames(command.Names == TGrepCommand::Always ||
                  (command.Names == TGrepCommand::Auto && command.Files.size() > 1)),
-          FWritesLines(!command.Check && !command.Count && !command.Json),
-          FWritesObjects(command.Json && !command.Check && !command.Count) {}
+          FRecords(records), FWritesLines(!command.Check && !command.Count && !records),
+          FWritesObjects(records && !command.Check && !command.Count) {}
 
     /// Reads one file (an open descriptor) through, named name ("-": standard input) in the
     /// output and messages.
@@ -248,7 +251,6 @@ private:
     std::uint64_t NumberAt(std::uint64_t offset);
     void Unselected(const char* begin, const char* end);
     void Decided(const char* lineBegin, const char* at);
-    void PutFileKey(TWriter& out, std::string_view key);
     void PutJson(std::uint64_t number);
     void PutCount();
 
@@ -256,8 +258,10 @@ private:
     const TAddressLookup* FLookup;
     const TLabelledList* FLabels;
     TOutput& FOut;
+    TFieldList* FFields;
     std::unique_ptr<char[]> FBuffer;
     const bool FNames;
+    const bool FRecords;       // records in place of lines and counts
     const bool FWritesLines;   // selected lines are written, so undecided ones are held
     const bool FWritesObjects; // a JSON object for each selected line
     bool FAnySelected = false;
@@ -361,38 +365,30 @@ void TGrep::EndLastLine() {
         FOut.Append("\n");
 }
 
-// An object's beginning and its file: {"file":"NAME","KEY":
-void TGrep::PutFileKey(TWriter& out, std::string_view key) {
-    out.Put(std::string_view("{\"file\":\""));
-    PutJsonContents(out, FName);
-    out.Put(std::string_view("\",\""), key, std::string_view("\":"));
-}
-
+// A selected line's record: its file and number, the addresses covered, and with --label
+// the entry of each.
 void TGrep::PutJson(std::uint64_t number) {
-    TWriter out(FOut);
-    PutFileKey(out, "line");
-    out.PutNumber(number);
-    out.Put(std::string_view(",\"matched\":["));
-    for (std::size_t i = 0; i < FFound.size(); ++i) {
-        if (i > 0)
-            out.Put(',');
-        const TAddressField& field = FFound[i];
+    TRecord record(FOut, FFields);
+    record.UserText(TKey::File, FName);
+    record.Number(TKey::Line, number);
+    record.Array(TKey::Matched);
+    for (const TAddressField& field : FFound) {
         if (field.Ip6)
-            out.Put('"', Ip6Text(field.Ip6Address), '"');
+            record.ItemText(Ip6Text(field.Ip6Address));
         else
-            out.Put('"', DottedText(field.Ip4Address), '"');
+            record.ItemText(DottedText(field.Ip4Address));
     }
-    out.Put(']');
+    record.EndArray();
     if (FLabels) {
-        out.Put(std::string_view(",\"entries\":["));
-        for (std::size_t i = 0; i < FFound.size(); ++i) {
-            out.Put(std::string_view(i > 0 ? ",{" : "{"));
-            FLabels->PutEntryJson(out, *EntryOf(FFound[i]));
-            out.Put('}');
+        record.Array(TKey::Entries);
+        for (const TAddressField& field : FFound) {
+            record.ItemObject();
+            FLabels->PutEntryKeys(record, *EntryOf(field));
+            record.EndObject();
         }
-        out.Put(']');
+        record.EndArray();
     }
-    out.Put(std::string_view("}\n"));
+    record.End();
     ClearFound();
 }
 
@@ -410,11 +406,11 @@ void TGrep::PutLabels() {
 }
 
 void TGrep::PutCount() {
-    if (FCommand.Json) {
-        TWriter out(FOut);
-        PutFileKey(out, "count");
-        out.PutNumber(FSelected);
-        out.Put(std::string_view("}\n"));
+    if (FRecords) {
+        TRecord record(FOut, FFields);
+        record.UserText(TKey::File, FName);
+        record.Number(TKey::Count, FSelected);
+        record.End();
         return;
     }
     PutName();
@@ -668,7 +664,7 @@ void TGrep::File(int fd, std::string_view name) {
 
 } // namespace
 
-int RunGrep(const TGrepCommand& command) {
+int RunGrep(const TGrepCommand& command, TResults& results) {
     TAddressLists lists;
     std::optional<TLabelledList> labels;
     if (command.Label) {
@@ -678,8 +674,9 @@ int RunGrep(const TGrepCommand& command) {
         ReadList(list.Fd(), command.List, lists);
     }
     const TAddressLookup lookup(std::move(lists.Ipv4), std::move(lists.Ipv6));
-    TOutput out(STDOUT_FILENO);
-    TGrep grep(command, labels ? nullptr : &lookup, labels ? &*labels : nullptr, out);
+    TOutput& out = results.Out();
+    TGrep grep(command, labels ? nullptr : &lookup, labels ? &*labels : nullptr, out,
+               !results.Table(), results.Fields());
     bool trouble = false;
     static constexpr std::string_view StandardInput[] = {"-"};
     const auto names = command.Files.empty() ? std::span<const std::string_view>(StandardInput)

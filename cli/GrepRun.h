@@ -21,6 +21,8 @@ inline constexpr std::size_t GrepLongestHeldLine = std::size_t{64} << 20;
 /// entries a line lists).
 inline constexpr std::size_t GrepMostMatched = 4096;
 
+class TResults;
+
 /// What --grep does, from the options of the command line.
 struct TGrepCommand {
     std::string_view List;               ///< the list's name ("-": standard input)
@@ -37,13 +39,12 @@ struct TGrepCommand {
 inline constexpr int GrepSelected = 0;
 inline constexpr int GrepNoneSelected = 1;
 
-/// Runs --grep, writing to standard output (with Label each selected line followed by a tab
+/// Runs --grep, writing to results' output (with Label each selected line followed by a tab
 /// and, for each address it holds that the list covers, "ADDRESS ENTRY LIST:LINE LABEL",
-/// tab-separated; in JSON the objects of "entries"). A refused or unreadable list raises
-/// Exception before anything is written, and so does a failed write at the end. A file that
-/// cannot be read and a selected line that cannot be written (or, with Label, is written
-/// with the entries of its first GrepMostMatched addresses only) are reported on standard
-/// error (Refuse) and the run goes on. Returns GrepSelected when a line was selected (and no
-/// trouble, or with Check), GrepNoneSelected when none was, ExitTrouble after a file or line
-/// refused.
-int RunGrep(const TGrepCommand& command);
+/// tab-separated; as records the objects of "entries", JSON or fields). A refused or unreadable
+/// list raises Exception before anything is written, and so does a failed write at the end. A file
+/// that cannot be read and a selected line that cannot be written (or, with Label, is written with
+/// the entries of its first GrepMostMatched addresses only) are reported on standard error (Refuse)
+/// and the run goes on. Returns GrepSelected when a line was selected (and no trouble, or with
+/// Check), GrepNoneSelected when none was, ExitTrouble after a file or line refused.
+int RunGrep(const TGrepCommand& command, TResults& results);

@@ -5,7 +5,9 @@
 #include "AddressText.h"
 #include "InputFile.h"
 #include "LineReader.h"
+#include "Record.h"
 #include "Report.h"
+#include "Results.h"
 #include "SysUtils.h"
 #include "TextEscape.h"
 
@@ -38,11 +40,11 @@ void TLabelledList::PutText(TWriter& w, std::string_view text) const {
         PutForTerminal(w, text);
 }
 
-void TLabelledList::PutJsonText(TWriter& w, std::string_view text) const {
+void TLabelledList::PutUserText(TRecord& record, TKey key, std::string_view text) const {
     if (FJsonPlain)
-        w.Put(text);
+        record.Text(key, text);
     else
-        PutJsonContents(w, text);
+        record.UserText(key, text);
 }
 
 void TLabelledList::PutEntry(TWriter& w, const TEntryOrigin& entry) const {
@@ -68,44 +70,36 @@ void TLabelledList::PutEntryWords(TWriter& w, const TLabelledList& list,
     }
 }
 
-void TLabelledList::PutEntryJson(TWriter& w, const TEntryOrigin& entry) const {
-    w.Put(R"("entry":")"sv);
-    PutJsonText(w, FOrigins.TextOf(entry));
-    w.Put(R"(","file":")"sv);
-    PutJsonText(w, FName);
-    w.Put(R"(","line":)"sv);
-    w.PutNumber(entry.Line);
-    const std::string_view label = FOrigins.LabelOf(entry);
-    if (label.empty()) {
-        w.Put(R"(,"label":null)"sv);
-        return;
-    }
-    w.Put(R"(,"label":")"sv);
-    PutJsonText(w, label);
-    w.Put('"');
+void TLabelledList::PutEntryKeys(TRecord& record, const TEntryOrigin& entry) const {
+    PutUserText(record, TKey::Entry, FOrigins.TextOf(entry));
+    PutUserText(record, TKey::File, FName);
+    record.Number(TKey::Line, entry.Line);
+    if (const std::string_view label = FOrigins.LabelOf(entry); label.empty())
+        record.Null(TKey::Label);
+    else
+        PutUserText(record, TKey::Label, label);
 }
 
 namespace {
 
 // One address's answer.
 template <class TAddress>
-void PutAnswer(TOutput& out, const TLabelledList& list, const TAddress& address, bool json) {
+void PutAnswer(TResults& results, const TLabelledList& list, const TAddress& address) {
     const TEntryOrigin* entry = list.Find(address);
-    TWriter w(out);
-    if (json) {
-        w.Put(R"({"address":")"sv);
+    if (!results.Table()) {
+        TRecord record(results.Out(), results.Fields());
         if constexpr (std::is_same_v<TAddress, std::uint32_t>)
-            w.Put(DottedText(address));
+            record.Text(TKey::Address, DottedText(address));
         else
-            w.Put(Ip6Text(address));
-        w.Put("\","sv);
+            record.Text(TKey::Address, Ip6Text(address));
         if (entry)
-            list.PutEntryJson(w, *entry);
+            list.PutEntryKeys(record, *entry);
         else
-            w.Put(R"("entry":null)"sv);
-        w.Put("}\n"sv);
+            record.Null(TKey::Entry);
+        record.End();
         return;
     }
+    TWriter w(results.Out());
     if constexpr (std::is_same_v<TAddress, std::uint32_t>)
         w.Put(DottedText(address), '\t');
     else
@@ -117,16 +111,15 @@ void PutAnswer(TOutput& out, const TLabelledList& list, const TAddress& address,
     w.Put('\n');
 }
 
-void PutRefused(TOutput& out, std::string_view line, std::string_view reason, bool json) {
-    TWriter w(out);
-    if (json) {
-        w.Put(R"({"input":")"sv);
-        PutJsonContents(w, line);
-        w.Put(R"(","error":")"sv);
-        PutJsonContents(w, reason);
-        w.Put("\"}\n"sv);
+void PutRefused(TResults& results, std::string_view line, std::string_view reason) {
+    if (!results.Table()) {
+        TRecord record(results.Out(), results.Fields());
+        record.UserText(TKey::Input, line);
+        record.UserText(TKey::Error, reason);
+        record.End();
         return;
     }
+    TWriter w(results.Out());
     PutForTerminal(w, line);
     w.Put('\t');
     PutForTerminal(w, reason);
@@ -134,8 +127,8 @@ void PutRefused(TOutput& out, std::string_view line, std::string_view reason, bo
 }
 
 // The addresses of one file; returns whether a line was refused.
-bool LookupFile(TOutput& out, const TLabelledList& list, std::string_view name, bool json,
-                bool check) {
+bool LookupFile(TResults& results, const TLabelledList& list, std::string_view name, bool check) {
+    TOutput& out = results.Out();
     const TInputFile file(name, "Soubor");
     struct stat input = {};
     const bool regular = fstat(file.Fd(), &input) == 0 && S_ISREG(input.st_mode);
@@ -168,13 +161,13 @@ bool LookupFile(TOutput& out, const TLabelledList& list, std::string_view name, 
         if (!reason.empty()) {
             refused = true;
             if (!check)
-                PutRefused(out, text, reason, json);
+                PutRefused(results, text, reason);
         } else if (check) {
             // Nothing to write.
         } else if (entry.Kind == TEntryKind::Ip4Network) {
-            PutAnswer(out, list, entry.Ip4.Address, json);
+            PutAnswer(results, list, entry.Ip4.Address);
         } else {
-            PutAnswer(out, list, entry.Ip6.Address, json);
+            PutAnswer(results, list, entry.Ip6.Address);
         }
     }
     return refused;
@@ -182,8 +175,9 @@ bool LookupFile(TOutput& out, const TLabelledList& list, std::string_view name, 
 
 } // namespace
 
-int RunLookup(TOutput& out, std::string_view list, std::span<const std::string_view> files,
-              bool json, bool check) {
+int RunLookup(TResults& results, std::string_view list, std::span<const std::string_view> files,
+              bool check) {
+    TOutput& out = results.Out();
     const TLabelledList entries(list);
     static constexpr std::string_view StandardInput[] = {"-"};
     bool refused = false;
@@ -191,7 +185,7 @@ int RunLookup(TOutput& out, std::string_view list, std::span<const std::string_v
         if (out.Stopped())
             break;
         try {
-            refused |= LookupFile(out, entries, name, json, check);
+            refused |= LookupFile(results, entries, name, check);
         } catch (const Exception& e) {
             out.Flush();
             Refuse(e.Message());

@@ -9,6 +9,9 @@
 #include "AddressList.h"
 #include "EntryLookup.h"
 #include "Output.h"
+#include "Record.h"
+
+class TResults;
 
 /// A list read for its entries: the most specific entry of an address, and where it stands.
 class TLabelledList {
@@ -31,14 +34,14 @@ public:
     void PutEntry(TWriter& w, const TEntryOrigin& entry) const;
     /// The entry as "ENTRY LIST:LINE LABEL", for --grep --label.
     static void PutEntryWords(TWriter& w, const TLabelledList& list, const TEntryOrigin& entry);
-    /// The entry as the JSON keys "entry","file","line","label" (null without a comment).
-    void PutEntryJson(TWriter& w, const TEntryOrigin& entry) const;
+    /// The entry as the keys "entry", "file", "line", "label" (null without a comment).
+    void PutEntryKeys(TRecord& record, const TEntryOrigin& entry) const;
 
 private:
     /// A text of the list or its name: copied as it is where every such text is plain (the
     /// usual list), else escaped.
     void PutText(TWriter& w, std::string_view text) const;
-    void PutJsonText(TWriter& w, std::string_view text) const;
+    void PutUserText(TRecord& record, TKey key, std::string_view text) const;
 
     std::string_view FName;
     TListOrigins FOrigins;
@@ -49,8 +52,8 @@ private:
 
 /// Answers every address of files (none: standard input), one a line by the line reader:
 /// "ADDRESS<TAB>ENTRY<TAB>LIST:LINE<TAB>LABEL", "ADDRESS<TAB>nepokryta" when no entry covers
-/// it, or a refused line's text and reason; with json an object a line. Returns 0, or
-/// ExitRefused when a line or a file was refused (reported, and the next one read); check
-/// writes nothing.
-int RunLookup(TOutput& out, std::string_view list, std::span<const std::string_view> files,
-              bool json, bool check);
+/// it, or a refused line's text and reason; else a record a line. Returns 0, or ExitRefused
+/// when a line or a file was refused (reported, and the next one read); check writes
+/// nothing.
+int RunLookup(TResults& results, std::string_view list, std::span<const std::string_view> files,
+              bool check);

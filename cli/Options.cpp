@@ -265,8 +265,7 @@ std::string PlanCommasHint(std::string_view list, const std::vector<std::string_
 
 // The forms of an answer that fit the operation: --count of the lines of --grep, or of a set
 // result, a network, a range or a --diff; --ranges or --addresses of a set result or a
-// --diff, alone; no --fields of --overlaps, whose objects nest. Returns the usage error's
-// status, or 0.
+// --diff, alone. Returns the usage error's status, or 0.
 int CheckAnswerForm(TCommand& command, bool sets, bool ranges, bool addresses) {
     const bool diff = command.Operation == TCommand::Diff;
     if (command.Answer.Count && !sets && !diff && command.Operation != TCommand::Compute &&
@@ -282,8 +281,6 @@ int CheckAnswerForm(TCommand& command, bool sets, bool ranges, bool addresses) {
                               "--fields a --count");
         command.Answer.Shape = ranges ? TSetShape::Ranges : TSetShape::Addresses;
     }
-    if (command.Fields && command.Operation == TCommand::Overlaps)
-        return UsageError("volbu --fields nelze spojit s --overlaps");
     return 0;
 }
 
@@ -523,11 +520,20 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
                 break;
             }
             case TOption::Fields: {
+                if (value == "help") { // the keys it takes, a line each
+                    TOutput out(STDOUT_FILENO);
+                    for (const std::string& name : TFieldList::Names())
+                        TWriter(out).Put(std::string_view(name), '\n');
+                    return Finish(out, 0);
+                }
                 std::string unknown;
                 command.Fields = TFieldList::Read(value, unknown);
                 if (!command.Fields && unknown.empty())
                     return UsageError("prázdné jméno pole ve volbě --fields „" +
                                       std::string(value) + "“");
+                if (const std::string refusal = TFieldList::RefusalOf(unknown);
+                    !command.Fields && !refusal.empty())
+                    return UsageError(refusal);
                 if (!command.Fields)
                     return UsageError("neznámé pole „" + unknown + "“ ve volbě --fields" +
                                       Suggestion(unknown, KeyNames, &TKeyName::Name));
@@ -557,8 +563,6 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
     if (const int status = CheckAnswerForm(command, sets, ranges, addresses))
         return status;
     if (grep) {
-        if (command.Fields)
-            return UsageError("volbu --fields nelze spojit s --grep");
         command.Grep.Files = command.Operands;
         command.Grep.Json = command.Json;
         command.Grep.Check = command.Check;
@@ -575,9 +579,9 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
         if (std::count(command.Operands.begin(), command.Operands.end(), "-") > 1)
             return UsageError("standardní vstup lze jako seznam číst jen jednou");
     } else if (command.Operation == TCommand::Lookup) {
-        if (command.Fields || command.Answer.Count || ranges || addresses ||
-            command.Device.Device || command.ReverseZones)
-            return UsageError("volbu --lookup lze spojit jen s --json a --check");
+        if (command.Answer.Count || ranges || addresses || command.Device.Device ||
+            command.ReverseZones)
+            return UsageError("volbu --lookup lze spojit jen s --json, --fields a --check");
         const bool fileIsInput = command.Operands.empty() ||
                                  std::count(command.Operands.begin(), command.Operands.end(), "-");
         if (command.LookupList == "-" && fileIsInput)

@@ -15,6 +15,13 @@ int RunPlan(const TCommand& command, TResults& results);
 int RunSets(const TCommand& command, TResults& results);
 int RunStream(const TCommand& command, TResults& results);
 int RunIp6Helper(const TCommand& command, TResults& results);
+int RunDiff(const TCommand& command, TResults& results);
+int RunOverlaps(const TCommand& command, TResults& results);
+
+/// The exit status of a question that answers by its status (--diff, --overlaps) when there
+/// is a difference or an overlap: 0 none, 1 some, ExitTrouble (a list refused or
+/// unreadable, a usage error).
+inline constexpr int ExitDifferent = 1;
 
 /// What the operands name (one operand, or ADDRESS and MASK as two), read in place by
 /// ReadAddressText; a refusal raises its message.

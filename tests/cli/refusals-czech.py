@@ -269,8 +269,8 @@ CASES = [
     ("PTR name's hyphen", ["--ptr", "-{ip}", "10.0.0.0/30"], 1,
      "sitomer-cli: šablona nedá jméno počítače: část jména začíná nebo končí pomlčkou."),
     # --lookup and --grep --label.
-    ("lookup counted", ["--lookup", good_list, "--fields", "network", "/dev/null"], 2,
-     ("volbu --lookup lze spojit jen s --json a --check",)),
+    ("lookup as zones", ["--lookup", good_list, "--reverse-zones", "/dev/null"], 2,
+     ("volbu --lookup lze spojit jen s --json, --fields a --check",)),
     ("lookup standard input twice", ["--lookup", "-"], 2,
      ("standardní vstup lze číst jen jednou",)),
     ("lookup list missing", ["--lookup", missing, "/dev/null"], 1,
