@@ -36,16 +36,9 @@ int RunCompute(const TCommand& command, TResults& results) {
         WriteSetResult(results, command.Answer, {std::move(set.Ipv4), std::move(set.Ipv6)});
         return Finish(results.Out(), 0);
     }
-    if (entry.Kind == TEntryKind::Ip4Network) {
-        if (results.Table())
-            WriteTable(results.Out(), entry.Ip4, command.Reserve);
-        else
-            WriteSubnetRecord(results.Out(), entry.Ip4, results.Fields(), command.Reserve);
-    } else {
-        if (results.Table())
-            WriteTable(results.Out(), entry.Ip6);
-        else
-            WriteSubnetRecord(results.Out(), entry.Ip6, results.Fields());
-    }
+    if (entry.Kind == TEntryKind::Ip4Network)
+        results.Computed(entry.Ip4, command.Reserve);
+    else
+        results.Computed(entry.Ip6);
     return Finish(results.Out(), 0);
 }

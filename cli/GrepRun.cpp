@@ -676,7 +676,7 @@ int RunGrep(const TGrepCommand& command, TResults& results) {
     const TAddressLookup lookup(std::move(lists.Ipv4), std::move(lists.Ipv6));
     TOutput& out = results.Out();
     TGrep grep(command, labels ? nullptr : &lookup, labels ? &*labels : nullptr, out,
-               !results.Table(), results.Fields());
+               results.Records(), results.Fields());
     bool trouble = false;
     static constexpr std::string_view StandardInput[] = {"-"};
     const auto names = command.Files.empty() ? std::span<const std::string_view>(StandardInput)

@@ -86,8 +86,19 @@ namespace {
 template <class TAddress>
 void PutAnswer(TResults& results, const TLabelledList& list, const TAddress& address) {
     const TEntryOrigin* entry = list.Find(address);
-    if (!results.Table()) {
-        TRecord record(results.Out(), results.Fields());
+    const auto row = [&](TOutput& out) {
+        TWriter w(out);
+        if constexpr (std::is_same_v<TAddress, std::uint32_t>)
+            w.Put(DottedText(address), '\t');
+        else
+            w.Put(Ip6Text(address), '\t');
+        if (entry)
+            list.PutEntry(w, *entry);
+        else
+            w.Put("nepokryta"sv);
+        w.Put('\n');
+    };
+    results.Write(row, [&](TRecord& record) {
         if constexpr (std::is_same_v<TAddress, std::uint32_t>)
             record.Text(TKey::Address, DottedText(address));
         else
@@ -96,34 +107,21 @@ void PutAnswer(TResults& results, const TLabelledList& list, const TAddress& add
             list.PutEntryKeys(record, *entry);
         else
             record.Null(TKey::Entry);
-        record.End();
-        return;
-    }
-    TWriter w(results.Out());
-    if constexpr (std::is_same_v<TAddress, std::uint32_t>)
-        w.Put(DottedText(address), '\t');
-    else
-        w.Put(Ip6Text(address), '\t');
-    if (entry)
-        list.PutEntry(w, *entry);
-    else
-        w.Put("nepokryta"sv);
-    w.Put('\n');
+    });
 }
 
 void PutRefused(TResults& results, std::string_view line, std::string_view reason) {
-    if (!results.Table()) {
-        TRecord record(results.Out(), results.Fields());
+    const auto row = [&](TOutput& out) {
+        TWriter w(out);
+        PutForTerminal(w, line);
+        w.Put('\t');
+        PutForTerminal(w, reason);
+        w.Put('\n');
+    };
+    results.Write(row, [&](TRecord& record) {
         record.UserText(TKey::Input, line);
         record.UserText(TKey::Error, reason);
-        record.End();
-        return;
-    }
-    TWriter w(results.Out());
-    PutForTerminal(w, line);
-    w.Put('\t');
-    PutForTerminal(w, reason);
-    w.Put('\n');
+    });
 }
 
 // The addresses of one file; returns whether a line was refused.

@@ -59,23 +59,22 @@ bool WriteOverlapsOf(TResults& results, bool check, const TOverlapSource& source
         if (check || out.Stopped())
             return false;
         const auto relation = static_cast<std::size_t>(RelationOf(entries[a], entries[b]));
-        if (!results.Table()) {
-            TRecord record(out, results.Fields());
+        const auto row = [&](TOutput& to) {
+            TWriter w(to);
+            PutPlace(w, source, origins[a]);
+            w.Put(": "sv);
+            PutForTerminal(w, source.Origins.TextOf(origins[a]));
+            w.Put(' ', RelationCaptions[relation], ' ');
+            PutForTerminal(w, source.Origins.TextOf(origins[b]));
+            w.Put(" ("sv);
+            PutPlace(w, source, origins[b]);
+            w.Put(")\n"sv);
+        };
+        results.Write(row, [&](TRecord& record) {
             PutEntryObject(record, TKey::A, source, origins[a]);
             PutEntryObject(record, TKey::B, source, origins[b]);
             record.Text(TKey::Relation, RelationKeys[relation]);
-            record.End();
-            return true;
-        }
-        TWriter w(out);
-        PutPlace(w, source, origins[a]);
-        w.Put(": "sv);
-        PutForTerminal(w, source.Origins.TextOf(origins[a]));
-        w.Put(' ', RelationCaptions[relation], ' ');
-        PutForTerminal(w, source.Origins.TextOf(origins[b]));
-        w.Put(" ("sv);
-        PutPlace(w, source, origins[b]);
-        w.Put(")\n"sv);
+        });
         return true;
     });
     return any;

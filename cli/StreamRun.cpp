@@ -63,10 +63,7 @@ int RunStream(const TCommand& command, TResults& results) {
             anyRefused |= line.Kind == TLineKind::Refused;
             if (command.Check)
                 continue;
-            if (results.Table())
-                WriteStreamRow(out, line);
-            else
-                WriteStreamRecords(out, line, results.Fields());
+            results.Streamed(line);
         }
     } catch (const Exception& e) { // the input cannot be read: what was read is answered
         Finish(out, 0);
