@@ -25,7 +25,7 @@ int RunCompute(const TCommand& command, TResults& results) {
         AddEntry(entry, set);
         const TAddressSets sets{std::move(set.Ipv4), std::move(set.Ipv6)};
         if (command.ReverseZones)
-            WriteReverseZones(results.Out(), command.Json, sets);
+            WriteReverseZones(results, sets);
         else
             WriteDeviceSets(results.Out(), command.Device, sets);
         return Finish(results.Out(), 0);

@@ -311,11 +311,12 @@ int CheckReverseForm(const TCommand& command, bool ranges, bool addresses) {
         command.Operation != TCommand::Sets)
         return UsageError("volba --reverse-zones píše zóny sítě, rozsahu nebo výsledku --merge, "
                           "--exclude a --intersect");
-    if (command.Fields || command.Answer.Count || ranges || addresses || command.Device.Device ||
-        (ptr && command.Json))
-        return UsageError(std::string(ptr ? "volbu --ptr" : "volbu --reverse-zones") +
-                          " nelze spojit s --fields, --count, --ranges, --addresses ani --format" +
-                          (ptr ? " (ani s --json)" : ""));
+    if (command.Answer.Count || ranges || addresses || command.Device.Device ||
+        (ptr && (command.Json || command.Fields)))
+        return UsageError(ptr ? "volbu --ptr nelze spojit s --json, --fields, --count, --ranges, "
+                                "--addresses ani --format"
+                              : "volbu --reverse-zones nelze spojit s --count, --ranges, "
+                                "--addresses ani --format");
     if (ptr) {
         TPtrTemplate names;
         if (const std::string problem = names.Read(command.PtrTemplate); !problem.empty())

@@ -79,6 +79,9 @@ enum class TKey : std::uint8_t {
     B,
     Relation,
     Count,
+    Zone,
+    Parent,
+    Records,
 };
 
 /// What a key's value is: a value (a string, a number, true or null), an object of keys, an
@@ -150,6 +153,9 @@ inline constexpr TKeyName KeyNames[] = {
     {TKey::B, "b", TKeyShape::Object},
     {TKey::Relation, "relation"},
     {TKey::Count, "count"},
+    {TKey::Zone, "zone"},
+    {TKey::Parent, "parent"},
+    {TKey::Records, "records", TKeyShape::Values},
 };
 inline constexpr std::size_t KeyCount = std::size(KeyNames);
 
@@ -158,7 +164,7 @@ consteval bool EveryKeyAtItsIndex() {
         if (static_cast<std::size_t>(KeyNames[i].Key) != i)
             return false;
     }
-    return static_cast<std::size_t>(TKey::Count) + 1 == KeyCount;
+    return static_cast<std::size_t>(TKey::Records) + 1 == KeyCount;
 }
 static_assert(EveryKeyAtItsIndex());
 

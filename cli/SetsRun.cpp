@@ -12,7 +12,7 @@ int RunSets(const TCommand& command, TResults& results) {
     if (command.Check)
         return 0;
     if (command.ReverseZones)
-        WriteReverseZones(results.Out(), command.Json, sets);
+        WriteReverseZones(results, sets);
     else if (command.Device.Device)
         WriteDeviceSets(results.Out(), command.Device, sets);
     else

@@ -67,7 +67,7 @@ _sitomer_cli_keys=(
     networks addresses kind class hex reverse_dns ipv4 embedding mac subnets_64 subnets_48
     ipv6 nat64_prefix teredo_server teredo_port teredo_flags interface_id global_id ntp_time
     identifier identifier_source file line matched entry label a.file a.line a.entry b.file
-    b.line b.entry relation count
+    b.line b.entry relation count zone parent records
 )
 
 _sitomer_cli() {

@@ -13,7 +13,7 @@ function __sitomer_cli_keys
             mac subnets_64 subnets_48 ipv6 nat64_prefix teredo_server teredo_port \
             teredo_flags interface_id global_id ntp_time identifier identifier_source file \
             line matched entry label a.file a.line a.entry b.file b.line b.entry relation \
-            count
+            count zone parent records
         printf "%s\tklíč JSON\n" $done$key
     end
 end

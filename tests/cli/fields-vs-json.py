@@ -2,7 +2,7 @@
 """--fields against --json: for every key of every kind of record (an IPv4 and an IPv6
 computation, a split, a plan's requests, named and not, and free rest, a range, a stream's
 computed and refused lines, a --diff and its --count, the lines of --grep and their count,
---overlaps' pairs, --lookup's answers, the user's text holding quotes, backslashes and
+--overlaps' pairs, --lookup's answers, --reverse-zones' zones, the user's text holding quotes, backslashes and
 controls), --fields KEY must give the value JSON gives: a string bare (the user's text
 escaped for a terminal as its echo is), a number or true as written, null and a key the
 record lacks as an empty field; a key of an object as OBJECT.KEY, an array of values
@@ -67,6 +67,9 @@ COMMANDS = [
     (["--grep", OLD, "--count", LOG, LOG], ""),
     (["--overlaps", OLD, NEW], ""),
     (["--lookup", OLD], "10.1.2.3\n192.0.2.1\n2001:db8:1::1\n10.0.0.0/8\n"),
+    (["--reverse-zones", "10.0.0.0/23"], ""),
+    (["--reverse-zones", "10.0.0.0/30"], ""),
+    (["--reverse-zones", "--merge", NEW], ""),
 ]
 
 
