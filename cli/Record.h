@@ -397,7 +397,7 @@ private:
     std::string_view Comma() noexcept {
         const bool first = FFirst;
         FFirst = false;
-        return first ? std::string_view() : std::string_view(",", 1);
+        return std::string_view(",", first ? 0 : 1); // never a null text: it is copied
     }
     template <TKey Key, class Make>
     static auto Json(const TRecordValue<Key, Make>& value, bool first) noexcept {
