@@ -199,7 +199,7 @@ void TRecord::Array(TKey key) {
     FArraySlot = ShapeOf(key) == TKeyShape::Values ? Slot(key) : nullptr;
     FInArray = true;
     if (FArraySlot) { // an empty array is an empty field
-        FArraySlot->Text.clear();
+        FArraySlot->Size = 0;
         FArraySlot->IsUserText = false;
         FArraySlot->Set = true;
     }
@@ -226,9 +226,9 @@ void TRecord::ItemText(std::string_view text) {
 void TRecord::FieldItem(std::string_view value) {
     if (!FArraySlot || FSkipped != 0)
         return;
-    if (!FArraySlot->Text.empty())
-        FArraySlot->Text.push_back(',');
-    FArraySlot->Text.append(value);
+    if (FArraySlot->Size != 0)
+        FArraySlot->Append(",");
+    FArraySlot->Append(value);
 }
 
 void TRecord::EndFields() {
@@ -243,7 +243,7 @@ void TRecord::EndFields() {
         if (slot.IsUserText)
             PutForTerminal(FOut, slot.UserText);
         else
-            FOut.Put(std::string_view(slot.Text));
+            FOut.Put(slot.Text());
     }
     FOut.Put('\n');
 }

@@ -271,13 +271,28 @@ private:
     friend class TRecord;
 
     // One record's value of a key: written by the program (ASCII, safe on a terminal) and
-    // kept whole, or the user's text, escaped when shown. Text keeps its room from record to
-    // record, so a stream's records cost no allocation once the longest value has been seen.
+    // kept whole, or the user's text, escaped when shown. Its room is kept from record to
+    // record, so a stream's records cost no allocation once the longest value has been seen,
+    // and a value costs one copy.
     struct TSlot {
-        std::string Text;
+        std::vector<char> Room;
+        std::size_t Size = 0;
         std::string_view UserText;
         bool IsUserText = false;
         bool Set = false;
+
+        std::string_view Text() const noexcept { // never a null text: it is copied
+            return Size == 0 ? std::string_view("", 0) : std::string_view(Room.data(), Size);
+        }
+        /// value after the Size bytes kept.
+        void Append(std::string_view value) {
+            if (Room.size() - Size < value.size())
+                Room.resize(
+                    std::max(2 * Room.size(), std::max<std::size_t>(Size + value.size(), 64)));
+            if (!value.empty())
+                std::memcpy(Room.data() + Size, value.data(), value.size());
+            Size += value.size();
+        }
     };
     // A key of an object, as "OBJECT.KEY", and its slot.
     struct TMember {
@@ -427,7 +442,8 @@ private:
     }
     static TShownNumber Shown(char c) noexcept { return {{c}, 1}; }
     static void Set(TFieldList::TSlot& slot, std::string_view value) {
-        slot.Text.assign(value);
+        slot.Size = 0;
+        slot.Append(value);
         slot.IsUserText = false;
         slot.Set = true;
     }
