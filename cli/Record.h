@@ -264,9 +264,6 @@ public:
     /// Every name Read takes, in the table's order, each object's keys dotted after it.
     static std::vector<std::string> Names();
 
-    /// A key of the record itself (not of an object in it) is shown.
-    bool Wants(TKey key) const noexcept { return FTop[static_cast<std::size_t>(key)] >= 0; }
-
 private:
     friend class TRecord;
 
