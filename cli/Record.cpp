@@ -123,7 +123,27 @@ TFieldList::TSlot* TFieldList::SlotOf(TKey object, TKey key) noexcept {
     return nullptr;
 }
 
+void TFieldList::TSlot::Append(std::string_view value) {
+    if (Room.size() - Size < value.size())
+        Room.resize(std::max(2 * Room.size(), std::max<std::size_t>(Size + value.size(), 64)));
+    if (!value.empty())
+        std::memcpy(Room.data() + Size, value.data(), value.size());
+    Size += value.size();
+}
+
+void TRecord::SetGrowing(TFieldList::TSlot& slot, std::string_view value) {
+    slot.Size = 0;
+    slot.Append(value);
+    slot.IsUserText = false;
+    slot.Set = true;
+}
+
 void TRecord::ClearFields() noexcept {
+    FInObject = false;
+    FObject = TKey::Version;
+    FArraySlot = nullptr;
+    FInArray = false;
+    FSkipped = 0;
     for (TFieldList::TSlot& slot : FFields->FSlots)
         slot.Set = false;
 }

@@ -282,14 +282,7 @@ private:
             return Size == 0 ? std::string_view("", 0) : std::string_view(Room.data(), Size);
         }
         /// value after the Size bytes kept.
-        void Append(std::string_view value) {
-            if (Room.size() - Size < value.size())
-                Room.resize(
-                    std::max(2 * Room.size(), std::max<std::size_t>(Size + value.size(), 64)));
-            if (!value.empty())
-                std::memcpy(Room.data() + Size, value.data(), value.size());
-            Size += value.size();
-        }
+        void Append(std::string_view value);
     };
     // A key of an object, as "OBJECT.KEY", and its slot.
     struct TMember {
@@ -439,11 +432,17 @@ private:
     }
     static TShownNumber Shown(char c) noexcept { return {{c}, 1}; }
     static void Set(TFieldList::TSlot& slot, std::string_view value) {
-        slot.Size = 0;
-        slot.Append(value);
+        if (value.size() > slot.Room.size() || value.empty()) {
+            SetGrowing(slot, value);
+            return;
+        }
+        std::memcpy(slot.Room.data(), value.data(), value.size());
+        slot.Size = value.size();
         slot.IsUserText = false;
         slot.Set = true;
     }
+    // Out of line: the JSON form, in the same functions, stays small.
+    [[gnu::noinline]] static void SetGrowing(TFieldList::TSlot& slot, std::string_view value);
     void Field(TKey key, std::string_view value) {
         if (TFieldList::TSlot* slot = Slot(key))
             Set(*slot, value);
@@ -463,11 +462,12 @@ private:
     TWriter FOut;
     TFieldList* FFields;
     bool FFirst = true;
-    // Of fields: the open object, the open array's slot (null when not shown), and how deep
-    // the record is in what no field shows.
-    bool FInObject = false;
-    TKey FObject = TKey::Version;
-    TFieldList::TSlot* FArraySlot = nullptr;
-    bool FInArray = false;
-    int FSkipped = 0;
+    // Of fields, set by ClearFields (JSON, on every line of a stream, sets none): the open
+    // object, the open array's slot (null when not shown), and how deep the record is in
+    // what no field shows.
+    bool FInObject;
+    TKey FObject;
+    TFieldList::TSlot* FArraySlot;
+    bool FInArray;
+    int FSkipped;
 };
