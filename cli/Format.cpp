@@ -546,16 +546,17 @@ void PutInput(TWriter& out, const TStreamLine& line) {
 template <class Ip4, class Ip6, class Refused>
 void ForEachStreamResult(const TStreamLine& line, Ip4 ip4, Ip6 ip6, Refused refused) {
     const TAddressEntry& entry = line.Entry;
-    if (line.Kind == TLineKind::Refused) {
-        refused();
-    } else if (entry.Kind == TEntryKind::Ip4Range) {
+    const bool read = line.Kind == TLineKind::Read;
+    if (read && entry.Kind == TEntryKind::Ip4Range) {
         ForEachNetworkOfRange(entry.Range4, [&](std::uint32_t network, std::uint32_t length) {
             ip4(TSubnetValues{network, MaskOfLength(length), length});
         });
-    } else if (entry.Kind == TEntryKind::Ip6Range) {
+    } else if (read && entry.Kind == TEntryKind::Ip6Range) {
         ForEachNetworkOfRange(entry.Range6, [&](const TIp6Address& network, std::uint32_t length) {
             ip6(TIp6Network{network, length});
         });
+    } else if (line.Kind == TLineKind::Refused) {
+        refused();
     } else if (entry.Kind == TEntryKind::Ip6Network) {
         ip6(entry.Ip6);
     } else {
