@@ -247,6 +247,7 @@ const std::string_view HelpText =
     "  sitomer-cli --diff vcera.txt dnes.txt\n"
     "  sitomer-cli --count --merge blokovane.txt\n"
     "  sitomer-cli --overlaps plan-adres.txt pobocky.txt\n"
+    "  sitomer-cli --fields a.entry,relation,b.entry --overlaps plan-adres.txt pobocky.txt\n"
     "  sitomer-cli --plan 100,/26 10.1.0.0/16 --exclude pouzite.txt\n"
     "  sitomer-cli --ranges --merge blokovane.txt\n"
     "  sitomer-cli --merge blokovane.txt --format nft --table filter --name blokovane\n"
