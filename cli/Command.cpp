@@ -11,26 +11,12 @@
 #include "ExitStatus.h"
 #include "Options.h"
 #include "Output.h"
-#include "Questions.h"
 #include "Report.h"
 #include "Results.h"
 #include "Runs.h"
 #include "SysUtils.h"
 
 namespace {
-
-int RunQuestion(const TCommand& command, TResults& results) {
-    const int status =
-        command.Operation == TCommand::Diff && command.Device.Device
-            ? WriteDeviceDiff(results.Out(), command.Device, command.Operands[0],
-                              command.Operands[1], command.Check)
-        : command.Operation == TCommand::Diff
-            ? WriteChange(results, command.Answer, command.Operands[0], command.Operands[1],
-                          command.Check)
-            : WriteOverlaps(results.Out(), command.Json, command.Operands, command.Check);
-    WriteOut(results.Out());
-    return status;
-}
 
 using TRun = int (*)(const TCommand& command, TResults& results);
 
@@ -47,8 +33,8 @@ constexpr TRunOf RunTable[] = {
     {TCommand::Stream, RunStream},
     {TCommand::Sets, RunSets},
     {TCommand::LineFilter, RunGrep},
-    {TCommand::Diff, RunQuestion},
-    {TCommand::Overlaps, RunQuestion},
+    {TCommand::Diff, RunDiff},
+    {TCommand::Overlaps, RunOverlaps},
     {TCommand::Ptr, RunPtr},
     {TCommand::Lookup, RunLookup},
     {TCommand::Ip6Helper, RunIp6Helper},

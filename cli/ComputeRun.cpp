@@ -6,10 +6,10 @@
 #include "AddressText.h"
 #include "DeviceRun.h"
 #include "Format.h"
-#include "Questions.h"
 #include "Report.h"
 #include "ReverseRun.h"
 #include "Runs.h"
+#include "SetResult.h"
 #include "SysUtils.h"
 
 int RunCompute(const TCommand& command, TResults& results) {
@@ -26,7 +26,7 @@ int RunCompute(const TCommand& command, TResults& results) {
         AddEntry(entry, set);
         const TAddressSets sets{std::move(set.Ipv4), std::move(set.Ipv6)};
         if (command.ReverseZones)
-            WriteReverseZones(results.Out(), command.Json, sets);
+            WriteReverseZones(results, sets);
         else
             WriteDeviceSets(results.Out(), command.Device, sets);
         return Finish(results.Out(), 0);
@@ -37,16 +37,9 @@ int RunCompute(const TCommand& command, TResults& results) {
         WriteSetResult(results, command.Answer, {std::move(set.Ipv4), std::move(set.Ipv6)});
         return Finish(results.Out(), 0);
     }
-    if (entry.Kind == TEntryKind::Ip4Network) {
-        if (results.Table())
-            WriteTable(results.Out(), entry.Ip4, command.Reserve);
-        else
-            WriteSubnetRecord(results.Out(), entry.Ip4, results.Fields(), command.Reserve);
-    } else {
-        if (results.Table())
-            WriteTable(results.Out(), entry.Ip6);
-        else
-            WriteSubnetRecord(results.Out(), entry.Ip6, results.Fields());
-    }
+    if (entry.Kind == TEntryKind::Ip4Network)
+        results.Computed(entry.Ip4, command.Reserve);
+    else
+        results.Computed(entry.Ip6);
     return Finish(results.Out(), 0);
 }

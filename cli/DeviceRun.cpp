@@ -3,7 +3,7 @@
 #include <span>
 
 #include "NetworkChange.h"
-#include "Questions.h"
+#include "Runs.h"
 
 namespace {
 

@@ -538,68 +538,67 @@ void PutInput(TWriter& out, const TStreamLine& line) {
     SeparateAfter(out, PutForTerminal(out, line.Input), InputColumn);
 }
 
-void WriteStreamRow(TOutput& output, const TStreamLine& line) {
+// The results of a stream line, each given to its writer: an IPv4 or an IPv6 network (a
+// range gives one for each of its networks), or the line's refusal.
+template <class Ip4, class Ip6, class Refused>
+void ForEachStreamResult(const TStreamLine& line, Ip4 ip4, Ip6 ip6, Refused refused) {
     const TAddressEntry& entry = line.Entry;
     const bool read = line.Kind == TLineKind::Read;
-    // A range gives a row for each of its networks, each beginning with the line.
     if (read && entry.Kind == TEntryKind::Ip4Range) {
         ForEachNetworkOfRange(entry.Range4, [&](std::uint32_t network, std::uint32_t length) {
-            TWriter out(output);
-            PutInput(out, line);
-            PutSubnetRow(out, TSubnetValues{network, MaskOfLength(length), length});
+            ip4(TSubnetValues{network, MaskOfLength(length), length});
         });
-        return;
-    }
-    if (read && entry.Kind == TEntryKind::Ip6Range) {
+    } else if (read && entry.Kind == TEntryKind::Ip6Range) {
         ForEachNetworkOfRange(entry.Range6, [&](const TIp6Address& network, std::uint32_t length) {
-            TWriter out(output);
-            PutInput(out, line);
-            PutIp6SubnetRow(out, TIp6Network{network, length});
+            ip6(TIp6Network{network, length});
         });
-        return;
-    }
-    TWriter out(output);
-    PutInput(out, line);
-    if (line.Kind == TLineKind::Refused) {
-        PutForTerminal(out, line.Message);
-        out.Put("\n"sv);
+    } else if (line.Kind == TLineKind::Refused) {
+        refused();
     } else if (entry.Kind == TEntryKind::Ip6Network) {
-        PutIp6SubnetRow(out, entry.Ip6);
+        ip6(entry.Ip6);
     } else {
-        PutSubnetRow(out, entry.Ip4);
+        ip4(entry.Ip4);
     }
 }
 
+void WriteStreamRow(TOutput& output, const TStreamLine& line) {
+    ForEachStreamResult(
+        line,
+        [&](const TSubnetValues& subnet) {
+            TWriter out(output);
+            PutInput(out, line);
+            PutSubnetRow(out, subnet);
+        },
+        [&](const TIp6Network& network) {
+            TWriter out(output);
+            PutInput(out, line);
+            PutIp6SubnetRow(out, network);
+        },
+        [&] {
+            TWriter out(output);
+            PutInput(out, line);
+            PutForTerminal(out, line.Message);
+            out.Put("\n"sv);
+        });
+}
+
 void WriteStreamRecords(TOutput& output, const TStreamLine& line, TFieldList* fields) {
-    const TAddressEntry& entry = line.Entry;
-    const bool read = line.Kind == TLineKind::Read;
-    if (read && entry.Kind == TEntryKind::Ip4Range) {
-        ForEachNetworkOfRange(entry.Range4, [&](std::uint32_t network, std::uint32_t length) {
-            TRecord record(output, fields);
-            record.UserText(TKey::Input, line.Input);
-            PutSubnetKeys(record, TSubnetValues{network, MaskOfLength(length), length});
-            record.End();
-        });
-        return;
-    }
-    if (read && entry.Kind == TEntryKind::Ip6Range) {
-        ForEachNetworkOfRange(entry.Range6, [&](const TIp6Address& network, std::uint32_t length) {
-            TRecord record(output, fields);
-            record.UserText(TKey::Input, line.Input);
-            PutIp6SubnetKeys(record, TIp6Network{network, length});
-            record.End();
-        });
-        return;
-    }
-    TRecord record(output, fields);
-    record.UserText(TKey::Input, line.Input);
-    if (line.Kind == TLineKind::Refused)
-        record.UserText(TKey::Error, line.Message);
-    else if (entry.Kind == TEntryKind::Ip6Network)
-        PutIp6SubnetKeys(record, entry.Ip6);
-    else
-        PutSubnetKeys(record, entry.Ip4);
-    record.End();
+    // Each record begins with the line.
+    const auto write = [&](const auto& putKeys) {
+        TRecord record(output, fields);
+        record.UserText(TKey::Input, line.Input);
+        putKeys(record);
+        record.End();
+    };
+    ForEachStreamResult(
+        line,
+        [&](const TSubnetValues& subnet) {
+            write([&](TRecord& record) { PutSubnetKeys(record, subnet); });
+        },
+        [&](const TIp6Network& network) {
+            write([&](TRecord& record) { PutIp6SubnetKeys(record, network); });
+        },
+        [&] { write([&](TRecord& record) { record.UserText(TKey::Error, line.Message); }); });
 }
 
 void WriteNetworkLine(TOutput& output, std::uint32_t network, std::uint32_t length) {

@@ -27,7 +27,9 @@
 #include "InputFile.h"
 #include "LookupRun.h"
 #include "Output.h"
+#include "Record.h"
 #include "Report.h"
+#include "Results.h"
 #include "Runs.h"
 #include "SysUtils.h"
 #include "SystemError.h"
@@ -177,7 +179,7 @@ TFoundKey KeyOf(const TAddressField& field) noexcept {
 // this, never the options.
 struct TGrepMode {
     // What is written of each line selected: nothing (--count, --check), the line as read, the
-    // line and the entries of its addresses covered (--label), or its JSON object.
+    // line and the entries of its addresses covered (--label), or its record (JSON or fields).
     enum TWrite { Nothing, Line, LabelledLine, Object };
     // What a file's end writes: nothing, the number of its lines selected (after its name
     // where lines have names), or that number's JSON object.
@@ -201,14 +203,15 @@ struct TGrepMode {
 
 TGrepMode GrepModeOf(const TCommand& command) {
     const bool count = command.Answer.Count;
+    const bool records = command.Json || command.Fields; // JSON objects or their fields
     TGrepMode mode;
     mode.SelectsCovered = !command.Grep.Invert;
     mode.Writes = command.Check || count ? TGrepMode::Nothing
-                  : command.Json         ? TGrepMode::Object
+                  : records              ? TGrepMode::Object
                   : command.Grep.Label   ? TGrepMode::LabelledLine
                                          : TGrepMode::Line;
     mode.AtEnd = command.Check || !count ? TGrepMode::NoCount
-                 : command.Json          ? TGrepMode::CountObject
+                 : records               ? TGrepMode::CountObject
                                          : TGrepMode::CountLine;
     mode.Names = command.Grep.Names == TGrepOptions::Always ||
                  (command.Grep.Names == TGrepOptions::Auto && command.Operands.size() > 1);
@@ -223,11 +226,12 @@ TGrepMode GrepModeOf(const TCommand& command) {
 
 class TGrep {
 public:
-    /// Covered addresses by lookup, or with mode.Labels by labels.
+    /// Covered addresses by lookup, or with mode.Labels by labels; records (JSON, or the
+    /// fields results asks for) as mode.Writes says.
     TGrep(const TGrepMode& mode, const TAddressLookup* lookup, const TLabelledList* labels,
           TResults& results)
         : FMode(mode), FLookup(lookup), FLabels(labels), FResults(results), FOut(results.Out()),
-          FBuffer(new char[BufferSize]) {}
+          FFields(results.Fields()), FBuffer(new char[BufferSize]) {}
 
     /// Reads one file (an open descriptor) through, named name ("-": standard input) in the
     /// output and messages.
@@ -304,7 +308,6 @@ private:
         FOut.Append({begin, static_cast<std::size_t>(end - begin)});
     }
     void Decided(const char* lineBegin, const char* at);
-    void PutFileKey(TWriter& out, std::string_view key);
     void PutJson(std::uint64_t number);
     void PutCount();
 
@@ -313,6 +316,7 @@ private:
     const TLabelledList* FLabels;
     TResults& FResults; // where a line that cannot be written is reported
     TOutput& FOut;
+    TFieldList* FFields;
     std::unique_ptr<char[]> FBuffer;
     bool FAnySelected = false;
     bool FLabelsFull = false; // the labelled line has more addresses than its entries list
@@ -412,38 +416,30 @@ void TGrep::EndLastLine() {
         FOut.Append("\n");
 }
 
-// An object's beginning and its file: {"file":"NAME","KEY":
-void TGrep::PutFileKey(TWriter& out, std::string_view key) {
-    out.Put(std::string_view("{\"file\":\""));
-    PutJsonContents(out, FName);
-    out.Put(std::string_view("\",\""), key, std::string_view("\":"));
-}
-
+// A selected line's record: its file and number, the addresses covered, and with --label
+// the entry of each.
 void TGrep::PutJson(std::uint64_t number) {
-    TWriter out(FOut);
-    PutFileKey(out, "line");
-    out.PutNumber(number);
-    out.Put(std::string_view(",\"matched\":["));
-    for (std::size_t i = 0; i < FFound.size(); ++i) {
-        if (i > 0)
-            out.Put(',');
-        const TAddressField& field = FFound[i];
+    TRecord record(FOut, FFields);
+    record.UserText(TKey::File, FName);
+    record.Number(TKey::Line, number);
+    record.Array(TKey::Matched);
+    for (const TAddressField& field : FFound) {
         if (field.Ip6)
-            out.Put('"', Ip6Text(field.Ip6Address), '"');
+            record.ItemText(Ip6Text(field.Ip6Address));
         else
-            out.Put('"', DottedText(field.Ip4Address), '"');
+            record.ItemText(DottedText(field.Ip4Address));
     }
-    out.Put(']');
+    record.EndArray();
     if (FLabels) {
-        out.Put(std::string_view(",\"entries\":["));
-        for (std::size_t i = 0; i < FFound.size(); ++i) {
-            out.Put(std::string_view(i > 0 ? ",{" : "{"));
-            FLabels->PutEntryJson(out, *EntryOf(FFound[i]));
-            out.Put('}');
+        record.Array(TKey::Entries);
+        for (const TAddressField& field : FFound) {
+            record.ItemObject();
+            FLabels->PutEntryKeys(record, *EntryOf(field));
+            record.EndObject();
         }
-        out.Put(']');
+        record.EndArray();
     }
-    out.Put(std::string_view("}\n"));
+    record.End();
     ClearFound();
 }
 
@@ -462,10 +458,10 @@ void TGrep::PutLabels() {
 
 void TGrep::PutCount() {
     if (FMode.AtEnd == TGrepMode::CountObject) {
-        TWriter out(FOut);
-        PutFileKey(out, "count");
-        out.PutNumber(FSelected);
-        out.Put(std::string_view("}\n"));
+        TRecord record(FOut, FFields);
+        record.UserText(TKey::File, FName);
+        record.Number(TKey::Count, FSelected);
+        record.End();
         return;
     }
     PutName();

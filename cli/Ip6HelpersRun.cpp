@@ -33,27 +33,26 @@ struct TFact {
     std::string_view Caption;
     TKey Key;
     std::string Value;
-    bool Number = false; ///< written in JSON as a number
+    bool Number = false;         ///< written in JSON as a number
+    std::string TableValue = {}; ///< what the table shows in place of Value, when not empty
 };
 
 // The facts as captioned rows (the captions padded to the longest), or as one record.
 void WriteFacts(TResults& results, const std::vector<TFact>& facts) {
-    TOutput& out = results.Out();
-    if (results.Table()) {
+    const auto rows = [&](TOutput& out) {
         std::vector<TCaptionedRow> rows;
         for (const TFact& fact : facts)
-            rows.push_back({fact.Caption, fact.Value});
+            rows.push_back({fact.Caption, fact.TableValue.empty() ? fact.Value : fact.TableValue});
         WriteCaptionedRows(out, rows);
-        return;
-    }
-    TRecord record(out, results.Fields());
-    for (const TFact& fact : facts) {
-        if (fact.Number)
-            record.Literal(fact.Key, fact.Value);
-        else
-            record.Text(fact.Key, fact.Value);
-    }
-    record.End();
+    };
+    results.Write(rows, [&](TRecord& record) {
+        for (const TFact& fact : facts) {
+            if (fact.Number)
+                record.Literal(fact.Key, fact.Value);
+            else
+                record.Text(fact.Key, fact.Value);
+        }
+    });
 }
 
 std::string Dotted(std::uint32_t ipv4) {
@@ -370,8 +369,7 @@ int WriteUniqueLocal(const TCommand& command, TResults& results) {
                 {"Globální ID:", TKey::GlobalId, fmt::format(FMT_COMPILE("{:010x}"), globalId)},
                 {"Čas NTP:", TKey::NtpTime, fmt::format(FMT_COMPILE("0x{:016x}"), ntpTime)},
                 {"Identifikátor:", TKey::Identifier, InterfaceIdText(identifier)},
-                {"Původ identifikátoru:", TKey::IdentifierSource,
-                 results.Table() ? sourceCaption : source}});
+                {"Původ identifikátoru:", TKey::IdentifierSource, source, false, sourceCaption}});
     return Finish(results.Out(), 0);
 }
 
@@ -437,20 +435,26 @@ int WriteRandom(const TCommand& command, TResults& results) {
     const auto show = [&](const TIp6Address& at) {
         if (ip6) {
             const TIp6Network network{at, blocks.BlockLength};
-            if (!results.Table())
-                WriteSubnetRecord(out, network, results.Fields());
-            else if (subnets)
-                WriteNetworkLine(out, at, blocks.BlockLength);
-            else
-                out.Append(std::string(Ip6Text(at).View()) + '\n');
+            results.Write(
+                [&](TOutput& to) {
+                    if (subnets)
+                        WriteNetworkLine(to, at, blocks.BlockLength);
+                    else
+                        to.Append(std::string(Ip6Text(at).View()) + '\n');
+                },
+                [&](TRecord& record) { PutNetworkKeys(record, network); });
         } else {
             const std::uint32_t network = static_cast<std::uint32_t>(at.Low);
-            if (!results.Table())
-                WriteSubnetRecord(out, SubnetOf(network, blocks.BlockLength), results.Fields());
-            else if (subnets)
-                WriteNetworkLine(out, network, blocks.BlockLength);
-            else
-                out.Append(std::string(DottedText(network).View()) + '\n');
+            results.Write(
+                [&](TOutput& to) {
+                    if (subnets)
+                        WriteNetworkLine(to, network, blocks.BlockLength);
+                    else
+                        to.Append(std::string(DottedText(network).View()) + '\n');
+                },
+                [&](TRecord& record) {
+                    PutNetworkKeys(record, SubnetOf(network, blocks.BlockLength));
+                });
         }
         return !out.Stopped();
     };

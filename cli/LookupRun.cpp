@@ -8,7 +8,9 @@
 #include "AddressText.h"
 #include "InputFile.h"
 #include "LineReader.h"
+#include "Record.h"
 #include "Report.h"
+#include "Results.h"
 #include "Runs.h"
 #include "SysUtils.h"
 #include "TextEscape.h"
@@ -88,11 +90,11 @@ void TLabelledList::PutText(TWriter& w, std::string_view text) const {
         PutForTerminal(w, text);
 }
 
-void TLabelledList::PutJsonText(TWriter& w, std::string_view text) const {
+void TLabelledList::PutUserText(TRecord& record, TKey key, std::string_view text) const {
     if (FJsonPlain)
-        w.Put(text);
+        record.Text(key, text);
     else
-        PutJsonContents(w, text);
+        record.UserText(key, text);
 }
 
 void TLabelledList::PutEntry(TWriter& w, const TEntryOrigin& entry) const {
@@ -124,77 +126,66 @@ void TLabelledList::PutEntryWords(TWriter& w, const TLabelledList& list,
     }
 }
 
-void TLabelledList::PutEntryJson(TWriter& w, const TEntryOrigin& entry) const {
-    w.Put(R"("entry":")"sv);
-    PutJsonText(w, FOrigins.TextOf(entry));
-    w.Put(R"(","file":")"sv);
-    PutJsonText(w, FName);
-    w.Put(R"(","line":)"sv);
-    w.PutNumber(entry.Line);
-    const std::string_view label = FOrigins.LabelOf(entry);
-    if (label.empty()) {
-        w.Put(R"(,"label":null)"sv);
-        return;
-    }
-    w.Put(R"(,"label":")"sv);
-    PutJsonText(w, label);
-    w.Put('"');
+void TLabelledList::PutEntryKeys(TRecord& record, const TEntryOrigin& entry) const {
+    PutUserText(record, TKey::Entry, FOrigins.TextOf(entry));
+    PutUserText(record, TKey::File, FName);
+    record.Number(TKey::Line, entry.Line);
+    if (const std::string_view label = FOrigins.LabelOf(entry); label.empty())
+        record.Null(TKey::Label);
+    else
+        PutUserText(record, TKey::Label, label);
 }
 
 namespace {
 
 // One address's answer.
 template <class TAddress>
-void PutAnswer(TOutput& out, const TLabelledList& list, const TAddress& address,
-               const TEntryOrigin* entry, bool json) {
-    TWriter w(out);
-    if (json) {
-        w.Put(R"({"address":")"sv);
+void PutAnswer(TResults& results, const TLabelledList& list, const TAddress& address,
+               const TEntryOrigin* entry) {
+    const auto row = [&](TOutput& out) {
+        TWriter w(out);
         if constexpr (std::is_same_v<TAddress, std::uint32_t>)
-            w.Put(DottedText(address));
+            w.Put(DottedText(address), '\t');
         else
-            w.Put(Ip6Text(address));
-        w.Put("\","sv);
+            w.Put(Ip6Text(address), '\t');
         if (entry)
-            list.PutEntryJson(w, *entry);
+            list.PutEntry(w, *entry);
         else
-            w.Put(R"("entry":null)"sv);
-        w.Put("}\n"sv);
-        return;
-    }
-    if constexpr (std::is_same_v<TAddress, std::uint32_t>)
-        w.Put(DottedText(address), '\t');
-    else
-        w.Put(Ip6Text(address), '\t');
-    if (entry)
-        list.PutEntry(w, *entry);
-    else
-        w.Put("nepokryta"sv);
-    w.Put('\n');
+            w.Put("nepokryta"sv);
+        w.Put('\n');
+    };
+    results.Write(row, [&](TRecord& record) {
+        if constexpr (std::is_same_v<TAddress, std::uint32_t>)
+            record.Text(TKey::Address, DottedText(address));
+        else
+            record.Text(TKey::Address, Ip6Text(address));
+        if (entry)
+            list.PutEntryKeys(record, *entry);
+        else
+            record.Null(TKey::Entry);
+    });
 }
 
-void PutRefused(TOutput& out, std::string_view line, std::string_view reason, bool json) {
-    TWriter w(out);
-    if (json) {
-        w.Put(R"({"input":")"sv);
-        PutJsonContents(w, line);
-        w.Put(R"(","error":")"sv);
-        PutJsonContents(w, reason);
-        w.Put("\"}\n"sv);
-        return;
-    }
-    PutForTerminal(w, line);
-    w.Put('\t');
-    PutForTerminal(w, reason);
-    w.Put('\n');
+void PutRefused(TResults& results, std::string_view line, std::string_view reason) {
+    const auto row = [&](TOutput& out) {
+        TWriter w(out);
+        PutForTerminal(w, line);
+        w.Put('\t');
+        PutForTerminal(w, reason);
+        w.Put('\n');
+    };
+    results.Write(row, [&](TRecord& record) {
+        record.UserText(TKey::Input, line);
+        record.UserText(TKey::Error, reason);
+    });
 }
 
 // The addresses of a file read and not yet answered: answered together, in the order they
 // came, before anything else is written and before a read that may wait.
 class TPendingAnswers {
 public:
-    TPendingAnswers(TOutput& out, const TLabelledList& list, bool json)
-        : FOut(out), FList(list), FJson(json) {}
+    TPendingAnswers(TResults& results, const TLabelledList& list)
+        : FResults(results), FList(list) {}
 
     void Add(std::uint32_t address) {
         FAddresses[FCount] = {false, address, {}};
@@ -213,9 +204,9 @@ public:
         for (std::size_t i = 0, ip4 = 0; i < FCount; ++i) {
             const TAddress& a = FAddresses[i];
             if (a.Ip6)
-                PutAnswer(FOut, FList, a.Ip6Address, FList.Find(a.Ip6Address), FJson);
+                PutAnswer(FResults, FList, a.Ip6Address, FList.Find(a.Ip6Address));
             else
-                PutAnswer(FOut, FList, a.Ip4Address, FFound[ip4++], FJson);
+                PutAnswer(FResults, FList, a.Ip4Address, FFound[ip4++]);
         }
         FCount = FCount4 = 0;
     }
@@ -228,9 +219,8 @@ private:
         TIp6Address Ip6Address;
     };
 
-    TOutput& FOut;
+    TResults& FResults;
     const TLabelledList& FList;
-    const bool FJson;
     std::size_t FCount = 0, FCount4 = 0;
     TAddress FAddresses[Batch];
     std::uint32_t FIp4[Batch];
@@ -238,13 +228,13 @@ private:
 };
 
 // The addresses of one file; returns whether a line was refused.
-bool LookupFile(TOutput& out, const TLabelledList& list, std::string_view name, bool json,
-                bool check) {
+bool LookupFile(TResults& results, const TLabelledList& list, std::string_view name, bool check) {
+    TOutput& out = results.Out();
     const TInputFile file(name, "Soubor");
     struct stat input = {};
     const bool regular = fstat(file.Fd(), &input) == 0 && S_ISREG(input.st_mode);
     TLineReader lines(file.Fd(), name, "Soubor");
-    TPendingAnswers pending(out, list, json);
+    TPendingAnswers pending(results, list);
     lines.BeforeRead = [&out, &pending, regular, fd = file.Fd()] {
         pending.Answer();
         if (!regular && out.Pending() && !InputReady(fd))
@@ -282,7 +272,7 @@ bool LookupFile(TOutput& out, const TLabelledList& list, std::string_view name, 
             refused = true;
             if (!check) {
                 pending.Answer();
-                PutRefused(out, text, reason, json);
+                PutRefused(results, text, reason);
             }
         } else if (check) {
             // Nothing to write.
@@ -308,7 +298,7 @@ int RunLookup(const TCommand& command, TResults& results) {
         if (out.Stopped())
             break;
         try {
-            refused |= LookupFile(out, entries, name, command.Json, command.Check);
+            refused |= LookupFile(results, entries, name, command.Check);
         } catch (const Exception& e) { // the file is refused, the next one read
             results.Report(e.Message());
         }

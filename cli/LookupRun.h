@@ -10,6 +10,9 @@
 #include "AddressList.h"
 #include "EntryLookup.h"
 #include "Output.h"
+#include "Record.h"
+
+class TResults;
 
 /// A list read for its entries: the most specific entry of an address, and where it stands.
 class TLabelledList {
@@ -43,14 +46,14 @@ public:
     void PutEntry(TWriter& w, const TEntryOrigin& entry) const;
     /// The entry as "ENTRY LIST:LINE LABEL", for --grep --label.
     static void PutEntryWords(TWriter& w, const TLabelledList& list, const TEntryOrigin& entry);
-    /// The entry as the JSON keys "entry","file","line","label" (null without a comment).
-    void PutEntryJson(TWriter& w, const TEntryOrigin& entry) const;
+    /// The entry as the keys "entry", "file", "line", "label" (null without a comment).
+    void PutEntryKeys(TRecord& record, const TEntryOrigin& entry) const;
 
 private:
     /// A text of the list or its name: copied as it is where every such text is plain (the
     /// usual list), else escaped.
     void PutText(TWriter& w, std::string_view text) const;
-    void PutJsonText(TWriter& w, std::string_view text) const;
+    void PutUserText(TRecord& record, TKey key, std::string_view text) const;
 
     std::string_view FName;
     std::string FShownName; ///< FName made safe for a terminal, written with every entry

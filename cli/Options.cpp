@@ -66,7 +66,7 @@ struct TReading {
     bool Merge = false;
     bool Ranges = false, Addresses = false;
     bool Reserve = false; ///< --reserve given
-    enum { None, Help, Version } Answer = None;
+    enum { None, Help, Version, FieldNames } Answer = None;
     std::string Refusal; ///< why an option's value is refused
     // Of the options all read:
     bool Plan = false; ///< --plan or --plan-file
@@ -109,10 +109,16 @@ constexpr TOptionEntry OptionTable[] = {
     {{"--json", 0, NoValue, Modifier}, [](TReading& r, auto) { r.Command.Json = true; }},
     {{"--fields", 0, Value, Modifier},
      [](TReading& r, std::string_view value) {
+         if (value == "help") { // the keys it takes
+             r.Answer = TReading::FieldNames;
+             return;
+         }
          std::string unknown;
          r.Command.Fields = TFieldList::Read(value, unknown);
          if (!r.Command.Fields && unknown.empty())
              r.Refusal = "prázdné jméno pole ve volbě --fields „" + std::string(value) + "“";
+         else if (!r.Command.Fields && !TFieldList::RefusalOf(unknown).empty())
+             r.Refusal = TFieldList::RefusalOf(unknown);
          else if (!r.Command.Fields)
              r.Refusal = "neznámé pole „" + unknown + "“ ve volbě --fields" +
                          Suggestion(unknown, KeyNames, &TKeyName::Name);
@@ -441,10 +447,6 @@ constexpr TRule Rules[] = {
                 ((r.Ranges && r.Addresses) || c.Json || c.Fields || c.Answer.Count);
      },
      "volby --ranges a --addresses nelze spojit spolu ani s --json, --fields a --count"},
-    {[](const TReading& r) { return r.Command.Fields && r.Operation() == TCommand::Overlaps; },
-     "volbu --fields nelze spojit s --overlaps"},
-    {[](const TReading& r) { return r.Command.Fields && r.Operation() == TCommand::LineFilter; },
-     "volbu --fields nelze spojit s --grep"},
     {[](const TReading& r) {
          const TGrepOptions& grep = r.Command.Grep;
          return r.Operation() == TCommand::LineFilter && grep.Label &&
@@ -458,10 +460,9 @@ constexpr TRule Rules[] = {
     {[](const TReading& r) {
          const TCommand& c = r.Command;
          return r.Operation() == TCommand::Lookup &&
-                (c.Fields || c.Answer.Count || r.Ranges || r.Addresses || c.Device.Device ||
-                 c.ReverseZones);
+                (c.Answer.Count || r.Ranges || r.Addresses || c.Device.Device || c.ReverseZones);
      },
-     "volbu --lookup lze spojit jen s --json a --check"},
+     "volbu --lookup lze spojit jen s --json, --fields a --check"},
     {[](const TReading& r) { return r.Operation() == TCommand::Ptr && r.Command.Operands.empty(); },
      "volba --ptr potřebuje síť IPv4 nebo adresy IPv6"},
     {[](const TReading& r) {
@@ -516,15 +517,16 @@ constexpr TRule Rules[] = {
     {[](const TReading& r) {
          const TCommand& c = r.Command;
          const bool ptr = r.Operation() == TCommand::Ptr;
-         return (c.ReverseZones || ptr) && (c.Fields || c.Answer.Count || r.Ranges || r.Addresses ||
-                                            c.Device.Device || (ptr && c.Json));
+         return (c.ReverseZones || ptr) && (c.Answer.Count || r.Ranges || r.Addresses ||
+                                            c.Device.Device || (ptr && (c.Json || c.Fields)));
      },
      {},
      [](const TReading& r) {
-         const bool ptr = r.Operation() == TCommand::Ptr;
-         return std::string(ptr ? "volbu --ptr" : "volbu --reverse-zones") +
-                " nelze spojit s --fields, --count, --ranges, --addresses ani --format" +
-                (ptr ? " (ani s --json)" : "");
+         return std::string(r.Operation() == TCommand::Ptr
+                                ? "volbu --ptr nelze spojit s --json, --fields, --count, "
+                                  "--ranges, --addresses ani --format"
+                                : "volbu --reverse-zones nelze spojit s --count, --ranges, "
+                                  "--addresses ani --format");
      }},
     {[](const TReading& r) {
          return r.Operation() == TCommand::Ptr && !PtrTemplateProblem(r).empty();
@@ -571,8 +573,9 @@ TCommandReading ReadCommandLine(std::span<const char* const> arguments, TCommand
             if (!reading.Refusal.empty())
                 return {TCommandReading::Refused, std::move(reading.Refusal)};
             if (reading.Answer != TReading::None)
-                return {reading.Answer == TReading::Help ? TCommandReading::Help
-                                                         : TCommandReading::Version,
+                return {reading.Answer == TReading::Help      ? TCommandReading::Help
+                        : reading.Answer == TReading::Version ? TCommandReading::Version
+                                                              : TCommandReading::FieldNames,
                         {}};
             reading.Given.push_back(&option.Entry->Option);
             reading.Operations += option.Entry->Option.Operation;
@@ -596,14 +599,18 @@ std::optional<int> ReadCommand(std::span<const char* const> arguments, TCommand&
         return UsageError(reading.Reason);
     case TCommandReading::Help:
     case TCommandReading::Version:
+    case TCommandReading::FieldNames:
         break;
     }
     TOutput out(STDOUT_FILENO);
     if (reading.Outcome == TCommandReading::Help) {
         out.Append(UsageText);
         out.Append(HelpText);
-    } else {
+    } else if (reading.Outcome == TCommandReading::Version) {
         out.Append(VersionText);
+    } else {
+        for (const std::string& name : TFieldList::Names())
+            TWriter(out).Put(std::string_view(name), '\n');
     }
     return Finish(out, 0);
 }

@@ -83,8 +83,8 @@ struct TCommand {
 /// once, or a usage error and its reason (Czech; the user's text in it as given, to be made
 /// safe for a terminal where it is shown).
 struct TCommandReading {
-    enum { Run, Help, Version, Refused } Outcome;
-    std::string Reason; ///< of Refused
+    enum { Run, Help, Version, FieldNames, Refused } Outcome; ///< FieldNames: --fields help
+    std::string Reason;                                       ///< of Refused
 };
 
 /// Reads arguments (those after the program's name) into command, writing nothing.

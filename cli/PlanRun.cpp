@@ -80,20 +80,13 @@ int ShowPlan(const TCommand& command, TResults& results, const TNetwork& network
         return Finish(results.Out(), 0);
     }
     const std::size_t nameWidth = PlanNameWidth(names);
-    if (results.Table())
-        writeHeader(results.Out(), nameWidth);
+    results.TableOnly([&](TOutput& out) { writeHeader(out, nameWidth); });
     for (const auto& entry : plan.Entries) {
         const std::string_view name = entry.Request == 0 ? "" : names[entry.Request - 1];
-        if constexpr (ip4) {
-            if (results.Table())
-                WritePlanRow(results.Out(), entry, name, nameWidth, command.Reserve);
-            else
-                WritePlanRecord(results.Out(), entry, results.Fields(), name, command.Reserve);
-        } else if (results.Table()) {
-            WritePlanRow(results.Out(), entry, name, nameWidth);
-        } else {
-            WritePlanRecord(results.Out(), entry, results.Fields(), name);
-        }
+        if constexpr (ip4)
+            results.Planned(entry, name, nameWidth, command.Reserve);
+        else
+            results.Planned(entry, name, nameWidth);
     }
     return Finish(results.Out(), 0);
 }

@@ -1,6 +1,8 @@
-// Where the results of a run go: the table, JSON objects, or their chosen fields.
+// Where the results of a run go: the table, JSON objects, or their chosen fields. A run hands
+// each result here, and this one place writes it in the form the command asks for.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -14,8 +16,8 @@
 #include "Report.h"
 #include "SubnetComputation.h"
 
-// Where the results go: the table, or records (Record.h): JSON objects or chosen fields; and
-// where trouble that lets the run go on is reported.
+// The results of a run, in the table or as records (Record.h): JSON objects or chosen fields;
+// and where trouble that lets the run go on is reported.
 class TResults {
 public:
     TResults(const TCommand& command, TOutput& out)
@@ -24,8 +26,78 @@ public:
             FFields = *command.Fields;
     }
 
-    bool Table() const noexcept { return FTable; }
     TOutput& Out() noexcept { return FOut; }
+
+    /// A result of a kind of its own: row(out) writes it in the table, keys(record) puts its
+    /// keys into its record.
+    template <class Row, class Keys> void Write(const Row& row, const Keys& keys) {
+        if (FTable) {
+            row(FOut);
+        } else {
+            TRecord record(FOut, Fields());
+            keys(record);
+            record.End();
+        }
+    }
+    /// What the table alone shows: a header above its rows, or a table whose rows are
+    /// written together (their records by Record).
+    template <class Table> void TableOnly(const Table& table) {
+        if (FTable)
+            table(FOut);
+    }
+    /// A record of keys(record) that the table shows in another way (TableOnly's).
+    template <class Keys> void Record(const Keys& keys) {
+        if (!FTable) {
+            TRecord record(FOut, Fields());
+            keys(record);
+            record.End();
+        }
+    }
+
+    /// One computation: the window's rows, or the network's record.
+    void Computed(const TSubnetValues& subnet, THostReservation reserve) {
+        if (FTable)
+            WriteTable(FOut, subnet, reserve);
+        else
+            WriteSubnetRecord(FOut, subnet, Fields(), reserve);
+    }
+    void Computed(const TIp6Network& network) {
+        if (FTable)
+            WriteTable(FOut, network);
+        else
+            WriteSubnetRecord(FOut, network, Fields());
+    }
+    /// A subnet of a split, or a network of a set result, under WriteSplitHeader's header.
+    template <class TNetwork> void Subnet(const TNetwork& subnet) {
+        if (FTable)
+            WriteSplitRow(FOut, subnet);
+        else
+            WriteSubnetRecord(FOut, subnet, Fields());
+    }
+    /// An entry of a plan, under WritePlanHeader's header of nameWidth.
+    void Planned(const TPlanEntry& entry, std::string_view name, std::size_t nameWidth,
+                 THostReservation reserve) {
+        if (FTable)
+            WritePlanRow(FOut, entry, name, nameWidth, reserve);
+        else
+            WritePlanRecord(FOut, entry, Fields(), name, reserve);
+    }
+    void Planned(const TIp6PlanEntry& entry, std::string_view name, std::size_t nameWidth) {
+        if (FTable)
+            WritePlanRow(FOut, entry, name, nameWidth);
+        else
+            WritePlanRecord(FOut, entry, Fields(), name);
+    }
+    /// The results of one line of a stream.
+    void Streamed(const TStreamLine& line) {
+        if (FTable)
+            WriteStreamRow(FOut, line);
+        else
+            WriteStreamRecords(FOut, line, Fields());
+    }
+
+    /// Records are written, not the table: for the runs whose records are of their own kind.
+    bool Records() const noexcept { return !FTable; }
     /// The fields to show, or null for JSON.
     TFieldList* Fields() noexcept { return FFields ? &*FFields : nullptr; }
 

@@ -4,6 +4,8 @@
 
 #include "AddressBits.h"
 #include "AddressText.h"
+#include "Record.h"
+#include "Results.h"
 #include "ReverseZones.h"
 #include "SysUtils.h"
 
@@ -130,21 +132,6 @@ std::string TPtrTemplate::NameOf(const TIp6Address& address) const {
 
 namespace {
 
-struct TZoneWriter {
-    TOutput& Out;
-    bool Json;
-
-    void Zone(int version, std::string_view network, std::string_view zone) {
-        TWriter w(Out);
-        if (!Json) {
-            w.Put(zone, '\n');
-            return;
-        }
-        w.Put(R"({"version":)"sv, version == 4 ? '4' : '6', R"(,"network":")"sv, network,
-              R"(","zone":")"sv, zone, "\"}\n"sv);
-    }
-};
-
 std::string NetworkText(std::uint32_t network, std::uint32_t length) {
     return std::string(DottedText(network).View()) + "/" + std::to_string(length);
 }
@@ -152,27 +139,27 @@ std::string NetworkText(const TIp6Address& network, std::uint32_t length) {
     return std::string(Ip6Text(network).View()) + "/" + std::to_string(length);
 }
 
-// A classless zone in JSON: the parent /24's CNAME record of each address of the block.
-void WriteClasslessZone(TOutput& out, std::uint32_t network, std::uint32_t length) {
-    const std::string zone = ReverseZoneName(network, length);
-    TWriter w(out);
-    w.Put(R"({"version":4,"network":")"sv, std::string_view(NetworkText(network, length)),
-          R"(","zone":")"sv, std::string_view(zone), R"(","parent":")"sv,
-          std::string_view(ClasslessParentName(network)), R"(","records":[)"sv);
+// A classless zone's keys: the parent /24 and its CNAME record of each address of the block.
+void PutClasslessKeys(TRecord& record, std::uint32_t network, std::uint32_t length,
+                      std::string_view zone) {
+    record.Text(TKey::Parent, ClasslessParentName(network));
+    record.Array(TKey::Records);
     const std::uint32_t last = network | ~MaskOfLength(length);
     for (std::uint32_t at = network;; ++at) {
         const std::string owner = std::to_string(at & 255);
-        w.Put(at == network ? "\""sv : ",\""sv, std::string_view(owner), " CNAME "sv,
-              std::string_view(owner), '.', std::string_view(zone), ".\""sv);
+        record.ItemText(owner + " CNAME " + owner + "." + std::string(zone) + ".");
         if (at == last)
             break;
     }
-    w.Put("]}\n"sv);
+    record.EndArray();
 }
 
+// Each zone a line in the table, or its record: "version", "network", "zone", and for a
+// classless zone its "parent" and the parent's "records".
 template <class TAddress>
-void WriteZonesOf(TOutput& out, bool json, std::span<const TAddressRange<TAddress>> ranges) {
+void WriteZonesOf(TResults& results, std::span<const TAddressRange<TAddress>> ranges) {
     const int version = std::is_same_v<TAddress, std::uint32_t> ? 4 : 6;
+    TOutput& out = results.Out();
     for (const TAddressRange<TAddress>& range : ranges) {
         ForEachNetworkOfRange(range, [&](const TAddress& network, std::uint32_t length) {
             if (out.Stopped())
@@ -180,13 +167,19 @@ void WriteZonesOf(TOutput& out, bool json, std::span<const TAddressRange<TAddres
             const std::string text = NetworkText(network, length);
             ForEachReverseZone(
                 network, length, [&](const TAddress& zone, std::uint32_t zoneLength) {
-                    if constexpr (std::is_same_v<TAddress, std::uint32_t>) {
-                        if (json && zoneLength > 24) {
-                            WriteClasslessZone(out, zone, zoneLength);
-                            return;
+                    const std::string name = ReverseZoneName(zone, zoneLength);
+                    const auto line = [&](TOutput& to) {
+                        TWriter(to).Put(std::string_view(name), '\n');
+                    };
+                    results.Write(line, [&](TRecord& record) {
+                        record.Number(TKey::Version, static_cast<std::uint64_t>(version));
+                        record.Text(TKey::Network, text);
+                        record.Text(TKey::Zone, name);
+                        if constexpr (std::is_same_v<TAddress, std::uint32_t>) {
+                            if (zoneLength > 24)
+                                PutClasslessKeys(record, zone, zoneLength, name);
                         }
-                    }
-                    TZoneWriter{out, json}.Zone(version, text, ReverseZoneName(zone, zoneLength));
+                    });
                 });
         });
     }
@@ -216,9 +209,9 @@ void WritePtrOf(TOutput& out, const TPtrTemplate& names, const TAddress& first,
 
 } // namespace
 
-void WriteReverseZones(TOutput& out, bool json, const TAddressSets& sets) {
-    WriteZonesOf<std::uint32_t>(out, json, sets.Ipv4);
-    WriteZonesOf<TIp6Address>(out, json, sets.Ipv6);
+void WriteReverseZones(TResults& results, const TAddressSets& sets) {
+    WriteZonesOf<std::uint32_t>(results, sets.Ipv4);
+    WriteZonesOf<TIp6Address>(results, sets.Ipv6);
 }
 
 void WritePtrRecords(TOutput& out, const TPtrTemplate& names,

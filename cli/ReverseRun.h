@@ -10,10 +10,12 @@
 #include "Output.h"
 #include "SetOperation.h"
 
+class TResults;
+
 /// Writes the zones that cover the fewest networks of sets, IPv4 then IPv6, one name a line;
-/// with json one object a zone: {"version","network","zone"}, and for a classless zone its
+/// as records one a zone: {"version","network","zone"}, and for a classless zone its
 /// "parent" and the parent's CNAME "records", one zone-file line each.
-void WriteReverseZones(TOutput& out, bool json, const TAddressSets& sets);
+void WriteReverseZones(TResults& results, const TAddressSets& sets);
 
 /// The name of a PTR record made from a template: literal text and the parts of an address,
 /// {ip} (the address with '-' between its parts: 192-0-2-1, IPv6 in its full form

@@ -17,6 +17,10 @@ int RunPlan(const TCommand& command, TResults& results);
 int RunSets(const TCommand& command, TResults& results);
 int RunStream(const TCommand& command, TResults& results);
 int RunIp6Helper(const TCommand& command, TResults& results);
+/// --diff (what NEW adds to OLD and removes from it) and --overlaps (the entries of lists
+/// that share an address): ExitOk when none, ExitDifferent when some.
+int RunDiff(const TCommand& command, TResults& results);
+int RunOverlaps(const TCommand& command, TResults& results);
 /// --ptr (ReverseRun.h).
 int RunPtr(const TCommand& command, TResults& results);
 /// --lookup (LookupRun.h): answers every address of the files (none: standard input), one a

@@ -1,18 +1,18 @@
 // --merge, --exclude and --intersect: the fewest networks of a set operation on lists, or
 // the result's sizes, ranges or addresses.
 #include "DeviceRun.h"
-#include "Questions.h"
 #include "Report.h"
 #include "ReverseRun.h"
 #include "Runs.h"
 #include "SetOperation.h"
+#include "SetResult.h"
 
 int RunSets(const TCommand& command, TResults& results) {
     const TAddressSets sets = CombineLists(command.Lists);
     if (command.Check)
         return 0;
     if (command.ReverseZones)
-        WriteReverseZones(results.Out(), command.Json, sets);
+        WriteReverseZones(results, sets);
     else if (command.Device.Device)
         WriteDeviceSets(results.Out(), command.Device, sets);
     else

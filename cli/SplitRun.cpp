@@ -33,13 +33,9 @@ int ShowSplit(const TCommand& command, TResults& results, const TNetwork& networ
         device.End();
         return Finish(out, 0);
     }
-    if (results.Table())
-        writeHeader(out);
+    results.TableOnly(writeHeader);
     forEach(*split, [&](const auto& subnet) {
-        if (results.Table())
-            WriteSplitRow(out, subnet);
-        else
-            WriteSubnetRecord(out, subnet, results.Fields());
+        results.Subnet(subnet);
         return !out.Stopped();
     });
     return Finish(out, 0);

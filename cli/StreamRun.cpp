@@ -62,10 +62,7 @@ int RunStream(const TCommand& command, TResults& results) {
         anyRefused |= line.Kind == TLineKind::Refused;
         if (command.Check)
             continue;
-        if (results.Table())
-            WriteStreamRow(out, line);
-        else
-            WriteStreamRecords(out, line, results.Fields());
+        results.Streamed(line);
     }
     return Finish(out, anyRefused ? ExitRefused : ExitOk);
 }

@@ -59,13 +59,15 @@ _sitomer_cli_options=(
 # The formats of --format.
 _sitomer_cli_formats=(nft ipset ios ios-acl junos routeros)
 
-# Every key of the JSON objects the program writes, for --fields.
+# Every key --fields takes, as sitomer-cli --fields help lists them.
 _sitomer_cli_keys=(
-    version input error request name requested_hosts requested_prefix free change
-    address address_binary address_full mask mask_binary wildcard prefix
-    network network_binary broadcast broadcast_binary first first_binary
-    last last_binary last_address hosts networks addresses kind class hex reverse_dns ipv4
-    embedding mac subnets_64 subnets_48 ipv6 nat64_prefix teredo_server teredo_port teredo_flags interface_id global_id ntp_time identifier identifier_source
+    version input error request name requested_hosts requested_prefix free change address
+    address_binary address_full mask mask_binary wildcard prefix network network_binary
+    broadcast broadcast_binary first first_binary last last_binary last_address hosts
+    networks addresses kind class hex reverse_dns ipv4 embedding mac subnets_64 subnets_48
+    ipv6 nat64_prefix teredo_server teredo_port teredo_flags interface_id global_id ntp_time
+    identifier identifier_source file line matched entry label a.file a.line a.entry b.file
+    b.line b.entry relation count zone parent records
 )
 
 _sitomer_cli() {

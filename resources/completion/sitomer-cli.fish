@@ -2,15 +2,18 @@
 # taken (after --plan-file, --exclude, --intersect, --grep, --lookup, and as the operands of
 # --merge, --diff, --overlaps, --grep and --lookup).
 
-# The keys of --fields: every key of the JSON objects the program writes, each after the
-# keys already typed before the last comma.
+# The keys of --fields, as sitomer-cli --fields help lists them, each after the keys
+# already typed before the last comma.
 function __sitomer_cli_keys
     set -l done (string replace -r '[^,]*$' '' -- (commandline -ct | string replace -r '^--fields=' ''))
     for key in version input error request name requested_hosts requested_prefix free change \
-            address address_binary address_full mask mask_binary wildcard prefix \
-            network network_binary broadcast broadcast_binary first first_binary \
-            last last_binary last_address hosts networks addresses kind class hex reverse_dns ipv4 \
-            embedding mac subnets_64 subnets_48 ipv6 nat64_prefix teredo_server teredo_port teredo_flags interface_id global_id ntp_time identifier identifier_source
+            address address_binary address_full mask mask_binary wildcard prefix network \
+            network_binary broadcast broadcast_binary first first_binary last last_binary \
+            last_address hosts networks addresses kind class hex reverse_dns ipv4 embedding \
+            mac subnets_64 subnets_48 ipv6 nat64_prefix teredo_server teredo_port \
+            teredo_flags interface_id global_id ntp_time identifier identifier_source file \
+            line matched entry label a.file a.line a.entry b.file b.line b.entry relation \
+            count zone parent records
         printf "%s\tklíč JSON\n" $done$key
     end
 end

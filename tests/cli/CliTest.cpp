@@ -375,8 +375,12 @@ TEST(SitomerCli, UsageErrorsPrintOneLineAndExit2) {
         {{"--ranges", "--addresses", "--merge", "a.txt"}, shapeWith},
         {{"--ranges", "--json", "--merge", "a.txt"}, shapeWith},
         {{"--addresses", "--count", "--diff", "a.txt", "b.txt"}, shapeWith},
-        {{"--fields", "network", "--overlaps", "a.txt"},
-         "sitomer-cli: volbu --fields nelze spojit s --overlaps" + usage},
+        {{"--fields", "a", "--overlaps", "a.txt"},
+         "sitomer-cli: klíč „a“ ve volbě --fields je objekt; zadejte jeho klíče: a.file, "
+         "a.line, a.entry" +
+             usage},
+        {{"--fields", "a.input", "--overlaps", "a.txt"},
+         "sitomer-cli: neznámé pole „a.input“ ve volbě --fields" + usage},
         {{"--split", "26", "-"},
          "sitomer-cli: '-' čte sítě ke spočítání; nelze ji spojit s --split ani --plan" + usage},
         {{"--diff", "a.txt", "b.txt", "c.txt"},
@@ -1610,8 +1614,10 @@ TEST(SitomerCliGrep, UsageErrorsExit2) {
          "sitomer-cli: volby --ranges a --addresses mění jen výsledek --merge, --exclude, "
          "--intersect a --diff" +
              usage},
-        {{"--grep", "list", "--fields", "network"},
-         "sitomer-cli: volbu --fields nelze spojit s --grep" + usage},
+        {{"--grep", "list", "--label", "--fields", "entries"},
+         "sitomer-cli: klíč „entries“ ve volbě --fields je seznam objektů, ten vypíše jen "
+         "--json" +
+             usage},
         {{"--label", "--lookup", "list"}, "sitomer-cli: volba --label patří k --grep" + usage},
     };
     ExpectRuns(cases, 2, true);

@@ -85,6 +85,8 @@ std::string Read(std::initializer_list<const char*> arguments) {
         return "help";
     case TCommandReading::Version:
         return "version";
+    case TCommandReading::FieldNames:
+        return "field names";
     case TCommandReading::Refused:
         break;
     }
@@ -109,6 +111,9 @@ TEST(ReadCommandLine, MakesTheCommandEachLineAsksFor) {
         {{"--json", "10.0.0.0", "255.0.0.0"}, "Compute json operands=10.0.0.0,255.0.0.0"},
         {{"-q", "--fields", "network, broadcast", "10.0.0.0/8"},
          "Compute check fields operands=10.0.0.0/8"},
+        // --fields of nested records: an object's keys dotted, an array of values.
+        {{"--overlaps", "--fields", "a.file,b.line,relation", "l"}, "Overlaps fields operands=l"},
+        {{"--grep", "l", "--fields", "file,matched", "f"}, "Grep fields operands=f grep=l"},
         {{"--", "-1.0.0.0", "--json"}, "Compute operands=-1.0.0.0,--json"},
         {{"-"}, "Stream operands=-"},
         {{"--count", "-"}, "Stream count operands=-"},
@@ -151,6 +156,7 @@ TEST(ReadCommandLine, MakesTheCommandEachLineAsksFor) {
         {{"--json", "-h", "--no-such-option"}, "help"},
         {{"--version", "--split"}, "version"},
         {{"-cV"}, "version"},
+        {{"--fields", "help", "--split"}, "field names"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(Shown(c.arguments));
@@ -210,13 +216,15 @@ TEST(ReadCommandLine, RefusesEachFaultWithItsReason) {
         {{"--ranges", "--json", "--merge", "a"},
          "refused: volby --ranges a --addresses nelze spojit spolu ani s --json, --fields a "
          "--count"},
-        {{"--fields", "network", "--overlaps", "a"},
-         "refused: volbu --fields nelze spojit s --overlaps"},
-        {{"--fields", "network", "--grep", "l"}, "refused: volbu --fields nelze spojit s --grep"},
+        {{"--fields", "a", "--overlaps", "l"},
+         "refused: klíč „a“ ve volbě --fields je objekt; zadejte jeho klíče: a.file, a.line, "
+         "a.entry"},
+        {{"--fields", "entries", "--grep", "l", "--label"},
+         "refused: klíč „entries“ ve volbě --fields je seznam objektů, ten vypíše jen --json"},
         {{"--grep", "l", "--label", "-c"},
          "refused: volbu --label nelze spojit s --invert ani --count"},
         {{"--lookup", "l", "--reverse-zones"},
-         "refused: volbu --lookup lze spojit jen s --json a --check"},
+         "refused: volbu --lookup lze spojit jen s --json, --fields a --check"},
         {{"--format", "ios", "10.0.0.0/8"}, "refused: formát ios potřebuje jméno: --name JMÉNO"},
         {{"--format", "ios", "--name", "x", "-"},
          "refused: volba --format píše výsledek --merge, --exclude, --intersect, --diff, "
@@ -228,11 +236,11 @@ TEST(ReadCommandLine, RefusesEachFaultWithItsReason) {
          "refused: volba --reverse-zones píše zóny sítě, rozsahu nebo výsledku --merge, "
          "--exclude a --intersect"},
         {{"--reverse-zones", "--count", "10.0.0.0/24"},
-         "refused: volbu --reverse-zones nelze spojit s --fields, --count, --ranges, "
-         "--addresses ani --format"},
+         "refused: volbu --reverse-zones nelze spojit s --count, --ranges, --addresses ani "
+         "--format"},
         {{"--ptr", "h-{ip}", "--json", "10.0.0.0/30"},
-         "refused: volbu --ptr nelze spojit s --fields, --count, --ranges, --addresses ani "
-         "--format (ani s --json)"},
+         "refused: volbu --ptr nelze spojit s --json, --fields, --count, --ranges, --addresses "
+         "ani --format"},
         {{"--ptr", "", "10.0.0.0/30"}, "refused: volba --ptr: šablona je prázdná"},
         // What each operation reads.
         {{}, network},

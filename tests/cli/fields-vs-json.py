@@ -1,26 +1,44 @@
 #!/usr/bin/env python3
 """--fields against --json: for every key of every kind of record (an IPv4 and an IPv6
 computation, a split, a plan's requests, named and not, and free rest, a range, a stream's
-computed and refused lines, the user's text holding quotes, backslashes and controls), --fields KEY must
-give the value JSON gives: a string bare (the user's text escaped for a terminal as its echo
-is), a number or true as written, null and a key the record lacks as an empty field.
+computed and refused lines, a --diff and its --count, the lines of --grep and their count,
+--overlaps' pairs, --lookup's answers, --reverse-zones' zones, the user's text holding quotes, backslashes and
+controls), --fields KEY must give the value JSON gives: a string bare (the user's text
+escaped for a terminal as its echo is), a number or true as written, null and a key the
+record lacks as an empty field; a key of an object as OBJECT.KEY, an array of values
+comma-joined. The keys are those `--fields help` lists, and each must be written somewhere.
 Usage: tests/cli/fields-vs-json.py PATH/TO/sitomer-cli"""
+import atexit
 import json
+import os
+import shutil
 import sys
+import tempfile
 
 import boundedrun
 
 CLI = sys.argv[1]
 failures = []
 
-# The key table of the program, as its --help does not list it: every key a record may hold.
-KEYS = ["version", "input", "error", "request", "name", "requested_hosts", "requested_prefix",
-        "free", "address", "address_binary", "address_full", "mask", "mask_binary", "wildcard",
-        "prefix", "network", "network_binary", "broadcast", "broadcast_binary", "first",
-        "first_binary", "last", "last_binary", "last_address", "hosts", "addresses", "kind",
-        "class", "hex", "reverse_dns", "ipv4", "embedding", "mac", "subnets_64", "subnets_48",
-        "ipv6", "nat64_prefix", "teredo_server", "teredo_port", "teredo_flags", "interface_id",
-        "global_id", "ntp_time", "identifier", "identifier_source"]
+listed = boundedrun.run([CLI, "--fields", "help"], b"")
+KEYS = listed.stdout.decode().split()
+if listed.returncode != 0 or not KEYS:
+    sys.exit(f"FAIL --fields help: exit {listed.returncode}, {len(KEYS)} keys")
+# The user's texts, escaped for a terminal in a field; an object's keys by their last part.
+USER_TEXTS = {"input", "error", "name", "file", "entry", "label"}
+
+work = tempfile.mkdtemp()
+atexit.register(shutil.rmtree, work)
+# A name holding a quote and a backslash, which JSON escapes and a field does not.
+OLD = os.path.join(work, 'old "list"\\.txt')
+NEW = os.path.join(work, "new.txt")
+LOG = os.path.join(work, "log")
+with open(OLD, "w") as f:
+    f.write("10.0.0.0/8 # core\n10.1.0.0/16\n2001:db8::/32\n2001:db8:1::/48 # lab\n")
+with open(NEW, "w") as f:
+    f.write("10.0.0.0/9\n192.168.0.0/24\n2001:db8::/33\n")
+with open(LOG, "w") as f:
+    f.write("from 10.1.2.3 to 10.200.0.1\nnone here\n2001:db8:1::5 and 10.9.9.9\n")
 
 STREAM = ('10.1.2.3/8\n"quoted" \\\\ back\x1b[2J\n2001:db8::1/64\n10.0.0.5-10.0.0.9\n'
           '::ffff:192.0.2.1/120 ; comment\n10.0.0.0/33\n')
@@ -40,6 +58,18 @@ COMMANDS = [
     (["--teredo", "2001:0:4136:e378:8000:63bf:3fff:fdd2"], ""),
     (["--eui64", "00:11:22:33:44:55"], ""),
     (["--ula", "--ula-time", "1700000000", "--ula-id", "00:11:22:33:44:55"], ""),
+    (["--diff", OLD, NEW], ""),
+    (["--diff", "--count", OLD, NEW], ""),
+    (["--count", "10.0.0.0/8"], ""),
+    (["--grep", OLD, LOG], ""),
+    (["--grep", OLD, "--label", LOG], ""),
+    (["--grep", OLD, "--invert", LOG], ""),
+    (["--grep", OLD, "--count", LOG, LOG], ""),
+    (["--overlaps", OLD, NEW], ""),
+    (["--lookup", OLD], "10.1.2.3\n192.0.2.1\n2001:db8:1::1\n10.0.0.0/8\n"),
+    (["--reverse-zones", "10.0.0.0/23"], ""),
+    (["--reverse-zones", "10.0.0.0/30"], ""),
+    (["--reverse-zones", "--merge", NEW], ""),
 ]
 
 
@@ -53,15 +83,28 @@ def field(value, key):
         return ""
     if isinstance(value, bool):
         return "true" if value else "false"
+    if isinstance(value, list):
+        return ",".join(field(item, key) for item in value)
     if isinstance(value, str):
-        return terminal(value) if key in ("input", "error", "name") else value
+        return terminal(value) if key.split(".")[-1] in USER_TEXTS else value
     return str(value)
+
+
+def flat(record):
+    """The record's fields: an object's keys dotted, arrays of objects (no field) left out."""
+    fields = {}
+    for key, value in record.items():
+        if isinstance(value, dict):
+            fields.update((f"{key}.{k}", v) for k, v in value.items())
+        elif not (isinstance(value, list) and value and isinstance(value[0], dict)):
+            fields[key] = value
+    return fields
 
 
 seen = set()
 for args, stdin in COMMANDS:
     done = boundedrun.run([CLI, "--json"] + args, stdin.encode())
-    records = [json.loads(line) for line in done.stdout.decode().splitlines()]
+    records = [flat(json.loads(line)) for line in done.stdout.decode().splitlines()]
     if not records:
         failures.append(f"{args}: no records")
         continue

@@ -247,10 +247,10 @@ CASES = [
     ("reverse zones of a split", ["--reverse-zones", "--split", "26", "10.0.0.0/24"], 2,
      ("volba --reverse-zones píše zóny sítě",)),
     ("reverse zones counted", ["--reverse-zones", "--count", "10.0.0.0/24"], 2,
-     ("volbu --reverse-zones nelze spojit s --fields",)),
+     ("volbu --reverse-zones nelze spojit s --count",)),
     ("PTR in JSON", ["--ptr", "h-{ip}", "--json", "10.0.0.0/30"], 2,
-     ("volbu --ptr nelze spojit s --fields, --count, --ranges, --addresses ani --format "
-      "(ani s --json)",)),
+     ("volbu --ptr nelze spojit s --json, --fields, --count, --ranges, --addresses ani "
+      "--format",)),
     ("PTR without networks", ["--ptr", "h-{ip}"], 2,
      ("volba --ptr potřebuje síť IPv4 nebo adresy IPv6",)),
     ("PTR template field", ["--ptr", "h-{x}", "10.0.0.0/30"], 2,
@@ -270,8 +270,8 @@ CASES = [
     ("PTR name's hyphen", ["--ptr", "-{ip}", "10.0.0.0/30"], 1,
      "sitomer-cli: šablona nedá jméno počítače: část jména začíná nebo končí pomlčkou."),
     # --lookup and --grep --label.
-    ("lookup counted", ["--lookup", good_list, "--fields", "network", "/dev/null"], 2,
-     ("volbu --lookup lze spojit jen s --json a --check",)),
+    ("lookup as zones", ["--lookup", good_list, "--reverse-zones", "/dev/null"], 2,
+     ("volbu --lookup lze spojit jen s --json, --fields a --check",)),
     ("lookup standard input twice", ["--lookup", "-"], 2,
      ("standardní vstup lze číst jen jednou",)),
     ("diff standard input twice", ["--diff", "-", "-"], 2,
