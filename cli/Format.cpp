@@ -209,10 +209,17 @@ void PutIp6SubnetKeys(TRecord& r, const TIp6Network& n) {
              ValueOf<TKey::AddressFull>([&a] { return Ip6FullText(a); }),
              ValueOf<TKey::Prefix>(number(n.Length)), ValueOf<TKey::Network>(textOf(network)),
              ValueOf<TKey::LastAddress>(textOf(last)));
-    if (r.Wants(TKey::Addresses))
-        r.Literal(TKey::Addresses, PowerOfTwoText(n.AddressCountExponent()));
-    r.Values(ValueOf<TKey::Kind>([&a] { return KindKey(Ip6AddressKind(a)); }),
-             ValueOf<TKey::ReverseDns>([&a] { return Ip6ReverseName(a); }));
+    // A count below 2^64 is a number written with the keys after it; a larger one its digits.
+    const std::uint32_t exponent = n.AddressCountExponent();
+    const auto kind = ValueOf<TKey::Kind>([&a] { return KindKey(Ip6AddressKind(a)); });
+    const auto reverse = ValueOf<TKey::ReverseDns>([&a] { return Ip6ReverseName(a); });
+    if (exponent < 64) {
+        r.Values(ValueOf<TKey::Addresses>(number(std::uint64_t{1} << exponent)), kind, reverse);
+    } else {
+        if (r.Wants(TKey::Addresses))
+            r.Literal(TKey::Addresses, PowerOfTwoText(exponent));
+        r.Values(kind, reverse);
+    }
     // Most addresses carry no IPv4 address: their keys are then null without looking further.
     const TIpv4Embedding embedding = Ipv4EmbeddingOf(a);
     if (embedding == TIpv4Embedding::None) {
