@@ -192,8 +192,8 @@ void PutIp6SubnetHeader(TWriter& out) {
     out.Put(Ip6SubnetCaptions[2], '\n');
 }
 
-// The keys of one IPv6 network. A value is made only when it is shown; the keys of fixed
-// kinds go out in one write each.
+// The keys of one IPv6 network. A value is made only when it is shown; each run of keys
+// whose values are never null goes out in one write.
 void PutIp6SubnetKeys(TRecord& r, const TIp6Network& n) {
     const TIp6Address& a = n.Address;
     const TShortText<Ip6TextCapacity> address = Ip6Text(a);
