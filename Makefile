@@ -80,23 +80,29 @@ test-asan:
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
+# Every benchmark runs, whichever misses its goal or fails its check; the target fails at the
+# end, naming those that did.
 bench:
 	@scripts/install-deps bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSITOMER_BENCH=ON -DSITOMER_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j$(JOBS)
-	$(BENCH_BUILD)/bench/sitomer-bench
-	scripts/measure-startup $(BENCH_BUILD)
-	$(BENCH_BUILD)/bench/planner/planner-view-bench
-	bench/cli-vs-ipcalc.sh $(BENCH_BUILD)/cli/sitomer-cli
-	bench/cli-stream.sh $(BENCH_BUILD)/cli/sitomer-cli
-	bench/stream-vs-baseline.sh "$$(JOBS=$(JOBS) bench/build-baseline.sh $(STREAM_BASELINE) \
-	    $(BENCH_BUILD)/baseline)" $(BENCH_BUILD)/cli/sitomer-cli
-	bench/merge-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli
-	bench/grep-vs-grepcidr.sh $(BENCH_BUILD)/cli/sitomer-cli
-	bench/lookup-vs-grep.sh $(BENCH_BUILD)/cli/sitomer-cli
-	bench/questions-vs-iprange.sh $(BENCH_BUILD)/cli/sitomer-cli
-	bench/plan-vs-json.sh $$(ls $(BENCH_BUILD)/planner/sitomer-planner 2>/dev/null || \
-	    echo $(BENCH_BUILD)/planning/sitomer-planner-cli)
+	@missed=""; cli=$(BENCH_BUILD)/cli/sitomer-cli; \
+	run() { echo "$$*"; "$$@" || missed="$$missed $$1"; }; \
+	run $(BENCH_BUILD)/bench/sitomer-bench; \
+	run scripts/measure-startup $(BENCH_BUILD); \
+	run $(BENCH_BUILD)/bench/planner/planner-view-bench; \
+	run bench/cli-vs-ipcalc.sh $$cli; \
+	run bench/cli-stream.sh $$cli; \
+	baseline=$$(JOBS=$(JOBS) bench/build-baseline.sh $(STREAM_BASELINE) $(BENCH_BUILD)/baseline) || \
+	    missed="$$missed bench/build-baseline.sh"; \
+	run bench/stream-vs-baseline.sh "$$baseline" $$cli; \
+	run bench/merge-vs-iprange.sh $$cli; \
+	run bench/grep-vs-grepcidr.sh $$cli; \
+	run bench/lookup-vs-grep.sh $$cli; \
+	run bench/questions-vs-iprange.sh $$cli; \
+	run bench/plan-vs-json.sh $$(ls $(BENCH_BUILD)/planner/sitomer-planner 2>/dev/null || \
+	    echo $(BENCH_BUILD)/planning/sitomer-planner-cli); \
+	if [ -n "$$missed" ]; then echo "make bench: missed or failed:$$missed" >&2; exit 1; fi
 
 fuzz:
 	@scripts/install-deps fuzz

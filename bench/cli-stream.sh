@@ -18,9 +18,23 @@ trap 'rm -rf "$work"' EXIT
 python3 "$here/generate-networks.py" "$lines" > "$work/networks"
 python3 "$here/generate-networks.py" "$lines" ipv6 > "$work/networks6"
 
+# Random addresses seldom carry an IPv4 address or a MAC address: the IPv6 sample adds one of
+# each embedding (Teredo as RFC 4380's example), a modified EUI-64 identifier and the edges.
+cat > "$work/embeddings6" <<'LINES'
+2001:0:4136:e378:8000:63bf:3fff:fdd2/32
+::ffff:192.0.2.1/96
+64:ff9b::c000:201/96
+2002:c000:201::1/48
+fe80::211:22ff:fe33:4455/64
+fe80::211:22ff:fe33:4455 /10
+::/0
+::1/128
+LINES
+
 # The same work gives the same bytes: both outputs must agree on a sample before timing.
 for input in networks networks6; do
   head -n 20000 "$work/$input" > "$work/sample"
+  if [ $input = networks6 ]; then cat "$work/embeddings6" >> "$work/sample"; fi
   "$cli" --json - < "$work/sample" > "$work/sitomer.json"
   python3 "$here/stream-ipaddress.py" < "$work/sample" > "$work/python.json"
   cmp -s "$work/sitomer.json" "$work/python.json" ||

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process time of sitomer-cli against Debian's ipcalc-ng on the same input.
-# Goal: sitomer-cli is no slower. A ratio below 1 means sitomer-cli is faster.
+# Goal: sitomer-cli is no slower. A ratio below 1 means sitomer-cli is faster. Exit status 1
+# when a goal is missed.
 # Usage: bench/cli-vs-ipcalc.sh PATH/TO/sitomer-cli   (RUNS, WARMUP override the counts)
 set -euo pipefail
 
@@ -15,7 +16,9 @@ done
 csv=$(mktemp)
 trap 'rm -f "$csv"' EXIT
 
-# compare LABEL "SITOMER ARGS" "IPCALC ARGS"
+missed=0
+
+# compare LABEL "SITOMER ARGS" "IPCALC ARGS": missed becomes 1 when sitomer-cli is slower.
 compare() {
   echo "== $1"
   # -N: run without a shell, so only the programs themselves are timed. "true" shows the
@@ -32,9 +35,11 @@ compare() {
       printf "sitomer-cli / ipcalc-ng: median %.3f / %.3f ms = %.2f; mean %.2f; min %.3f / %.3f ms = %.2f -> %s\n",
         sd * 1000, id * 1000, r, sm / im, sn * 1000, in_ * 1000, sn / in_,
         (r < 0.95 ? "faster" : r <= 1.05 ? "no slower (tie within 5%)" : "SLOWER")
-    }' "$csv"
+      exit r > 1.05
+    }' "$csv" || missed=1
   echo
 }
 
 compare "dotted mask" "192.168.0.0 255.255.255.0" "192.168.0.0 255.255.255.0"
 compare "prefix length" "10.1.2.3 /8" "10.1.2.3/8"
+exit "$missed"

@@ -4,8 +4,10 @@ for the stream benchmark: read ADDRESS/MASK or ADDRESS MASK a line, compute the 
 broadcast, first and last host and host count, and write the same JSON line sitomer-cli
 writes (binary forms, kind, class, hexadecimal form and reverse-DNS name included), so the
 two outputs can be compared byte for byte. An IPv6 line (ADDRESS/N or ADDRESS /N) gives the
-full form, network, last address, exact count, kind, ip6.arpa name and the IPv4 address it
-carries. Valid lines only: it has no refusal messages."""
+full form, network, last address, exact count, kind, ip6.arpa name, the IPv4 address it
+carries and how, a Teredo address's server and client port, the MAC address of a modified
+EUI-64 interface identifier and the count of /64 and /48 subnets. Valid lines only: it has no
+refusal messages."""
 import ipaddress
 import json
 import sys
@@ -56,14 +58,42 @@ def text6(address):
     return f"::ffff:{mapped}" if mapped is not None else address.compressed
 
 
-def ipv4_of(address):
+def embedded(address):
+    """The IPv4 address an IPv6 address carries and the name of how, or (None, None)."""
     if address.ipv4_mapped is not None:
-        return address.ipv4_mapped
+        return address.ipv4_mapped, "mapped"
     if address in TRANSLATION:
-        return ipaddress.IPv4Address(int(address) & 0xFFFFFFFF)
+        return ipaddress.IPv4Address(int(address) & 0xFFFFFFFF), "nat64"
     if address.sixtofour is not None:
-        return address.sixtofour
-    return address.teredo[1] if address.teredo is not None else None
+        return address.sixtofour, "6to4"
+    if address.teredo is not None:
+        return address.teredo[1], "teredo"
+    return None, None
+
+
+def string_or_null(value):
+    return "null" if value is None else json.dumps(str(value))
+
+
+def mac_of(address):
+    # RFC 4291 appendix A: ff:fe in the middle of the interface identifier, the
+    # universal/local bit of its first byte inverted.
+    octets = (int(address) & (2**64 - 1)).to_bytes(8, "big")
+    if octets[3:5] != b"\xff\xfe":
+        return None
+    return ":".join(f"{b:02x}" for b in (octets[0] ^ 2, *octets[1:3], *octets[5:]))
+
+
+def teredo_of(address):
+    # RFC 4380: the server's address, then the client's port stored inverted.
+    if address.teredo is None:
+        return "null", "null"
+    port = (int(address) >> 32 & 0xFFFF) ^ 0xFFFF
+    return json.dumps(str(address.teredo[0])), str(port)
+
+
+def subnets(network, length):
+    return "null" if network.prefixlen > length else str(2 ** (length - network.prefixlen))
 
 
 def line6(line, operand):
@@ -71,7 +101,8 @@ def line6(line, operand):
     network = interface.network
     address = interface.ip
     digits = f"{int(address):032x}"
-    carried = ipv4_of(address)
+    carried, how = embedded(address)
+    server, port = teredo_of(address)
     return ("{" + f'"input":{json.dumps(line)},"version":6,"address":"{text6(address)}"'
             + f',"address_full":"{":".join(digits[i:i + 4] for i in range(0, 32, 4))}"'
             + f',"prefix":{network.prefixlen},"network":"{text6(network.network_address)}"'
@@ -79,7 +110,10 @@ def line6(line, operand):
             + f',"addresses":{network.num_addresses}'
             + f',"kind":"{kind(address, REGISTRY6, "reserved")}"'
             + f',"reverse_dns":"{".".join(reversed(digits))}.ip6.arpa"'
-            + f',"ipv4":{"null" if carried is None else json.dumps(str(carried))}' + "}\n")
+            + f',"ipv4":{string_or_null(carried)},"embedding":{string_or_null(how)}'
+            + f',"teredo_server":{server},"teredo_port":{port}'
+            + f',"mac":{string_or_null(mac_of(address))}'
+            + f',"subnets_64":{subnets(network, 64)},"subnets_48":{subnets(network, 48)}' + "}\n")
 
 
 def pair(key, address):

@@ -192,43 +192,54 @@ void PutIp6SubnetHeader(TWriter& out) {
     out.Put(Ip6SubnetCaptions[2], '\n');
 }
 
-// The keys of one IPv6 network. A value is made only when it is shown.
+// The keys of one IPv6 network. A value is made only when it is shown; each run of keys
+// whose values are never null goes out in one write.
 void PutIp6SubnetKeys(TRecord& r, const TIp6Network& n) {
-    const TShortText<Ip6TextCapacity> address = Ip6Text(n.Address);
-    const TIp6Address network = n.Network();
-    r.Number(TKey::Version, 6);
-    r.Text(TKey::Address, address.View());
-    if (r.Wants(TKey::AddressFull))
-        r.Text(TKey::AddressFull, Ip6FullText(n.Address).View());
-    r.Number(TKey::Prefix, n.Length);
-    // A split's and a plan's subnets are given by their network: its text is made once.
-    if (r.Wants(TKey::Network))
-        r.Text(TKey::Network, network == n.Address ? address.View() : Ip6Text(network).View());
-    if (r.Wants(TKey::LastAddress))
-        r.Text(TKey::LastAddress, Ip6Text(n.LastAddress()).View());
-    if (r.Wants(TKey::Addresses))
-        r.Literal(TKey::Addresses, PowerOfTwoText(n.AddressCountExponent()));
-    if (r.Wants(TKey::Kind))
-        r.Text(TKey::Kind, KindKey(Ip6AddressKind(n.Address)));
-    if (r.Wants(TKey::ReverseDns))
-        r.Text(TKey::ReverseDns, Ip6ReverseName(n.Address).View());
-    if (const std::optional<std::uint32_t> ipv4 = EmbeddedIpv4(n.Address))
-        r.Text(TKey::Ipv4, DottedText(*ipv4).View());
-    else
+    const TIp6Address& a = n.Address;
+    const TShortText<Ip6TextCapacity> address = Ip6Text(a);
+    const TIp6Address network = n.Network(), last = n.LastAddress();
+    // A split's and a plan's subnets are given by their network, and a /128 is its own last
+    // address: the address's text serves them.
+    const auto textOf = [&a, &address](const TIp6Address& other) {
+        return [&a, &address, &other] { return other == a ? address : Ip6Text(other); };
+    };
+    const auto number = [](std::uint64_t value) { return [value] { return TDecimal{value}; }; };
+    r.Values(ValueOf<TKey::Version>(number(6)),
+             ValueOf<TKey::Address>([&address] { return address; }),
+             ValueOf<TKey::AddressFull>([&a] { return Ip6FullText(a); }),
+             ValueOf<TKey::Prefix>(number(n.Length)), ValueOf<TKey::Network>(textOf(network)),
+             ValueOf<TKey::LastAddress>(textOf(last)));
+    // A count below 2^64 is a number written with the keys after it; a larger one its digits.
+    const std::uint32_t exponent = n.AddressCountExponent();
+    const auto kind = ValueOf<TKey::Kind>([&a] { return KindKey(Ip6AddressKind(a)); });
+    const auto reverse = ValueOf<TKey::ReverseDns>([&a] { return Ip6ReverseName(a); });
+    if (exponent < 64) {
+        r.Values(ValueOf<TKey::Addresses>(number(std::uint64_t{1} << exponent)), kind, reverse);
+    } else {
+        if (r.Wants(TKey::Addresses))
+            r.Literal(TKey::Addresses, PowerOfTwoText(exponent));
+        r.Values(kind, reverse);
+    }
+    // Most addresses carry no IPv4 address: their keys are then null without looking further.
+    const TIpv4Embedding embedding = Ipv4EmbeddingOf(a);
+    if (embedding == TIpv4Embedding::None) {
         r.Null(TKey::Ipv4);
-    const TIpv4Embedding embedding = Ipv4EmbeddingOf(n.Address);
-    if (embedding == TIpv4Embedding::None)
         r.Null(TKey::Embedding);
-    else
-        r.Text(TKey::Embedding, EmbeddingWords[static_cast<std::size_t>(embedding)].Key);
-    if (const std::optional<TTeredo> teredo = TeredoParts(n.Address)) {
-        r.Text(TKey::TeredoServer, DottedText(teredo->Server).View());
-        r.Number(TKey::TeredoPort, teredo->Port);
+    } else {
+        r.Values(ValueOf<TKey::Ipv4>([&a] { return DottedText(EmbeddedIpv4(a).value_or(0)); }),
+                 ValueOf<TKey::Embedding>([embedding] {
+                     return EmbeddingWords[static_cast<std::size_t>(embedding)].Key;
+                 }));
+    }
+    if (const std::optional<TTeredo> teredo =
+            embedding == TIpv4Embedding::Teredo ? TeredoParts(a) : std::nullopt) {
+        r.Values(ValueOf<TKey::TeredoServer>([&teredo] { return DottedText(teredo->Server); }),
+                 ValueOf<TKey::TeredoPort>(number(teredo->Port)));
     } else {
         r.Null(TKey::TeredoServer);
         r.Null(TKey::TeredoPort);
     }
-    if (const std::optional<TMacAddress> mac = MacOfInterfaceId(n.Address.Low)) {
+    if (const std::optional<TMacAddress> mac = MacOfInterfaceId(a.Low)) {
         const std::array<char, 17> text = MacText(*mac);
         r.Text(TKey::Mac, std::string_view(text.data(), text.size()));
     } else {
