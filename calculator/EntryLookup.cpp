@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <queue>
+#include <utility>
 
 namespace {
 
@@ -88,22 +89,72 @@ void Cut(std::span<const TAddressRange<TAddress>> entries,
 // before it, so a stack of them replaces the sweep's heap and its sort of the ends. Returns
 // false, leaving segments empty, at the first two entries that only partly
 // overlap.
+template <class TAddress> struct TOrdered {
+    TAddress First;
+    TAddress Last;
+    std::uint32_t Index;
+};
+
+// The order of CutNested: by first address, the widest first, then as listed.
+template <class TAddress>
+bool Precedes(const TOrdered<TAddress>& a, const TOrdered<TAddress>& b) noexcept {
+    if (a.First != b.First)
+        return a.First < b.First;
+    return a.Last != b.Last ? b.Last < a.Last : a.Index < b.Index;
+}
+
+template <class TAddress> void SortNested(std::vector<TOrdered<TAddress>>& order) {
+    std::sort(order.begin(), order.end(), Precedes<TAddress>);
+}
+
+// IPv4 by a stable radix sort of the first addresses, a byte a pass from the lowest (a byte
+// every entry has alike takes no pass); the entries given in the list's order, those with one
+// first address stay so, and only such runs (a few entries each) are sorted further.
+void SortNested(std::vector<TOrdered<std::uint32_t>>& order) {
+    const std::size_t size = order.size();
+    if (size < 256) { // the counts would cost more than the sort
+        std::sort(order.begin(), order.end(), Precedes<std::uint32_t>);
+        return;
+    }
+    std::vector<TOrdered<std::uint32_t>> buffer(size);
+    std::size_t counts[4][256] = {};
+    for (const auto& e : order)
+        for (unsigned pass = 0; pass < 4; ++pass)
+            ++counts[pass][e.First >> (8 * pass) & 255];
+    TOrdered<std::uint32_t>* from = order.data();
+    TOrdered<std::uint32_t>* to = buffer.data();
+    for (unsigned pass = 0; pass < 4; ++pass) {
+        std::size_t* const start = counts[pass];
+        if (start[from[0].First >> (8 * pass) & 255] == size)
+            continue;
+        std::size_t sum = 0;
+        for (std::size_t b = 0; b < 256; ++b)
+            sum += std::exchange(start[b], sum);
+        for (std::size_t i = 0; i < size; ++i)
+            to[start[from[i].First >> (8 * pass) & 255]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != order.data())
+        std::copy(from, from + size, order.data());
+    for (std::size_t i = 0; i < size;) {
+        std::size_t j = i + 1;
+        while (j < size && order[j].First == order[i].First)
+            ++j;
+        if (j - i > 1)
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(i),
+                      order.begin() + static_cast<std::ptrdiff_t>(j), Precedes<std::uint32_t>);
+        i = j;
+    }
+}
+
 template <class TAddress>
 bool CutNested(std::span<const TAddressRange<TAddress>> entries,
                std::vector<TEntryLookup::TSegment<TAddress>>& segments) {
-    struct TOrdered {
-        TAddress First;
-        TAddress Last;
-        std::uint32_t Index;
-    };
-    std::vector<TOrdered> order(entries.size());
+    using TItem = TOrdered<TAddress>;
+    std::vector<TItem> order(entries.size());
     for (std::uint32_t i = 0; i < entries.size(); ++i)
         order[i] = {entries[i].First, entries[i].Last, i};
-    std::sort(order.begin(), order.end(), [](const TOrdered& a, const TOrdered& b) {
-        if (a.First != b.First)
-            return a.First < b.First;
-        return a.Last != b.Last ? b.Last < a.Last : a.Index < b.Index;
-    });
+    SortNested(order);
     segments.reserve(2 * entries.size() + 1); // an entry begins one and ends one at most
     // A segment from start answered by answer; one that begins where the last one began
     // replaces it, and one with the answer before it goes on the segment before.
@@ -113,7 +164,7 @@ bool CutNested(std::span<const TAddressRange<TAddress>> entries,
         if (segments.empty() || segments.back().Entry != answer)
             segments.push_back({start, answer});
     };
-    std::vector<TOrdered> open; // each inside the one below it
+    std::vector<TItem> open; // each inside the one below it
     const auto close = [&] {
         const TAddress last = open.back().Last;
         open.pop_back();
@@ -122,11 +173,11 @@ bool CutNested(std::span<const TAddressRange<TAddress>> entries,
                     open.empty() ? TEntryLookup::NoEntry : open.back().Index);
     };
     segment(TAddress{}, TEntryLookup::NoEntry);
-    for (const TOrdered& e : order) {
+    for (const TItem& e : order) {
         while (!open.empty() && open.back().Last < e.First)
             close();
         if (!open.empty()) {
-            const TOrdered& outer = open.back();
+            const TItem& outer = open.back();
             if (outer.Last < e.Last) {
                 segments.clear();
                 return false;

@@ -20,7 +20,11 @@ std::string_view ReadLineEntry(std::string_view line, TAddressLists& lists, TAdd
     const std::string_view text = LineEntry(line);
     if (text.empty())
         return text;
-    ReadAddressText(text, ListLinePlace, entry);
+    // A labelled line's entry is mostly plain too ("10.0.0.0/8 # site").
+    if (ReadPlainIp4Network(text, entry.Ip4))
+        entry.Kind = TEntryKind::Ip4Network;
+    else
+        ReadAddressText(text, ListLinePlace, entry);
     AddEntry(entry, lists);
     return text;
 }
