@@ -37,10 +37,9 @@ public:
     void FindAll(std::span<const std::uint32_t> addresses,
                  std::span<const TEntryOrigin*> found) const noexcept;
 
-    /// Asks for entry's texts from memory ahead of their writing.
-    void Prefetch(const TEntryOrigin& entry) const noexcept {
-        __builtin_prefetch(FOrigins.Texts.data() + entry.Offset);
-    }
+    /// Asks for entry from memory ahead of its writing: the entry alone, since where its
+    /// texts lie is known only when it has come, which the asking would wait for.
+    static void Prefetch(const TEntryOrigin& entry) noexcept { __builtin_prefetch(&entry); }
 
     /// The entry as "ENTRY<TAB>LIST:LINE<TAB>LABEL", each text made safe for a terminal.
     void PutEntry(TWriter& w, const TEntryOrigin& entry) const;
