@@ -26,6 +26,12 @@ template <class TAddress> struct TAddressRange {
 using TIp4Range = TAddressRange<std::uint32_t>;
 using TIp6Range = TAddressRange<TIp6Address>;
 
+/// Ranges of both families: the entries of lists as read, or a set of addresses merged.
+struct TFamilyRanges {
+    std::vector<TIp4Range> Ipv4;
+    std::vector<TIp6Range> Ipv6;
+};
+
 // The steps the set operations take on an address of either family.
 namespace AddressStep {
 

@@ -76,13 +76,13 @@ std::string_view ReservationNames() noexcept {
     return NamesText;
 }
 
-TNetworkHosts HostsOf(const TSubnetValues& network) noexcept {
+TNetworkHosts HostsOf(const TIp4Network& network) noexcept {
     if (network.Length < 31)
         return {network.First(), network.Last(), network.HostCount()};
     return {network.Network(), network.Broadcast(), network.Length == 31 ? 2u : 1u};
 }
 
-TNetworkHosts HostsOf(const TSubnetValues& network, THostReservation reservation) noexcept {
+TNetworkHosts HostsOf(const TIp4Network& network, THostReservation reservation) noexcept {
     if (reservation == THostReservation::Standard)
         return HostsOf(network);
     const TReservationRule& rule = RuleOf(reservation);

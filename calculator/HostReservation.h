@@ -55,13 +55,13 @@ struct TNetworkHosts {
 /// The hosts of a network as RFC 3021 counts them, for every prefix length 0..32: below 31
 /// the window's (network + 1 to broadcast - 1); a /31's two addresses are both hosts, a /32's
 /// one address is its only host.
-TNetworkHosts HostsOf(const TSubnetValues& network) noexcept;
+TNetworkHosts HostsOf(const TIp4Network& network) noexcept;
 
 /// The hosts of a network under a rule: Standard is HostsOf above; a provider's rule keeps
 /// KeptFirst and KeptLast addresses; where those leave none (an Azure /30), Count is 0 and
 /// First and Last are the network's bounds. The counts hold whether or not the rule allows a subnet
 /// of that length (AllowsLength).
-TNetworkHosts HostsOf(const TSubnetValues& network, THostReservation reservation) noexcept;
+TNetworkHosts HostsOf(const TIp4Network& network, THostReservation reservation) noexcept;
 
 /// The rule gives subnets of this prefix length: Shortest <= length <= Longest (Standard:
 /// any 0..32, as the command line computes every network).

@@ -95,7 +95,7 @@ bool ReadPrefixLength(std::string_view text, std::uint32_t& length) {
 
 // The numbers of one computation, raising what the window's path raises; false for a prefix
 // length outside 1..30. The dotted mask is refused by the calculator's own rule.
-bool ComputeValues(const TNetworkText& text, TSubnetValues& values) {
+bool ComputeValues(const TNetworkText& text, TIp4Network& values) {
     std::uint32_t mask = 0, length = 0;
     if (text.DottedMaskMode) {
         mask = ParseDottedQuad(text.Mask);
@@ -136,7 +136,7 @@ TSubnetInputs TNetworkText::Inputs() const {
     return inputs;
 }
 
-bool ComputeSubnetValues(const TNetworkText& text, TSubnetValues& values, std::string& Refusal) {
+bool ComputeSubnetValues(const TNetworkText& text, TIp4Network& values, std::string& Refusal) {
     return CatchRefusal([&] { return ComputeValues(text, values); }, Refusal);
 }
 
@@ -154,8 +154,8 @@ bool ComputeSubnet(TSubnetForm& form, TIdNetworkCalculator& NetCalc,
     }
     NetCalc.NetworkAddress().SetAsString(in.Address);
 
-    const TSubnetValues values{NetCalc.NetworkAddress().AsDoubleWord(),
-                               NetCalc.NetworkMask().AsDoubleWord(), NetCalc.NetworkMaskLength()};
+    const TIp4Network values{NetCalc.NetworkAddress().AsDoubleWord(),
+                             NetCalc.NetworkMask().AsDoubleWord(), NetCalc.NetworkMaskLength()};
     const TAddressText addressText(NetCalc.NetworkAddress());
     const TAddressText maskText(NetCalc.NetworkMask());
     const TAddressText networkText = Describe(NetCalc2, values.Network());

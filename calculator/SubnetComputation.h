@@ -26,7 +26,7 @@ constexpr bool IsPrefixLengthInRange(std::int64_t length) noexcept {
 }
 
 /// One network as numbers, and the addresses the window derives from them.
-struct TSubnetValues {
+struct TIp4Network {
     std::uint32_t Address = 0; ///< as given (the network itself for split and plan)
     std::uint32_t Mask = 0;
     std::uint32_t Length = 0; ///< prefix length 0..32
@@ -40,7 +40,7 @@ struct TSubnetValues {
     /// NOT mask - 1, and 0 for the prefix lengths 31 and 32.
     std::uint32_t HostCount() const noexcept { return Length < 31 ? ~Mask - 1 : 0; }
 
-    bool operator==(const TSubnetValues&) const = default;
+    bool operator==(const TIp4Network&) const = default;
 };
 
 /// The inputs of one computation, as typed into the window.
@@ -68,7 +68,7 @@ struct TNetworkText {
 /// the text it shows for them: its error box's text (ErrorBoxText) for an error the window's
 /// path raises, MaskRangeMessage for a prefix length outside 1..30. Refusal is left as it was
 /// when it returns true.
-bool ComputeSubnetValues(const TNetworkText& text, TSubnetValues& values, std::string& Refusal);
+bool ComputeSubnetValues(const TNetworkText& text, TIp4Network& values, std::string& Refusal);
 
 /// The fourteen result texts, in the order the window writes them.
 struct TSubnetResults {
@@ -92,7 +92,7 @@ struct TSubnetForm {
 
 /// Runs one computation as the window does, through its calculators: the mask into NetCalc
 /// (a dotted mask through NetworkMask.AsString, a prefix length through NetworkMaskLength),
-/// then the address (NetworkAddress.AsString); the derived addresses by TSubnetValues'
+/// then the address (NetworkAddress.AsString); the derived addresses by TIp4Network'
 /// arithmetic, their texts made through the scratch NetCalc2's address (its mask untouched).
 /// Parse and contiguity errors propagate (EConvertError, Exception, EIdException); a mask
 /// accepted before the address failed stays in NetCalc. Returns false, having changed

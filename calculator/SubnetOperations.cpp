@@ -111,16 +111,16 @@ TPlacement<TAddress> PlaceBlocks(TAddress start, std::uint32_t networkLength,
 
 } // namespace
 
-TSubnetValues SubnetOf(std::uint32_t network, std::uint32_t length) noexcept {
+TIp4Network SubnetOf(std::uint32_t network, std::uint32_t length) noexcept {
     return {network, MaskOfLength(length), length};
 }
 
-TSubnetValues TSplit::At(std::uint64_t index) const noexcept {
+TIp4Network TSplit::At(std::uint64_t index) const noexcept {
     const auto offset = static_cast<std::uint32_t>(index << (32 - Length));
     return SubnetOf(Network + offset, Length);
 }
 
-std::optional<TSplit> SplitNetwork(const TSubnetValues& network,
+std::optional<TSplit> SplitNetwork(const TIp4Network& network,
                                    std::uint32_t subnetLength) noexcept {
     if (subnetLength < network.Length)
         return std::nullopt;
@@ -128,7 +128,7 @@ std::optional<TSplit> SplitNetwork(const TSubnetValues& network,
                   std::uint64_t{1} << (subnetLength - network.Length)};
 }
 
-TPlan PlanSubnets(const TSubnetValues& network, std::span<const std::uint64_t> requests) {
+TPlan PlanSubnets(const TIp4Network& network, std::span<const std::uint64_t> requests) {
     std::vector<TPlanRequest> asked;
     asked.reserve(requests.size());
     for (const std::uint64_t hosts : requests)
@@ -136,7 +136,7 @@ TPlan PlanSubnets(const TSubnetValues& network, std::span<const std::uint64_t> r
     return PlanSubnets(network, asked);
 }
 
-TPlan PlanSubnets(const TSubnetValues& network, std::span<const TPlanRequest> requests,
+TPlan PlanSubnets(const TIp4Network& network, std::span<const TPlanRequest> requests,
                   std::span<const TIp4Range> used, THostReservation reserve) {
     std::vector<int> lengths(requests.size());
     std::transform(

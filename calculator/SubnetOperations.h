@@ -1,4 +1,4 @@
-// Operations on whole networks, by the window's arithmetic (TSubnetValues): splitting a
+// Operations on whole networks, by the window's arithmetic (TIp4Network): splitting a
 // network into equal subnets, and planning subnets for host counts. What they cannot do comes
 // back as a value; the programs that offer them say it in their own words.
 #pragma once
@@ -14,7 +14,7 @@
 #include "SubnetComputation.h"
 
 /// The subnet network/length (network must be aligned).
-TSubnetValues SubnetOf(std::uint32_t network, std::uint32_t length) noexcept;
+TIp4Network SubnetOf(std::uint32_t network, std::uint32_t length) noexcept;
 
 /// The subnets of one length inside a network, in address order.
 struct TSplit {
@@ -23,13 +23,12 @@ struct TSplit {
     std::uint64_t Count = 0;   ///< 2^(Length - the network's length), 1 to 2^30
 
     /// The index-th subnet, 0 <= index < Count.
-    TSubnetValues At(std::uint64_t index) const noexcept;
+    TIp4Network At(std::uint64_t index) const noexcept;
 };
 
 /// The subnets of length subnetLength (IsPrefixLengthInRange) of network's network; nullopt
 /// when subnetLength is shorter than the network's own prefix length.
-std::optional<TSplit> SplitNetwork(const TSubnetValues& network,
-                                   std::uint32_t subnetLength) noexcept;
+std::optional<TSplit> SplitNetwork(const TIp4Network& network, std::uint32_t subnetLength) noexcept;
 
 /// The subnets of one length inside an IPv6 network, in address order: First, then each
 /// Next until Last.
@@ -60,7 +59,7 @@ struct TPlanRequest {
 struct TPlanEntry {
     std::size_t Request = 0;          ///< 1-based position in the list of requests; 0 for free
     std::uint64_t RequestedHosts = 0; ///< the count asked for; 0 for free or a prefix length
-    TSubnetValues Subnet;
+    TIp4Network Subnet;
     std::uint32_t RequestedLength = 0; ///< the prefix length asked for; 0 otherwise
 };
 
@@ -81,7 +80,7 @@ struct TPlan {
 /// lowest free aligned address of network's network; then the free rest as the fewest
 /// aligned networks. When a request does not fit, the plan names the first one, in the order
 /// of placing, that finds no room, and holds no entries.
-TPlan PlanSubnets(const TSubnetValues& network, std::span<const std::uint64_t> requests);
+TPlan PlanSubnets(const TIp4Network& network, std::span<const std::uint64_t> requests);
 
 /// As above, for requests of host counts and of prefix lengths (1..30) alike: a prefix
 /// length asks for the subnet of that length; a host count, the smallest subnet whose usable
@@ -89,7 +88,7 @@ TPlan PlanSubnets(const TSubnetValues& network, std::span<const std::uint64_t> r
 /// shorter than the network's own length does not fit. The addresses used covers (merged ranges:
 /// networks already in use) are left out: requests go to the lowest free aligned address where they
 /// fit whole, and the free rest lacks them.
-TPlan PlanSubnets(const TSubnetValues& network, std::span<const TPlanRequest> requests,
+TPlan PlanSubnets(const TIp4Network& network, std::span<const TPlanRequest> requests,
                   std::span<const TIp4Range> used = {},
                   THostReservation reserve = THostReservation::Standard);
 

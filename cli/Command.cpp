@@ -7,7 +7,7 @@
 #include <new>
 #include <optional>
 
-#include "DeviceRun.h"
+#include "DeviceOutput.h"
 #include "ExitStatus.h"
 #include "Options.h"
 #include "Output.h"
@@ -27,17 +27,10 @@ struct TRunOf {
 
 // Each operation's run, in the order of TCommand::TOperation.
 constexpr TRunOf RunTable[] = {
-    {TCommand::Compute, RunCompute},
-    {TCommand::Split, RunSplit},
-    {TCommand::Plan, RunPlan},
-    {TCommand::Stream, RunStream},
-    {TCommand::Sets, RunSets},
-    {TCommand::LineFilter, RunGrep},
-    {TCommand::Diff, RunDiff},
-    {TCommand::Overlaps, RunOverlaps},
-    {TCommand::Ptr, RunPtr},
-    {TCommand::Lookup, RunLookup},
-    {TCommand::Ip6Helper, RunIp6Helper},
+    {TCommand::Compute, RunCompute}, {TCommand::Split, RunSplit},         {TCommand::Plan, RunPlan},
+    {TCommand::Stream, RunStream},   {TCommand::Sets, RunSets},           {TCommand::Grep, RunGrep},
+    {TCommand::Diff, RunDiff},       {TCommand::Overlaps, RunOverlaps},   {TCommand::Ptr, RunPtr},
+    {TCommand::Lookup, RunLookup},   {TCommand::Ip6Helper, RunIp6Helper},
 };
 
 constexpr bool EveryOperationInOrder() {

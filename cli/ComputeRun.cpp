@@ -4,10 +4,10 @@
 
 #include "AddressList.h"
 #include "AddressText.h"
-#include "DeviceRun.h"
+#include "DeviceOutput.h"
 #include "Format.h"
 #include "Report.h"
-#include "ReverseRun.h"
+#include "ReverseOutput.h"
 #include "Runs.h"
 #include "SetResult.h"
 #include "SysUtils.h"
@@ -22,9 +22,9 @@ int RunCompute(const TCommand& command, TResults& results) {
     if (command.Check)
         return 0;
     if (command.Device.Device || command.ReverseZones) { // the network, or those of the range
-        TAddressLists set;
+        TFamilyRanges set;
         AddEntry(entry, set);
-        const TAddressSets sets{std::move(set.Ipv4), std::move(set.Ipv6)};
+        const TFamilyRanges sets{std::move(set.Ipv4), std::move(set.Ipv6)};
         if (command.ReverseZones)
             WriteReverseZones(results, sets);
         else
@@ -32,7 +32,7 @@ int RunCompute(const TCommand& command, TResults& results) {
         return Finish(results.Out(), 0);
     }
     if (range || command.Answer.Count) { // the fewest networks that cover it, or its sizes
-        TAddressLists set;
+        TFamilyRanges set;
         AddEntry(entry, set);
         WriteSetResult(results, command.Answer, {std::move(set.Ipv4), std::move(set.Ipv6)});
         return Finish(results.Out(), 0);

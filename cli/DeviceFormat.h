@@ -50,7 +50,7 @@ public:
     void Add(std::uint32_t network, std::uint32_t length);
     void Add(const TIp6Address& network, std::uint32_t length);
     /// A subnet of a split or a plan.
-    void Add(const TSubnetValues& subnet) { Add(subnet.Network(), subnet.Length); }
+    void Add(const TIp4Network& subnet) { Add(subnet.Network(), subnet.Length); }
     void Add(const TIp6Network& subnet) { Add(subnet.Network(), subnet.Length); }
     /// Closes the sets and lists. Raises Exception when IOS sequence numbers ran out.
     void End();

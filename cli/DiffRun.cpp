@@ -10,7 +10,7 @@
 
 #include "AddressQuestions.h"
 #include "AddressSets.h"
-#include "DeviceRun.h"
+#include "DeviceOutput.h"
 #include "Ip6Address.h"
 #include "Report.h"
 #include "Runs.h"
@@ -20,7 +20,7 @@
 namespace {
 
 // The merged set of one list ("-": standard input).
-TAddressSets SetOfList(std::string_view name) {
+TFamilyRanges SetOfList(std::string_view name) {
     TListSources sources;
     sources.Lists.push_back(name);
     return CombineLists(sources);
@@ -45,8 +45,8 @@ void WriteChangeOf(TResults& results, const TAnswerForm& form, const TSetChange<
 
 int WriteChange(TResults& results, const TAnswerForm& form, std::string_view oldList,
                 std::string_view newList, bool check) {
-    const TAddressSets before = SetOfList(oldList);
-    const TAddressSets after = SetOfList(newList);
+    const TFamilyRanges before = SetOfList(oldList);
+    const TFamilyRanges after = SetOfList(newList);
     if (check) // the merged sets answer alone
         return before.Ipv4 == after.Ipv4 && before.Ipv6 == after.Ipv6 ? 0 : ExitDifferent;
     const auto change4 = ChangeOfSet<std::uint32_t>(before.Ipv4, after.Ipv4);

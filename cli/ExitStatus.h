@@ -35,7 +35,7 @@ inline constexpr int ExitTrouble = 2;
 /// Whether operation answers by its exit status (0 or 1) rather than by its output.
 constexpr bool AnswersByStatus(TCommand::TOperation operation) noexcept {
     switch (operation) {
-    case TCommand::LineFilter:
+    case TCommand::Grep:
     case TCommand::Diff:
     case TCommand::Overlaps:
         return true;

@@ -21,7 +21,7 @@ struct TKindWords {
     std::string_view Key, Caption;
 };
 
-// In the order of TAddressKind.
+// In the order of TIp4AddressKind.
 constexpr TKindWords KindWords[] = {
     {"this-network", "tato síť (RFC 791)"},
     {"private-use", "privátní (RFC 1918)"},
@@ -39,7 +39,7 @@ constexpr TKindWords KindWords[] = {
     {"limited-broadcast", "omezený broadcast (RFC 919)"},
     {"public", "veřejná"},
 };
-static_assert(std::size(KindWords) == static_cast<std::size_t>(TAddressKind::Public) + 1);
+static_assert(std::size(KindWords) == static_cast<std::size_t>(TIp4AddressKind::Public) + 1);
 
 // In the order of TIp6AddressKind.
 constexpr TKindWords Ip6KindWords[] = {
@@ -107,7 +107,7 @@ constexpr std::size_t NetworkColumn = 19, AddressColumn = 16;
 constexpr std::string_view SubnetCaptions[] = {"Síť", "Broadcast", "První IP", "Poslední IP",
                                                "Počet IP"};
 
-void PutSubnetRow(TWriter& out, const TSubnetValues& s,
+void PutSubnetRow(TWriter& out, const TIp4Network& s,
                   THostReservation reserve = THostReservation::Standard) {
     const std::size_t network = out.PutDotted(s.Network());
     out.Put('/');
@@ -129,7 +129,7 @@ void PutSubnetHeader(TWriter& out) {
 
 // The keys of one computation: each address under two keys, its dotted text and its binary
 // digits. A value is made only when it is shown.
-void PutSubnetKeys(TRecord& r, const TSubnetValues& s,
+void PutSubnetKeys(TRecord& r, const TIp4Network& s,
                    THostReservation reserve = THostReservation::Standard) {
     const TNetworkHosts hosts = HostsOf(s, reserve);
     const std::uint32_t address = s.Address, network = s.Network(), broadcast = s.Broadcast();
@@ -146,8 +146,8 @@ void PutSubnetKeys(TRecord& r, const TSubnetValues& s,
         ValueOf<TKey::First>(dotted(hosts.First)), ValueOf<TKey::FirstBinary>(binary(hosts.First)),
         ValueOf<TKey::Last>(dotted(hosts.Last)), ValueOf<TKey::LastBinary>(binary(hosts.Last)),
         ValueOf<TKey::Hosts>(number(hosts.Count)),
-        ValueOf<TKey::Kind>([address] { return KindKey(AddressKind(address)); }),
-        ValueOf<TKey::Class>([address] { return AddressClass(address); }),
+        ValueOf<TKey::Kind>([address] { return KindKey(Ip4AddressKind(address)); }),
+        ValueOf<TKey::Class>([address] { return Ip4AddressClass(address); }),
         ValueOf<TKey::Hex>([address] { return HexText(address); }),
         ValueOf<TKey::ReverseDns>([address] { return ReverseName(address); }));
 }
@@ -298,15 +298,15 @@ std::string_view KindCaption(TIp6AddressKind kind) noexcept {
     return Ip6KindWords[static_cast<std::size_t>(kind)].Caption;
 }
 
-std::string_view KindKey(TAddressKind kind) noexcept {
+std::string_view KindKey(TIp4AddressKind kind) noexcept {
     return KindWords[static_cast<std::size_t>(kind)].Key;
 }
 
-std::string_view KindCaption(TAddressKind kind) noexcept {
+std::string_view KindCaption(TIp4AddressKind kind) noexcept {
     return KindWords[static_cast<std::size_t>(kind)].Caption;
 }
 
-void WriteTable(TOutput& output, const TSubnetValues& s, THostReservation reserve) {
+void WriteTable(TOutput& output, const TIp4Network& s, THostReservation reserve) {
     const TNetworkHosts hosts = HostsOf(s, reserve);
     const auto dotted = [](std::uint32_t a) { return std::string(DottedText(a).View()); };
     const auto binary = [](std::uint32_t a) { return GroupBinary(BinaryText(a).View()); };
@@ -325,8 +325,8 @@ void WriteTable(TOutput& output, const TSubnetValues& s, THostReservation reserv
         {"První IP:", dotted(hosts.First), binary(hosts.First)},
         {"Poslední IP:", dotted(hosts.Last), binary(hosts.Last)},
         {"Počet IP:", std::to_string(hosts.Count), {}},
-        {"Druh:", std::string(KindCaption(AddressKind(address))), {}},
-        {"Třída:", std::string(1, AddressClass(address)), {}},
+        {"Druh:", std::string(KindCaption(Ip4AddressKind(address))), {}},
+        {"Třída:", std::string(1, Ip4AddressClass(address)), {}},
         {"Hex:", std::string(HexText(address).View()), {}},
         {"DNS PTR:", std::string(ReverseName(address).View()), {}},
     };
@@ -403,7 +403,7 @@ void WriteCaptionedRows(TOutput& output, std::span<const TCaptionedRow> rows) {
     }
 }
 
-void PutNetworkKeys(TRecord& record, const TSubnetValues& subnet) {
+void PutNetworkKeys(TRecord& record, const TIp4Network& subnet) {
     PutSubnetKeys(record, subnet);
 }
 
@@ -417,7 +417,7 @@ void WriteSubnetRecord(TOutput& output, const TIp6Network& network, TFieldList* 
     record.End();
 }
 
-void WriteSubnetRecord(TOutput& output, const TSubnetValues& subnet, TFieldList* fields,
+void WriteSubnetRecord(TOutput& output, const TIp4Network& subnet, TFieldList* fields,
                        THostReservation reserve) {
     TRecord record(output, fields);
     PutSubnetKeys(record, subnet, reserve);
@@ -429,7 +429,7 @@ void WriteSplitHeader(TOutput& output) {
     PutSubnetHeader(out);
 }
 
-void WriteSplitRow(TOutput& output, const TSubnetValues& subnet) {
+void WriteSplitRow(TOutput& output, const TIp4Network& subnet) {
     TWriter out(output);
     PutSubnetRow(out, subnet);
 }
@@ -557,7 +557,7 @@ void ForEachStreamResult(const TStreamLine& line, Ip4 ip4, Ip6 ip6, Refused refu
     const bool read = line.Kind == TLineKind::Read;
     if (read && entry.Kind == TEntryKind::Ip4Range) {
         ForEachNetworkOfRange(entry.Range4, [&](std::uint32_t network, std::uint32_t length) {
-            ip4(TSubnetValues{network, MaskOfLength(length), length});
+            ip4(TIp4Network{network, MaskOfLength(length), length});
         });
     } else if (read && entry.Kind == TEntryKind::Ip6Range) {
         ForEachNetworkOfRange(entry.Range6, [&](const TIp6Address& network, std::uint32_t length) {
@@ -575,7 +575,7 @@ void ForEachStreamResult(const TStreamLine& line, Ip4 ip4, Ip6 ip6, Refused refu
 void WriteStreamRow(TOutput& output, const TStreamLine& line) {
     ForEachStreamResult(
         line,
-        [&](const TSubnetValues& subnet) {
+        [&](const TIp4Network& subnet) {
             TWriter out(output);
             PutInput(out, line);
             PutSubnetRow(out, subnet);
@@ -603,7 +603,7 @@ void WriteStreamRecords(TOutput& output, const TStreamLine& line, TFieldList* fi
     };
     ForEachStreamResult(
         line,
-        [&](const TSubnetValues& subnet) {
+        [&](const TIp4Network& subnet) {
             write([&](TRecord& record) { PutSubnetKeys(record, subnet); });
         },
         [&](const TIp6Network& network) {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "AddressBits.h"
-#include "AddressFacts.h"
+#include "Ip4Facts.h"
 #include "Ip6Address.h"
 #include "Ip6Facts.h"
 #include "Operands.h"
@@ -32,10 +32,10 @@ TShortText<28> ReverseName(std::uint32_t address);
 TShortText<72> Ip6ReverseName(const TIp6Address& address) noexcept;
 
 /// The value of a kind in JSON: "private-use", "limited-broadcast", "public", ...
-std::string_view KindKey(TAddressKind kind) noexcept;
+std::string_view KindKey(TIp4AddressKind kind) noexcept;
 
 /// The Czech caption of a kind in the table: "privátní (RFC 1918)", "veřejná", ...
-std::string_view KindCaption(TAddressKind kind) noexcept;
+std::string_view KindCaption(TIp4AddressKind kind) noexcept;
 
 /// The same for an IPv6 kind: "unique-local", "documentation", ...
 std::string_view KindKey(TIp6AddressKind kind) noexcept;
@@ -46,7 +46,7 @@ std::string_view KindCaption(TIp6AddressKind kind) noexcept;
 /// mask after the mask's row, then the facts of its address. The hosts of a /31 and a /32
 /// as RFC 3021 counts them (HostsOf), every other value the window's; the first and last IP
 /// and the count of IP by reserve where it is a provider's rule.
-void WriteTable(TOutput& out, const TSubnetValues& subnet,
+void WriteTable(TOutput& out, const TIp4Network& subnet,
                 THostReservation reserve = THostReservation::Standard);
 
 /// Rows of a caption and a value, the values in one column after the longest caption; a row
@@ -66,19 +66,19 @@ void WriteTable(TOutput& out, const TIp6Network& network);
 /// A subnet: "version":4, its addresses dotted and in binary, the "wildcard" mask (dotted)
 /// after the mask's, "prefix" and "hosts" as numbers (first, last and hosts of a /31 and a
 /// /32 as RFC 3021 counts them), then the facts of its address.
-void WriteSubnetRecord(TOutput& out, const TSubnetValues& subnet, TFieldList* fields = nullptr,
+void WriteSubnetRecord(TOutput& out, const TIp4Network& subnet, TFieldList* fields = nullptr,
                        THostReservation reserve = THostReservation::Standard);
 /// An IPv6 network: "version":6, "address", "address_full", "prefix", "network",
 /// "last_address", "addresses" (the exact count, every digit), "kind", "reverse_dns", "ipv4"
 /// (null when the address carries none).
 void WriteSubnetRecord(TOutput& out, const TIp6Network& network, TFieldList* fields = nullptr);
 /// The keys of those records, into a record that has keys of its own before them.
-void PutNetworkKeys(TRecord& record, const TSubnetValues& subnet);
+void PutNetworkKeys(TRecord& record, const TIp4Network& subnet);
 void PutNetworkKeys(TRecord& record, const TIp6Network& network);
 
 void WriteSplitHeader(TOutput& out);
 /// "10.0.0.0/26  10.0.0.63  10.0.0.1  10.0.0.62  62" in the header's columns.
-void WriteSplitRow(TOutput& out, const TSubnetValues& subnet);
+void WriteSplitRow(TOutput& out, const TIp4Network& subnet);
 
 /// The IPv6 split table: "2001:db8::/64  2001:db8::ffff:ffff:ffff:ffff  18446744073709551616".
 void WriteIp6SplitHeader(TOutput& out);

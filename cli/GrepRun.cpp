@@ -205,17 +205,17 @@ TGrepMode GrepModeOf(const TCommand& command) {
     const bool count = command.Answer.Count;
     const bool records = command.Json || command.Fields; // JSON objects or their fields
     TGrepMode mode;
-    mode.SelectsCovered = !command.Grep.Invert;
-    mode.Writes = command.Check || count ? TGrepMode::Nothing
-                  : records              ? TGrepMode::Object
-                  : command.Grep.Label   ? TGrepMode::LabelledLine
-                                         : TGrepMode::Line;
+    mode.SelectsCovered = !command.GrepOptions.Invert;
+    mode.Writes = command.Check || count      ? TGrepMode::Nothing
+                  : records                   ? TGrepMode::Object
+                  : command.GrepOptions.Label ? TGrepMode::LabelledLine
+                                              : TGrepMode::Line;
     mode.AtEnd = command.Check || !count ? TGrepMode::NoCount
                  : records               ? TGrepMode::CountObject
                                          : TGrepMode::CountLine;
-    mode.Names = command.Grep.Names == TGrepOptions::Always ||
-                 (command.Grep.Names == TGrepOptions::Auto && command.Operands.size() > 1);
-    mode.Labels = command.Grep.Label;
+    mode.Names = command.GrepOptions.Names == TGrepOptions::Always ||
+                 (command.GrepOptions.Names == TGrepOptions::Auto && command.Operands.size() > 1);
+    mode.Labels = command.GrepOptions.Label;
     mode.StopsAtFirst = command.Check;
     mode.HoldsLines = mode.Writes == TGrepMode::Line || mode.Writes == TGrepMode::LabelledLine;
     mode.NumbersLines = mode.Writes == TGrepMode::Object ||
@@ -725,13 +725,13 @@ void TGrep::File(int fd, std::string_view name) {
 
 int RunGrep(const TCommand& command, TResults& results) {
     const TGrepMode mode = GrepModeOf(command);
-    TAddressLists lists;
+    TFamilyRanges lists;
     std::optional<TLabelledList> labels;
     if (mode.Labels) {
-        labels.emplace(command.Grep.List);
+        labels.emplace(command.GrepOptions.List);
     } else {
-        const TInputFile list(command.Grep.List, "Seznam");
-        ReadList(list.Fd(), command.Grep.List, lists);
+        const TInputFile list(command.GrepOptions.List, "Seznam");
+        ReadList(list.Fd(), command.GrepOptions.List, lists);
     }
     const TAddressLookup lookup(std::move(lists.Ipv4), std::move(lists.Ipv6));
     TOutput& out = results.Out();

@@ -20,7 +20,7 @@ using namespace std::string_view_literals;
 namespace {
 
 TEntryLookup LookupOf(std::string_view name, TListOrigins& origins) {
-    TAddressLists lists;
+    TFamilyRanges lists;
     const TInputFile file(name, "Seznam");
     // The room a list file needs, known before it is read: its texts take at most its bytes,
     // and its lines (mostly IPv4 entries) are rarely shorter than 16 bytes. So a large list

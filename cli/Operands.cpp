@@ -17,7 +17,7 @@
 namespace {
 
 // network/length of a network, "10.0.0.0/24", "2001:db8::/48".
-std::string NetworkName(const TSubnetValues& network) {
+std::string NetworkName(const TIp4Network& network) {
     return fmt::format(FMT_COMPILE("{}/{}"), DottedText(network.Network()).View(), network.Length);
 }
 
@@ -108,7 +108,7 @@ std::string SplitTooShortMessage(std::string_view networkName, std::uint32_t sub
 
 } // namespace
 
-std::string SplitTooShortMessage(const TSubnetValues& network, std::uint32_t subnetLength) {
+std::string SplitTooShortMessage(const TIp4Network& network, std::uint32_t subnetLength) {
     return SplitTooShortMessage(NetworkName(network), subnetLength, network.Length);
 }
 
@@ -228,7 +228,7 @@ std::string RequestName(std::size_t request, const TRequestNames& names) {
 
 } // namespace
 
-std::string UnplacedRequestMessage(const TSubnetValues& network,
+std::string UnplacedRequestMessage(const TIp4Network& network,
                                    std::span<const TPlanRequest> requests,
                                    const TUnplacedRequest& unplaced, const TRequestNames& names) {
     const TPlanRequest& request = requests[unplaced.Request - 1];

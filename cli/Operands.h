@@ -30,7 +30,7 @@ std::uint32_t ReadIp6SplitLength(std::string_view text);
 
 /// Why network cannot be split into subnets of subnetLength, shorter than its own:
 /// "Síť 10.0.0.0/24 nelze rozdělit na sítě /23: délka prefixu musí být alespoň 24."
-std::string SplitTooShortMessage(const TSubnetValues& network, std::uint32_t subnetLength);
+std::string SplitTooShortMessage(const TIp4Network& network, std::uint32_t subnetLength);
 std::string SplitTooShortMessage(const TIp6Network& network, std::uint32_t subnetLength);
 
 /// The names the requests of a plan carry, one a request (a view into the list), empty for
@@ -70,7 +70,7 @@ std::string PlanListOfFile(TLineReader& lines, std::string_view name,
 /// 192.168.1.0/24 nevejde." (without ", síť /N" when not even a /1 holds the request), and
 /// "Požadavek č. 2 (síť /25) se do sítě 192.168.1.0/24 nevejde." for a prefix length; a
 /// named request as "Požadavek č. 2 „lab“ (...".
-std::string UnplacedRequestMessage(const TSubnetValues& network,
+std::string UnplacedRequestMessage(const TIp4Network& network,
                                    std::span<const TPlanRequest> requests,
                                    const TUnplacedRequest& unplaced,
                                    const TRequestNames& names = {});

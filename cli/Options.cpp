@@ -12,7 +12,7 @@
 #include "Help.h"
 #include "Output.h"
 #include "Report.h"
-#include "ReverseRun.h"
+#include "ReverseOutput.h"
 
 namespace {
 
@@ -148,15 +148,15 @@ constexpr TOptionEntry OptionTable[] = {
      [](TReading& r, std::string_view value) { r.Command.Lists.Intersected.push_back(value); }},
     {{"--grep", 0, Value, Operation},
      [](TReading& r, std::string_view value) {
-         r.Command.Operation = TCommand::LineFilter;
-         r.Command.Grep.List = value;
+         r.Command.Operation = TCommand::Grep;
+         r.Command.GrepOptions.List = value;
      }},
     {{"--invert", 'v', NoValue, Modifier, "--grep"},
-     [](TReading& r, auto) { r.Command.Grep.Invert = true; }},
+     [](TReading& r, auto) { r.Command.GrepOptions.Invert = true; }},
     {{"--no-filename", 0, NoValue, Modifier, "--grep"},
-     [](TReading& r, auto) { r.Command.Grep.Names = TGrepOptions::Never; }},
+     [](TReading& r, auto) { r.Command.GrepOptions.Names = TGrepOptions::Never; }},
     {{"--with-filename", 'H', NoValue, Modifier, "--grep"},
-     [](TReading& r, auto) { r.Command.Grep.Names = TGrepOptions::Always; }},
+     [](TReading& r, auto) { r.Command.GrepOptions.Names = TGrepOptions::Always; }},
     {{"--diff", 0, NoValue, Operation},
      [](TReading& r, auto) { r.Command.Operation = TCommand::Diff; }},
     {{"--overlaps", 0, NoValue, Operation},
@@ -218,7 +218,7 @@ constexpr TOptionEntry OptionTable[] = {
     {{"--private", 0, NoValue, Modifier, "--random"},
      [](TReading& r, auto) { r.Command.Ip6.Private = true; }},
     {{"--label", 0, NoValue, Modifier, "--grep"},
-     [](TReading& r, auto) { r.Command.Grep.Label = true; }},
+     [](TReading& r, auto) { r.Command.GrepOptions.Label = true; }},
     {{"--format", 0, Value, Modifier},
      [](TReading& r, std::string_view value) {
          r.Command.Device.Device = DeviceOf(value);
@@ -367,8 +367,8 @@ std::size_t StandardInputs(std::span<const std::string_view> names) noexcept {
 std::size_t StandardInputReaders(const TCommand& c) noexcept {
     const std::size_t files = c.Operands.empty() || StandardInputs(c.Operands) ? 1 : 0;
     switch (c.Operation) {
-    case TCommand::LineFilter:
-        return (c.Grep.List == "-") + files;
+    case TCommand::Grep:
+        return (c.GrepOptions.List == "-") + files;
     case TCommand::Lookup:
         return (c.LookupList == "-") + files;
     case TCommand::Diff:
@@ -432,7 +432,7 @@ constexpr TRule Rules[] = {
     // --count of the lines of --grep, or of a set result, a network, a range or a --diff.
     {[](const TReading& r) {
          return r.Command.Answer.Count && !r.Sets && r.Operation() != TCommand::Diff &&
-                !r.Computes() && r.Operation() != TCommand::LineFilter;
+                !r.Computes() && r.Operation() != TCommand::Grep;
      },
      "volba --count počítá řádky --grep, nebo výsledek --merge, --exclude, --intersect, --diff, "
      "rozsahu nebo sítě"},
@@ -448,8 +448,8 @@ constexpr TRule Rules[] = {
      },
      "volby --ranges a --addresses nelze spojit spolu ani s --json, --fields a --count"},
     {[](const TReading& r) {
-         const TGrepOptions& grep = r.Command.Grep;
-         return r.Operation() == TCommand::LineFilter && grep.Label &&
+         const TGrepOptions& grep = r.Command.GrepOptions;
+         return r.Operation() == TCommand::Grep && grep.Label &&
                 (grep.Invert || r.Command.Answer.Count);
      },
      "volbu --label nelze spojit s --invert ani --count"},
@@ -495,7 +495,7 @@ constexpr TRule Rules[] = {
      [](const TReading& r) { return DeviceCommandProblem(r.Command.Device); }},
     {[](const TReading& r) {
          const TCommand::TOperation o = r.Operation();
-         return r.Command.Device.Device && (o == TCommand::Stream || o == TCommand::LineFilter ||
+         return r.Command.Device.Device && (o == TCommand::Stream || o == TCommand::Grep ||
                                             o == TCommand::Overlaps || o == TCommand::Ip6Helper);
      },
      "volba --format píše výsledek --merge, --exclude, --intersect, --diff, --split, --plan, "

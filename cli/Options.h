@@ -56,7 +56,7 @@ struct TCommand {
         Plan,
         Stream,
         Sets,
-        LineFilter, ///< --grep
+        Grep, ///< --grep
         Diff,
         Overlaps,
         Ptr,       ///< --ptr
@@ -69,7 +69,7 @@ struct TCommand {
     std::string_view PlanFile; ///< the file of --plan-file, or empty
     std::vector<std::string_view> Operands;
     TListSources Lists;           ///< of --merge, --exclude, --intersect
-    TGrepOptions Grep;            ///< of --grep
+    TGrepOptions GrepOptions;     ///< of --grep
     TDeviceCommand Device;        ///< --format and its options
     bool ReverseZones = false;    ///< --reverse-zones: the zones of the result
     std::string_view PtrTemplate; ///< the template of --ptr

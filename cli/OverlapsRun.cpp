@@ -87,7 +87,7 @@ int RunOverlaps(const TCommand& command, TResults& results) {
     const std::span<const std::string_view> names =
         command.Operands.empty() ? std::span<const std::string_view>(StandardInput)
                                  : std::span<const std::string_view>(command.Operands);
-    TAddressLists entries;
+    TFamilyRanges entries;
     TListOrigins origins;
     for (std::uint32_t i = 0; i < names.size(); ++i) {
         const TInputFile file(names[i], "Seznam");

@@ -92,7 +92,7 @@ int ShowPlan(const TCommand& command, TResults& results, const TNetwork& network
 }
 
 // The addresses a plan leaves out: the lists of --exclude, merged.
-TAddressSets UsedAddresses(const TCommand& command) {
+TFamilyRanges UsedAddresses(const TCommand& command) {
     if (command.Lists.Excluded.empty())
         return {};
     TListSources used;
@@ -105,7 +105,7 @@ int RunIp6Plan(const TCommand& command, std::string_view list, const TPlanFile* 
     TRequestNames names;
     const std::vector<std::uint32_t> lengths =
         ParseRequests(list, file, ParseIp6PlanLengths, names);
-    const TAddressSets used = UsedAddresses(command);
+    const TFamilyRanges used = UsedAddresses(command);
     return ShowPlan(command, results, network, lengths, names,
                     PlanIp6Subnets(network, lengths, used.Ipv6), WriteIp6PlanHeader, file);
 }
@@ -127,7 +127,7 @@ int RunPlan(const TCommand& command, TResults& results) {
     const std::string_view list = file ? std::string_view(fileList) : command.Argument;
     if (entry.Kind == TEntryKind::Ip6Network)
         return RunIp6Plan(command, list, file, entry.Ip6, results);
-    const TSubnetValues& network = entry.Ip4;
+    const TIp4Network& network = entry.Ip4;
     TRequestNames names;
     const std::vector<TPlanRequest> requests = ParseRequests(list, file, ParsePlanRequests, names);
     // A provider gives no subnet of a length outside its own.
@@ -140,7 +140,7 @@ int RunPlan(const TCommand& command, TResults& results) {
             throw Exception(file ? file->At(i + 1, message) : message);
         }
     }
-    const TAddressSets used = UsedAddresses(command);
+    const TFamilyRanges used = UsedAddresses(command);
     return ShowPlan(command, results, network, requests, names,
                     PlanSubnets(network, requests, used.Ipv4, command.Reserve), WritePlanHeader,
                     file);

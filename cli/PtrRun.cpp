@@ -1,5 +1,5 @@
 // --ptr: a zone file's PTR records for the addresses of the operands.
-#include "ReverseRun.h"
+#include "ReverseOutput.h"
 #include "Runs.h"
 
 int RunPtr(const TCommand& command, TResults& results) {

@@ -55,7 +55,7 @@ public:
     }
 
     /// One computation: the window's rows, or the network's record.
-    void Computed(const TSubnetValues& subnet, THostReservation reserve) {
+    void Computed(const TIp4Network& subnet, THostReservation reserve) {
         if (FTable)
             WriteTable(FOut, subnet, reserve);
         else
@@ -117,7 +117,7 @@ private:
 };
 
 // A network of a range, as its computation takes it.
-inline TSubnetValues NetworkOfRange(std::uint32_t network, std::uint32_t length) noexcept {
+inline TIp4Network NetworkOfRange(std::uint32_t network, std::uint32_t length) noexcept {
     return SubnetOf(network, length);
 }
 inline TIp6Network NetworkOfRange(const TIp6Address& network, std::uint32_t length) noexcept {

@@ -21,7 +21,7 @@ int RunIp6Helper(const TCommand& command, TResults& results);
 /// that share an address): ExitOk when none, ExitDifferent when some.
 int RunDiff(const TCommand& command, TResults& results);
 int RunOverlaps(const TCommand& command, TResults& results);
-/// --ptr (ReverseRun.h).
+/// --ptr (ReverseOutput.h).
 int RunPtr(const TCommand& command, TResults& results);
 /// --lookup (LookupRun.h): answers every address of the files (none: standard input), one a
 /// line by the line reader: "ADDRESS<TAB>ENTRY<TAB>LIST:LINE<TAB>LABEL",

@@ -8,7 +8,7 @@
 namespace {
 
 // The lists named, each read whole into lists; standard input for "-".
-void ReadLists(std::span<const std::string_view> names, TAddressLists& lists) {
+void ReadLists(std::span<const std::string_view> names, TFamilyRanges& lists) {
     for (const std::string_view name : names) {
         const TInputFile file(name, "Seznam");
         ReadList(file.Fd(), name, lists);
@@ -35,22 +35,22 @@ Combine(std::vector<TAddressRange<TAddress>> merged,
 
 } // namespace
 
-TAddressSets CombineLists(const TListSources& sources) {
+TFamilyRanges CombineLists(const TListSources& sources) {
     static constexpr std::string_view StandardInput[] = {"-"};
-    TAddressLists lists;
+    TFamilyRanges lists;
     ReadLists(sources.Lists.empty() ? std::span<const std::string_view>(StandardInput)
                                     : std::span<const std::string_view>(sources.Lists),
               lists);
     std::vector<std::vector<TIp4Range>> excluded4, intersected4;
     std::vector<std::vector<TIp6Range>> excluded6, intersected6;
     for (const std::string_view name : sources.Excluded) {
-        TAddressLists list;
+        TFamilyRanges list;
         ReadLists({&name, 1}, list);
         excluded4.push_back(std::move(list.Ipv4));
         excluded6.push_back(std::move(list.Ipv6));
     }
     for (const std::string_view name : sources.Intersected) {
-        TAddressLists list;
+        TFamilyRanges list;
         ReadLists({&name, 1}, list);
         intersected4.push_back(std::move(list.Ipv4));
         intersected6.push_back(std::move(list.Ipv6));

@@ -14,14 +14,8 @@ struct TListSources {
     std::vector<std::string_view> Intersected; ///< each kept only where it covers
 };
 
-/// The result of a set operation: merged ranges of each family, in address order.
-struct TAddressSets {
-    std::vector<TIp4Range> Ipv4;
-    std::vector<TIp6Range> Ipv6;
-};
-
 /// Reads every list and combines them. Raises Exception for a list refused or unreadable
 /// ("NAME:LINE: reason", "NAME: Seznam nelze otevřít: reason."). Memory: the entries of the
 /// lists as ranges (8 bytes an IPv4 entry, 32 an IPv6 one, in vectors that grow by
 /// doubling), the merged lists and the result.
-TAddressSets CombineLists(const TListSources& sources);
+TFamilyRanges CombineLists(const TListSources& sources);

@@ -130,7 +130,7 @@ void WriteSizes(TResults& results, std::span<const TSizeRow> rows) {
     results.TableOnly([&](TOutput& out) { WriteSizeTable(out, rows); });
 }
 
-void WriteSetResult(TResults& results, const TAnswerForm& form, const TAddressSets& sets) {
+void WriteSetResult(TResults& results, const TAnswerForm& form, const TFamilyRanges& sets) {
     if (form.Count) {
         const TSizeRow rows[] = {{NoChange, 4, SizeOfSet<std::uint32_t>(sets.Ipv4)},
                                  {NoChange, 6, SizeOfSet<TIp6Address>(sets.Ipv6)}};

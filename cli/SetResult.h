@@ -16,7 +16,7 @@
 
 /// Writes a set result as form asks: its networks, ranges, addresses, or its sizes. Stops
 /// early when the reader went away.
-void WriteSetResult(TResults& results, const TAnswerForm& form, const TAddressSets& sets);
+void WriteSetResult(TResults& results, const TAnswerForm& form, const TFamilyRanges& sets);
 
 /// The sign of a change in the table ('\0': none) and its value in a record.
 struct TChange {

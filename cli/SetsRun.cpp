@@ -1,14 +1,14 @@
 // --merge, --exclude and --intersect: the fewest networks of a set operation on lists, or
 // the result's sizes, ranges or addresses.
-#include "DeviceRun.h"
+#include "DeviceOutput.h"
 #include "Report.h"
-#include "ReverseRun.h"
+#include "ReverseOutput.h"
 #include "Runs.h"
 #include "SetOperation.h"
 #include "SetResult.h"
 
 int RunSets(const TCommand& command, TResults& results) {
-    const TAddressSets sets = CombineLists(command.Lists);
+    const TFamilyRanges sets = CombineLists(command.Lists);
     if (command.Check)
         return 0;
     if (command.ReverseZones)

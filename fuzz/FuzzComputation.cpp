@@ -112,12 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same computation as numbers: the window's values, or the text the window shows.
     const TNetworkText text{in.Address, in.DottedMaskMode,
                             in.DottedMaskMode ? in.Mask : in.MaskLength};
-    TSubnetValues values;
+    TIp4Network values;
     std::string refusal;
     const bool valued = ComputeSubnetValues(text, values, refusal);
     Check(valued == succeeded, "ComputeSubnetValues result", input, refusal);
     if (succeeded) {
-        Check(values == TSubnetValues{address, mask, length}, "ComputeSubnetValues values", input);
+        Check(values == TIp4Network{address, mask, length}, "ComputeSubnetValues values", input);
     } else {
         const std::string shown =
             rangeRefused ? std::string(MaskRangeMessage) : ErrorBoxText(want.message);

@@ -23,7 +23,7 @@ namespace {
 
 // A lone IPv6 address against inet_pton.
 void CheckLoneIp6(std::string_view line, std::string_view entry, bool read,
-                  const TAddressLists& lists) {
+                  const TFamilyRanges& lists) {
     // The reader ignores a final CR around any text, a line's entry too.
     std::string_view text = entry;
     if (text.ends_with('\r'))
@@ -89,7 +89,7 @@ void CheckMerged(std::vector<TAddressRange<TAddress>> ranges, std::string_view l
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view list(reinterpret_cast<const char*>(data), size);
     const std::string_view whole = list;
-    TAddressLists lists;
+    TFamilyRanges lists;
     while (!list.empty()) {
         const std::size_t end = std::min(list.find('\n'), list.size());
         // A line as the line reader gives it: without the CR of a CRLF line break.

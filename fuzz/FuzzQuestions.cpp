@@ -370,7 +370,7 @@ void CheckIp4Plan(TBytes& bytes, const std::vector<TWideRange>& used, std::vecto
                   const std::string& input) {
     const std::uint32_t address = static_cast<std::uint32_t>(Endpoint(bytes, 32, given));
     const std::uint32_t length = bytes.Next() % 33;
-    const TSubnetValues network =
+    const TIp4Network network =
         SubnetOf(address & (length == 0 ? 0 : ~0u << (32 - length)), length);
     std::vector<TPlanRequest> requests(bytes.Next() % 6);
     for (TPlanRequest& request : requests) {
@@ -393,7 +393,7 @@ void CheckIp4Plan(TBytes& bytes, const std::vector<TWideRange>& used, std::vecto
     std::vector<TWideRange> subnets;
     std::vector<int> served(requests.size());
     for (const TPlanEntry& entry : plan.Entries) {
-        const TSubnetValues& s = entry.Subnet;
+        const TIp4Network& s = entry.Subnet;
         Check(s.Address == s.Network() && SubnetOf(s.Network(), s.Length) == s,
               "a plan's subnet is not a network", input);
         subnets.push_back(BlockOf(s.Network(), s.Length, 32));

@@ -43,7 +43,7 @@ void CheckIp6Network(std::string_view line, std::string_view entry, const TIp6Ne
 }
 
 // An IPv4 ADDRESS/MASK against the window's computation of its two parts.
-void CheckIp4Network(std::string_view line, std::string_view entry, const TSubnetValues& got) {
+void CheckIp4Network(std::string_view line, std::string_view entry, const TIp4Network& got) {
     const std::size_t slash = entry.find('/');
     if (slash == std::string_view::npos)
         return;
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a blank or comment line was not skipped, or an entry was", line);
 
     // The list reader's meaning of the same line.
-    TAddressLists lists;
+    TFamilyRanges lists;
     std::string listRefusal;
     try {
         ReadListLine(line, lists);

@@ -48,7 +48,7 @@ std::string NetworkText(const TPlanNetwork& network) {
     return std::string(PlanNetworkText(network).View());
 }
 
-TSubnetValues Ip4ValuesOf(const TPlanNetwork& network) noexcept {
+TIp4Network Ip4ValuesOf(const TPlanNetwork& network) noexcept {
     return {static_cast<std::uint32_t>(network.Address.Low), MaskOfLength(network.Length),
             network.Length};
 }

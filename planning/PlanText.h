@@ -15,7 +15,7 @@ std::string NetworkText(const TPlanNetwork& network);
 std::string AddressText(TFamily family, const TIp6Address& address);
 
 /// The network as the command line's computations take it (IPv4 networks only).
-TSubnetValues Ip4ValuesOf(const TPlanNetwork& network) noexcept;
+TIp4Network Ip4ValuesOf(const TPlanNetwork& network) noexcept;
 /// The network as an IPv6 network value (IPv6 networks only).
 TIp6Network Ip6NetworkOf(const TPlanNetwork& network) noexcept;
 

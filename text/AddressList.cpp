@@ -11,7 +11,7 @@ namespace {
 
 // ReadListLine, entry being the entry read; returns its text (LineEntry), empty for a line
 // without one.
-std::string_view ReadLineEntry(std::string_view line, TAddressLists& lists, TAddressEntry& entry) {
+std::string_view ReadLineEntry(std::string_view line, TFamilyRanges& lists, TAddressEntry& entry) {
     if (ReadPlainIp4Network(line, entry.Ip4)) { // most lines of a long list
         entry.Kind = TEntryKind::Ip4Network;
         AddEntry(entry, lists);
@@ -45,12 +45,12 @@ void NoteOrigin(std::string_view line, std::string_view text, std::size_t number
 
 } // namespace
 
-void ReadListLine(std::string_view line, TAddressLists& lists) {
+void ReadListLine(std::string_view line, TFamilyRanges& lists) {
     TAddressEntry entry;
     ReadLineEntry(line, lists, entry);
 }
 
-void AddEntry(const TAddressEntry& entry, TAddressLists& lists) {
+void AddEntry(const TAddressEntry& entry, TFamilyRanges& lists) {
     switch (entry.Kind) {
     case TEntryKind::Ip4Network:
         lists.Ipv4.push_back({entry.Ip4.Network(), entry.Ip4.Broadcast()});
@@ -67,7 +67,7 @@ void AddEntry(const TAddressEntry& entry, TAddressLists& lists) {
     }
 }
 
-void ReadList(int fd, std::string_view name, TAddressLists& lists, TListOrigins* origins,
+void ReadList(int fd, std::string_view name, TFamilyRanges& lists, TListOrigins* origins,
               std::uint32_t list) {
     TLineReader lines(fd, name, "Seznam");
     std::string_view line;

@@ -14,19 +14,13 @@
 #include "AddressSets.h"
 #include "AddressText.h"
 
-/// The entries of lists read so far, as ranges of each family (unmerged).
-struct TAddressLists {
-    std::vector<TIp4Range> Ipv4;
-    std::vector<TIp6Range> Ipv6;
-};
-
 /// Reads one line of a list (without its line break and CR) into lists: its entry
 /// (LineEntry) by ReadAddressText, ListLinePlace; a network as its range. Raises Exception with
 /// the reason for a line it cannot take.
-void ReadListLine(std::string_view line, TAddressLists& lists);
+void ReadListLine(std::string_view line, TFamilyRanges& lists);
 
 /// Adds the addresses of entry, a network's or a range's, to lists.
-void AddEntry(const TAddressEntry& entry, TAddressLists& lists);
+void AddEntry(const TAddressEntry& entry, TFamilyRanges& lists);
 
 /// Where an entry of a list was written: its list (an index the caller gives), its line, its
 /// text (LineEntry: without its comment and the blanks around it) and its label (LineComment),
@@ -39,7 +33,7 @@ struct TEntryOrigin {
     std::uint32_t LabelSize = 0; ///< of the label, after the text
 };
 
-/// The origins of the entries of TAddressLists, each beside its range (same family, same
+/// The origins of the entries of TFamilyRanges, each beside its range (same family, same
 /// index): for the questions that name entries, not only their addresses.
 struct TListOrigins {
     std::vector<TEntryOrigin> Ipv4;
@@ -60,7 +54,7 @@ struct TListOrigins {
 /// (one over the bound: LineTooLongMessage), and "NAME: Seznam nelze číst: <the system's
 /// reason>." when the list cannot be read. With origins, each entry's origin goes there too,
 /// its List being list.
-void ReadList(int fd, std::string_view name, TAddressLists& lists, TListOrigins* origins = nullptr,
+void ReadList(int fd, std::string_view name, TFamilyRanges& lists, TListOrigins* origins = nullptr,
               std::uint32_t list = 0);
 
 /// One entry of a list as read, with where it was written and the comment after it on its

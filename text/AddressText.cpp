@@ -113,7 +113,7 @@ template <int Digits>
 
 } // namespace
 
-bool ReadPlainIp4Network(std::string_view text, TSubnetValues& network) noexcept {
+bool ReadPlainIp4Network(std::string_view text, TIp4Network& network) noexcept {
     const TPlainText plain{text.data(), text.size()};
     std::size_t i = 0;
     bool bad = false;
@@ -245,7 +245,7 @@ struct TIp4Refusal {
 
 // The IPv4 network of parts by the window's rules, in the order of the text: the address, then
 // the mask. The one place of that order; allocates nothing.
-TIp4Refusal ReadIp4Network(const TNetworkParts& parts, TSubnetValues& network) noexcept {
+TIp4Refusal ReadIp4Network(const TNetworkParts& parts, TIp4Network& network) noexcept {
     std::uint32_t address = 0, mask = 0xFFFFFFFFu, length = 32;
     if (const TDottedRefusal refusal = ReadDottedQuad(parts.Address, address))
         return {TIp4Fault::Address, refusal};

@@ -118,10 +118,10 @@ enum class TEntryKind { Ip4Network, Ip6Network, Ip4Range, Ip6Range };
 
 struct TAddressEntry {
     TEntryKind Kind = TEntryKind::Ip4Network;
-    TSubnetValues Ip4; ///< Ip4Network: the address as given, its mask and prefix length
-    TIp6Network Ip6;   ///< Ip6Network: the address as given and its prefix length
-    TIp4Range Range4;  ///< Ip4Range
-    TIp6Range Range6;  ///< Ip6Range
+    TIp4Network Ip4;  ///< Ip4Network: the address as given, its mask and prefix length
+    TIp6Network Ip6;  ///< Ip6Network: the address as given and its prefix length
+    TIp4Range Range4; ///< Ip4Range
+    TIp6Range Range6; ///< Ip6Range
 };
 
 /// The one reader of address text, in every place (the blanks around it and a final CR
@@ -146,7 +146,7 @@ void ReadAddressText(std::string_view text, const TTextPlace& place, TAddressEnt
 /// text has no comment and nothing to trim, and ReadAddressText reads it to the same network
 /// in every place; for any other text (a mask with holes, a length over 32 too) this returns
 /// false, network untouched, and leaves it to ReadAddressText. It decides nothing but speed.
-bool ReadPlainIp4Network(std::string_view text, TSubnetValues& network) noexcept;
+bool ReadPlainIp4Network(std::string_view text, TIp4Network& network) noexcept;
 
 /// The same for ADDRESS and MASK given as two operands, each read as given, never joined and
 /// read again (so never a range); MASK may begin with a '/' ("/24"). An empty operand is

@@ -13,9 +13,9 @@
 namespace {
 
 TEST(KindWords, EveryKindHasItsKeyAndItsCzechCaption) {
-    using enum TAddressKind;
+    using enum TIp4AddressKind;
     const struct {
-        TAddressKind kind;
+        TIp4AddressKind kind;
         const char* key;
         const char* caption;
     } cases[] = {

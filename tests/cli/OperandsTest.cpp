@@ -271,8 +271,8 @@ TEST(ParseIp6PlanLengths, TakesPrefixLengthsOnly) {
 }
 
 TEST(SplitTooShortMessage, NamesTheNetworkAndItsLength) {
-    const TSubnetValues net24{ParseDottedQuad("10.0.0.0"), MaskOfLength(24), 24};
-    const TSubnetValues net32{ParseDottedQuad("10.0.0.1"), MaskOfLength(32), 32};
+    const TIp4Network net24{ParseDottedQuad("10.0.0.0"), MaskOfLength(24), 24};
+    const TIp4Network net32{ParseDottedQuad("10.0.0.1"), MaskOfLength(32), 32};
     EXPECT_EQ(SplitTooShortMessage(net24, 23),
               "Síť 10.0.0.0/24 nelze rozdělit na sítě /23: délka prefixu musí být alespoň 24.");
     EXPECT_EQ(SplitTooShortMessage(net32, 30),
@@ -378,9 +378,9 @@ TEST(ParsePlanRequests, ReadsHostCountsAndPrefixLengthsAndNamesTheBadItem) {
 }
 
 TEST(UnplacedRequestMessage, NamesTheRequestAndTheNetwork) {
-    const TSubnetValues net24{ParseDottedQuad("192.168.1.0"), MaskOfLength(24), 24};
+    const TIp4Network net24{ParseDottedQuad("192.168.1.0"), MaskOfLength(24), 24};
     const struct {
-        TSubnetValues network;
+        TIp4Network network;
         std::vector<TPlanRequest> requests;
         TUnplacedRequest unplaced;
         const char* message;

@@ -48,11 +48,11 @@ std::string Described(const TCommand& c) {
     names(c.Lists.Lists, "lists");
     names(c.Lists.Excluded, "exclude");
     names(c.Lists.Intersected, "intersect");
-    text(c.Grep.List, "grep");
-    flag(c.Grep.Invert, "invert");
-    flag(c.Grep.Label, "label");
-    flag(c.Grep.Names == TGrepOptions::Always, "with-filename");
-    flag(c.Grep.Names == TGrepOptions::Never, "no-filename");
+    text(c.GrepOptions.List, "grep");
+    flag(c.GrepOptions.Invert, "invert");
+    flag(c.GrepOptions.Label, "label");
+    flag(c.GrepOptions.Names == TGrepOptions::Always, "with-filename");
+    flag(c.GrepOptions.Names == TGrepOptions::Never, "no-filename");
     flag(c.Device.Device.has_value(), "format");
     text(c.Device.Name, "name");
     text(c.Device.Table, "table");

@@ -8,21 +8,21 @@
 #include <gtest/gtest.h>
 
 #include "AddressBits.h"
-#include "AddressFacts.h"
 #include "IdNetworkCalculator.h"
+#include "Ip4Facts.h"
 
 namespace {
 
-using enum TAddressKind;
+using enum TIp4AddressKind;
 
 struct KindCase {
     const char* address;
-    TAddressKind kind;
+    TIp4AddressKind kind;
 };
 
 // Written out from the IANA registry's text (not from the code's table): each entry's first
 // and last address and the addresses just outside it.
-TEST(AddressFacts, KindsAtEveryRegistryBoundary) {
+TEST(Ip4Facts, KindsAtEveryRegistryBoundary) {
     const KindCase cases[] = {
         {"0.0.0.0", ThisNetwork},
         {"0.0.0.1", ThisNetwork},
@@ -103,20 +103,20 @@ TEST(AddressFacts, KindsAtEveryRegistryBoundary) {
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.address);
-        EXPECT_EQ(AddressKind(ParseDottedQuad(c.address)), c.kind);
+        EXPECT_EQ(Ip4AddressKind(ParseDottedQuad(c.address)), c.kind);
     }
     // And the code's own table: every entry's ends give the entry's kind (but the last
     // address of 240.0.0.0/4 is the limited broadcast, an entry of its own).
-    for (const TRegistryEntry& entry : SpecialPurposeRegistry()) {
+    for (const TIp4RegistryEntry& entry : Ip4SpecialPurposeRegistry()) {
         SCOPED_TRACE(std::string(entry.Name));
         const std::uint32_t last = entry.Network | (entry.Length == 32 ? 0u : ~0u >> entry.Length);
-        EXPECT_EQ(AddressKind(entry.Network), entry.Kind);
-        EXPECT_EQ(AddressKind(last), last == 0xFFFFFFFF ? LimitedBroadcast : entry.Kind);
+        EXPECT_EQ(Ip4AddressKind(entry.Network), entry.Kind);
+        EXPECT_EQ(Ip4AddressKind(last), last == 0xFFFFFFFF ? LimitedBroadcast : entry.Kind);
         EXPECT_FALSE(entry.Reference.empty());
     }
 }
 
-TEST(AddressFacts, ClassesByTheLeadingBits) {
+TEST(Ip4Facts, ClassesByTheLeadingBits) {
     const struct {
         const char* address;
         char cls;
@@ -125,7 +125,7 @@ TEST(AddressFacts, ClassesByTheLeadingBits) {
                  {"224.0.0.0", 'D'},       {"239.255.255.255", 'D'}, {"240.0.0.0", 'E'},
                  {"255.255.255.255", 'E'}};
     for (const auto& c : cases)
-        EXPECT_EQ(AddressClass(ParseDottedQuad(c.address)), c.cls) << c.address;
+        EXPECT_EQ(Ip4AddressClass(ParseDottedQuad(c.address)), c.cls) << c.address;
 }
 
 // The dotted and binary texts against the C library and plain formatting, over generated

@@ -123,7 +123,7 @@ TEST(PlanSubnets, PlacesAroundUsedAddressesByTheSameRule) {
         return static_cast<std::uint32_t>(engine() % n);
     };
     const std::uint32_t base = ParseDottedQuad("192.168.7.0");
-    const TSubnetValues network{base, MaskOfLength(24), 24};
+    const TIp4Network network{base, MaskOfLength(24), 24};
     for (int round = 0; round < 2000; ++round) {
         std::vector<TIp4Range> used;
         for (std::uint32_t n = random(5); n > 0; --n) {

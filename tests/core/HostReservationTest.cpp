@@ -22,7 +22,7 @@ TEST(HostReservation, EveryRuleAtEveryPrefixLength) {
     };
     const std::uint32_t network = 0xC0A80000; // 192.168.0.0, as far as the length allows
     for (std::uint32_t length = 0; length <= 32; ++length) {
-        const TSubnetValues s = SubnetOf(network & MaskOfLength(length), length);
+        const TIp4Network s = SubnetOf(network & MaskOfLength(length), length);
         const std::uint64_t size = std::uint64_t{1} << (32 - length);
         SCOPED_TRACE("/" + std::to_string(length));
         // Standard is the command line's rule, RFC 3021 at /31 and /32.

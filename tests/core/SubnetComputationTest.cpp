@@ -234,7 +234,7 @@ TEST(ComputeSubnetValuesTest, AgreesWithTheWindow) {
     for (const TNetworkText& text : cases) {
         SCOPED_TRACE(std::string(text.Address) + (text.DottedMaskMode ? " " : " /") +
                      std::string(text.Mask));
-        TSubnetValues values;
+        TIp4Network values;
         std::string refusal;
         const bool computed = ComputeSubnetValues(text, values, refusal);
 
@@ -245,15 +245,15 @@ TEST(ComputeSubnetValuesTest, AgreesWithTheWindow) {
         if (computed) {
             const TIdNetworkCalculator& net = calculators.NetCalc;
             EXPECT_EQ(values,
-                      (TSubnetValues{net.NetworkAddress().AsDoubleWord(),
-                                     net.NetworkMask().AsDoubleWord(), net.NetworkMaskLength()}));
+                      (TIp4Network{net.NetworkAddress().AsDoubleWord(),
+                                   net.NetworkMask().AsDoubleWord(), net.NetworkMaskLength()}));
             EXPECT_EQ(ReferenceDotted(values.Last()), form.Results.Last);
             EXPECT_EQ(std::to_string(values.HostCount()), form.Results.HostCount);
         } else {
             EXPECT_EQ(refusal, shown);
         }
     }
-    TSubnetValues values;
+    TIp4Network values;
     std::string refusal;
     EXPECT_FALSE(ComputeSubnetValues({"10.0.0.0", false, "31"}, values, refusal));
     EXPECT_EQ(refusal, "Neplatná maska. Možný rozsah je 1-30.");

@@ -14,19 +14,19 @@
 namespace {
 
 // The network address/length.
-TSubnetValues Network(const char* address, std::uint32_t length) {
+TIp4Network Network(const char* address, std::uint32_t length) {
     return {ParseDottedQuad(address), MaskOfLength(length), length};
 }
 
 // Every subnet, by a plain 64-bit loop.
-std::vector<TSubnetValues> SubnetsByLoop(std::uint32_t network, std::uint32_t length,
-                                         std::uint32_t subLength) {
-    std::vector<TSubnetValues> subnets;
+std::vector<TIp4Network> SubnetsByLoop(std::uint32_t network, std::uint32_t length,
+                                       std::uint32_t subLength) {
+    std::vector<TIp4Network> subnets;
     const std::uint64_t start = network & (length == 0 ? 0 : ~0u << (32 - length));
     const std::uint64_t end = start + (std::uint64_t{1} << (32 - length));
     const std::uint64_t step = std::uint64_t{1} << (32 - subLength);
     for (std::uint64_t at = start; at < end; at += step) {
-        TSubnetValues s;
+        TIp4Network s;
         s.Address = static_cast<std::uint32_t>(at);
         s.Mask = static_cast<std::uint32_t>((std::uint64_t{1} << 32) - step);
         s.Length = subLength;
@@ -42,7 +42,7 @@ std::vector<TSubnetValues> SubnetsByLoop(std::uint32_t network, std::uint32_t le
 
 TEST(SplitNetwork, ListsEverySubnetInAddressOrder) {
     const struct {
-        TSubnetValues network;
+        TIp4Network network;
         std::uint32_t length;
         std::uint64_t count;
     } cases[] = {
@@ -57,7 +57,7 @@ TEST(SplitNetwork, ListsEverySubnetInAddressOrder) {
         const std::optional<TSplit> split = SplitNetwork(c.network, c.length);
         ASSERT_TRUE(split);
         ASSERT_EQ(split->Count, c.count);
-        const std::vector<TSubnetValues> expected =
+        const std::vector<TIp4Network> expected =
             SubnetsByLoop(c.network.Address, c.network.Length, split->Length);
         ASSERT_EQ(expected.size(), split->Count);
         for (std::uint64_t i = 0; i < split->Count; ++i)
@@ -81,7 +81,7 @@ TEST(SplitNetwork, RefusesLengthsShorterThanTheNetworks) {
 // Checks a plan by plain 64-bit arithmetic: every request served by the smallest subnet
 // that holds it, largest first from the start; then free space; all aligned, in address order,
 // without gaps or overlaps, covering the network exactly.
-void CheckPlan(const TSubnetValues& network, const std::vector<std::uint64_t>& requests,
+void CheckPlan(const TIp4Network& network, const std::vector<std::uint64_t>& requests,
                const std::vector<TPlanEntry>& plan) {
     const std::uint64_t start = network.Network();
     const std::uint64_t end = start + (std::uint64_t{1} << (32 - network.Length));
@@ -124,7 +124,7 @@ void CheckPlan(const TSubnetValues& network, const std::vector<std::uint64_t>& r
 }
 
 TEST(PlanSubnets, ServesEachRequestLargestFirst) {
-    const TSubnetValues net24 = Network("192.168.1.77", 24);
+    const TIp4Network net24 = Network("192.168.1.77", 24);
     const auto entry = [](std::size_t request, std::uint64_t hosts, const char* address,
                           std::uint32_t length) {
         return TPlanEntry{request, hosts, Network(address, length)};
@@ -172,9 +172,9 @@ TEST(PlanSubnets, ServesEachRequestLargestFirst) {
 }
 
 TEST(PlanSubnets, NamesTheFirstRequestThatFindsNoRoom) {
-    const TSubnetValues net24 = Network("192.168.1.0", 24);
+    const TIp4Network net24 = Network("192.168.1.0", 24);
     const struct {
-        TSubnetValues network;
+        TIp4Network network;
         std::vector<std::uint64_t> requests;
         std::size_t request;  // the first, in the order of placing, that finds no room
         std::uint32_t length; // the prefix length it needs; 0: not even a /1 holds it
@@ -207,8 +207,8 @@ TEST(PlanSubnets, AgreesWithAnIndependentCheck) {
     std::mt19937 random(77);
     for (int i = 0; i < 3000; ++i) {
         const auto length = static_cast<std::uint32_t>(random() % 33);
-        const TSubnetValues network{static_cast<std::uint32_t>(random()), MaskOfLength(length),
-                                    length};
+        const TIp4Network network{static_cast<std::uint32_t>(random()), MaskOfLength(length),
+                                  length};
         std::vector<std::uint64_t> requests(1 + random() % 6);
         for (std::uint64_t& r : requests)
             r = 1 + random() % (std::uint64_t{1} << (random() % 20));
@@ -229,7 +229,7 @@ TEST(PlanSubnets, AgreesWithAnIndependentCheck) {
 // Requests by prefix length beside host counts: a /N request takes a /N, ordered by size
 // with the host counts; one larger than the network does not fit.
 TEST(PlanSubnets, TakesPrefixLengthsBesideHostCounts) {
-    const TSubnetValues net24 = Network("192.168.1.0", 24);
+    const TIp4Network net24 = Network("192.168.1.0", 24);
     const std::vector<TPlanRequest> requests{{20, 0}, {0, 26}, {0, 30}, {100, 0}};
     const TPlan plan = PlanSubnets(net24, requests);
     ASSERT_FALSE(plan.Unplaced);
@@ -237,7 +237,7 @@ TEST(PlanSubnets, TakesPrefixLengthsBesideHostCounts) {
         std::size_t request;
         std::uint64_t hosts;
         std::uint32_t requestedLength;
-        TSubnetValues subnet;
+        TIp4Network subnet;
     } expected[] = {
         {4, 100, 0, Network("192.168.1.0", 25)},  {2, 0, 26, Network("192.168.1.128", 26)},
         {1, 20, 0, Network("192.168.1.192", 27)}, {3, 0, 30, Network("192.168.1.224", 30)},

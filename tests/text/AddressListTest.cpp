@@ -53,7 +53,7 @@ TEST(ReadListLine, TakesNetworksRangesAndLoneAddresses) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        TAddressLists lists;
+        TFamilyRanges lists;
         ReadListLine(c.line, lists);
         EXPECT_EQ(lists.Ipv4, c.ipv4);
         EXPECT_EQ(lists.Ipv6, c.ipv6);
@@ -96,24 +96,24 @@ TEST(ReadListLine, RefusesWithTheReasonAndTheText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        TAddressLists lists;
+        TFamilyRanges lists;
         EXPECT_EQ(Capture([&] { ReadListLine(c.line, lists); }).message, c.message);
     }
 }
 
-Raised ReadThroughPipe(const std::string& text, TAddressLists& lists) {
+Raised ReadThroughPipe(const std::string& text, TFamilyRanges& lists) {
     return ThroughPipe(text, [&](int fd) { ReadList(fd, "list.txt", lists); });
 }
 
 TEST(ReadList, ReadsEveryLineAndNamesTheFirstRefused) {
-    TAddressLists lists;
+    TFamilyRanges lists;
     EXPECT_EQ(ReadThroughPipe("# blocked\n10.0.0.0/8\r\n\n2001:db8::/32\n192.168.0.1", lists).kind,
               Kind::None);
     EXPECT_EQ(lists.Ipv4, (std::vector<TIp4Range>{Range4("10.0.0.0", "10.255.255.255"),
                                                   Range4("192.168.0.1", "192.168.0.1")}));
     EXPECT_EQ(lists.Ipv6.size(), 1u);
 
-    TAddressLists refused;
+    TFamilyRanges refused;
     EXPECT_EQ(ReadThroughPipe("10.0.0.0/8\n\n# x\n10.0.0.0/99\n10.0.0.0/98\n", refused).message,
               "list.txt:4: Neplatná délka prefixu IPv4: „99“. Možný rozsah je 0-32.");
 
@@ -122,7 +122,7 @@ TEST(ReadList, ReadsEveryLineAndNamesTheFirstRefused) {
     for (int i = 0; i < 20000; ++i)
         many += "10.0.0." + std::to_string(i % 256) + "/32\n";
     many += "10.0.0.256\n";
-    TAddressLists counted;
+    TFamilyRanges counted;
     EXPECT_EQ(
         ReadThroughPipe(many, counted).message,
         "list.txt:20001: Neplatná adresa IPv4 „10.0.0.256“: 4. oktet „256“ je mimo rozsah 0-255.");
@@ -158,7 +158,7 @@ TEST(ReadList, HoldsEveryLineToOneBoundAtItsEdges) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TAddressLists lists;
+        TFamilyRanges lists;
         EXPECT_EQ(ReadThroughPipe(c.text, lists).message, c.message);
     }
 }

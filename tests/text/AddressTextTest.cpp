@@ -127,7 +127,7 @@ TEST(ReadAddressText, TakesAnyIp6AddressFormWithADecimalPrefixLength) {
 TEST(ReadPlainIp4Network, TakesOnlyWhatTheGrammarReadsAlike) {
     using namespace std::string_literals;
     const auto check = [](const std::string& text) {
-        TSubnetValues network;
+        TIp4Network network;
         if (!ReadPlainIp4Network(text, network))
             return false;
         TAddressEntry entry;

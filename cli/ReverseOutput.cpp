@@ -1,4 +1,4 @@
-#include "ReverseRun.h"
+#include "ReverseOutput.h"
 
 #include <algorithm>
 
@@ -209,7 +209,7 @@ void WritePtrOf(TOutput& out, const TPtrTemplate& names, const TAddress& first,
 
 } // namespace
 
-void WriteReverseZones(TResults& results, const TAddressSets& sets) {
+void WriteReverseZones(TResults& results, const TFamilyRanges& sets) {
     WriteZonesOf<std::uint32_t>(results, sets.Ipv4);
     WriteZonesOf<TIp6Address>(results, sets.Ipv6);
 }

@@ -1,4 +1,4 @@
-#include "AddressFacts.h"
+#include "Ip4Facts.h"
 
 #include "AddressBits.h"
 
@@ -8,13 +8,13 @@ constexpr std::uint32_t Block(std::uint32_t a, std::uint32_t b, std::uint32_t c,
     return a << 24 | b << 16 | c << 8 | d;
 }
 
-using enum TAddressKind;
+using enum TIp4AddressKind;
 
 // Source: IANA, "IPv4 Special-Purpose Address Registry"
 // (https://www.iana.org/assignments/iana-ipv4-special-registry/), every entry in its order
 // as of its NAT64/DNS64 Discovery entries (RFC 8880); and "IPv4 Multicast Address Space Registry"
 // for 224.0.0.0/4. Nested blocks keep their parent's kind: they are assignments inside it.
-constexpr TRegistryEntry Registry[] = {
+constexpr TIp4RegistryEntry Registry[] = {
     {Block(0, 0, 0, 0), 8, ThisNetwork, "\"This network\"", "RFC 791, Section 3.2"},
     {Block(0, 0, 0, 0), 32, ThisNetwork, "\"This host on this network\"",
      "RFC 1122, Section 3.2.1.3"},
@@ -51,10 +51,10 @@ constexpr TRegistryEntry Registry[] = {
 };
 
 // The longest entry holding address, by a scan of the whole table.
-constexpr TAddressKind ScanRegistry(std::uint32_t address) noexcept {
-    TAddressKind kind = Public;
+constexpr TIp4AddressKind ScanRegistry(std::uint32_t address) noexcept {
+    TIp4AddressKind kind = Public;
     std::uint32_t longest = 0;
-    for (const TRegistryEntry& entry : Registry) {
+    for (const TIp4RegistryEntry& entry : Registry) {
         if ((address & MaskOfLength(entry.Length)) == entry.Network && entry.Length >= longest) {
             kind = entry.Kind;
             longest = entry.Length;
@@ -75,7 +75,7 @@ constexpr TFirstOctetKinds MakeFirstOctetKinds() {
     TFirstOctetKinds t{};
     for (std::uint32_t octet = 0; octet < 256; ++octet) {
         bool scan = false;
-        for (const TRegistryEntry& entry : Registry)
+        for (const TIp4RegistryEntry& entry : Registry)
             scan |= entry.Length > 8 && entry.Network >> 24 == octet;
         t.Kind[octet] = scan ? NeedsScan : static_cast<std::uint8_t>(ScanRegistry(octet << 24));
     }
@@ -86,16 +86,16 @@ constexpr TFirstOctetKinds FirstOctetKinds = MakeFirstOctetKinds();
 
 } // namespace
 
-std::span<const TRegistryEntry> SpecialPurposeRegistry() noexcept {
+std::span<const TIp4RegistryEntry> Ip4SpecialPurposeRegistry() noexcept {
     return Registry;
 }
 
-TAddressKind AddressKind(std::uint32_t address) noexcept {
+TIp4AddressKind Ip4AddressKind(std::uint32_t address) noexcept {
     const std::uint8_t kind = FirstOctetKinds.Kind[address >> 24];
-    return kind == NeedsScan ? ScanRegistry(address) : static_cast<TAddressKind>(kind);
+    return kind == NeedsScan ? ScanRegistry(address) : static_cast<TIp4AddressKind>(kind);
 }
 
-char AddressClass(std::uint32_t address) noexcept {
+char Ip4AddressClass(std::uint32_t address) noexcept {
     if ((address >> 31) == 0)
         return 'A';
     if ((address >> 30) == 0b10)

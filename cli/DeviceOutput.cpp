@@ -1,4 +1,4 @@
-#include "DeviceRun.h"
+#include "DeviceOutput.h"
 
 #include <span>
 
@@ -20,7 +20,7 @@ void AddRanges(TDeviceWriter& writer, const TOutput& out,
 }
 
 // The networks a device holds for the list name ("-": standard input).
-TAddressSets MergedList(std::string_view name) {
+TFamilyRanges MergedList(std::string_view name) {
     TListSources sources;
     sources.Lists.push_back(name);
     return CombineLists(sources);
@@ -36,7 +36,7 @@ TNetworkChange<TAddress> ChangeOf(std::span<const TAddressRange<TAddress>> befor
 
 } // namespace
 
-void WriteDeviceSets(TOutput& out, const TDeviceCommand& command, const TAddressSets& sets) {
+void WriteDeviceSets(TOutput& out, const TDeviceCommand& command, const TFamilyRanges& sets) {
     TDeviceWriter writer(out, command);
     AddRanges<std::uint32_t>(writer, out, sets.Ipv4);
     AddRanges<TIp6Address>(writer, out, sets.Ipv6);
@@ -45,8 +45,8 @@ void WriteDeviceSets(TOutput& out, const TDeviceCommand& command, const TAddress
 
 int WriteDeviceDiff(TOutput& out, const TDeviceCommand& command, std::string_view oldList,
                     std::string_view newList, bool check) {
-    const TAddressSets before = MergedList(oldList);
-    const TAddressSets after = MergedList(newList);
+    const TFamilyRanges before = MergedList(oldList);
+    const TFamilyRanges after = MergedList(newList);
     const auto change4 = ChangeOf<std::uint32_t>(before.Ipv4, after.Ipv4);
     const auto change6 = ChangeOf<TIp6Address>(before.Ipv6, after.Ipv6);
     const bool same = change4.Added.empty() && change4.Removed.empty() && change6.Added.empty() &&

@@ -15,7 +15,7 @@ class TResults;
 /// Writes the zones that cover the fewest networks of sets, IPv4 then IPv6, one name a line;
 /// as records one a zone: {"version","network","zone"}, and for a classless zone its
 /// "parent" and the parent's CNAME "records", one zone-file line each.
-void WriteReverseZones(TResults& results, const TAddressSets& sets);
+void WriteReverseZones(TResults& results, const TFamilyRanges& sets);
 
 /// The name of a PTR record made from a template: literal text and the parts of an address,
 /// {ip} (the address with '-' between its parts: 192-0-2-1, IPv6 in its full form

@@ -9,7 +9,7 @@
 #include "SetOperation.h"
 
 /// Writes the fewest networks of sets, IPv4 then IPv6, as command's device takes them.
-void WriteDeviceSets(TOutput& out, const TDeviceCommand& command, const TAddressSets& sets);
+void WriteDeviceSets(TOutput& out, const TDeviceCommand& command, const TFamilyRanges& sets);
 
 /// Writes what changes a device loaded with the list oldList into one with newList's (the
 /// networks each list merges into), and returns 0 when nothing changes, ExitDifferent when
