@@ -129,6 +129,32 @@ template <class TAddress> void SortByFirst(std::vector<TAddressRange<TAddress>>&
               });
 }
 
+/// Sorts size items stably by their 32-bit First, a byte a pass from the lowest (a byte that
+/// every item has alike takes no pass), moving them between items and buffer (as large);
+/// returns the one of the two that then holds them in order.
+template <class T> T* RadixSortByFirst(T* items, T* buffer, std::size_t size) noexcept {
+    if (size == 0)
+        return items;
+    std::size_t counts[4][256] = {};
+    for (std::size_t i = 0; i < size; ++i)
+        for (unsigned pass = 0; pass < 4; ++pass)
+            ++counts[pass][items[i].First >> (8 * pass) & 255];
+    T* from = items;
+    T* to = buffer;
+    for (unsigned pass = 0; pass < 4; ++pass) {
+        std::size_t* const start = counts[pass];
+        if (start[from[0].First >> (8 * pass) & 255] == size)
+            continue;
+        std::size_t offset = 0;
+        for (std::size_t byte = 0; byte < 256; ++byte)
+            offset += std::exchange(start[byte], offset);
+        for (std::size_t i = 0; i < size; ++i)
+            to[start[from[i].First >> (8 * pass) & 255]++] = from[i];
+        std::swap(from, to);
+    }
+    return from;
+}
+
 /// The same for IPv4 by a radix sort, a byte of First a pass from the lowest: linear time
 /// where a comparison sort of a million ranges costs most of a merge. A byte that every range
 /// has alike takes no pass.
@@ -148,24 +174,7 @@ inline void SortByFirst(std::vector<TIp4Range>& ranges) {
         std::sort(ranges.begin(), ranges.end(), compare);
         return;
     }
-    std::size_t counts[4][256] = {};
-    for (const TIp4Range& range : ranges)
-        for (unsigned pass = 0; pass < 4; ++pass)
-            ++counts[pass][range.First >> (8 * pass) & 255];
-    TIp4Range* from = ranges.data();
-    TIp4Range* to = buffer.data();
-    for (unsigned pass = 0; pass < 4; ++pass) {
-        std::size_t* const start = counts[pass];
-        if (start[from[0].First >> (8 * pass) & 255] == size)
-            continue;
-        std::size_t offset = 0;
-        for (std::size_t byte = 0; byte < 256; ++byte)
-            offset += std::exchange(start[byte], offset);
-        for (std::size_t i = 0; i < size; ++i)
-            to[start[from[i].First >> (8 * pass) & 255]++] = from[i];
-        std::swap(from, to);
-    }
-    if (from != ranges.data())
+    if (RadixSortByFirst(ranges.data(), buffer.data(), size) != ranges.data())
         ranges.swap(buffer);
 }
 

@@ -117,25 +117,9 @@ void SortNested(std::vector<TOrdered<std::uint32_t>>& order) {
         return;
     }
     std::vector<TOrdered<std::uint32_t>> buffer(size);
-    std::size_t counts[4][256] = {};
-    for (const auto& e : order)
-        for (unsigned pass = 0; pass < 4; ++pass)
-            ++counts[pass][e.First >> (8 * pass) & 255];
-    TOrdered<std::uint32_t>* from = order.data();
-    TOrdered<std::uint32_t>* to = buffer.data();
-    for (unsigned pass = 0; pass < 4; ++pass) {
-        std::size_t* const start = counts[pass];
-        if (start[from[0].First >> (8 * pass) & 255] == size)
-            continue;
-        std::size_t sum = 0;
-        for (std::size_t b = 0; b < 256; ++b)
-            sum += std::exchange(start[b], sum);
-        for (std::size_t i = 0; i < size; ++i)
-            to[start[from[i].First >> (8 * pass) & 255]++] = from[i];
-        std::swap(from, to);
-    }
-    if (from != order.data())
-        std::copy(from, from + size, order.data());
+    if (const TOrdered<std::uint32_t>* sorted = RadixSortByFirst(order.data(), buffer.data(), size);
+        sorted != order.data())
+        std::copy(sorted, sorted + size, order.data());
     for (std::size_t i = 0; i < size;) {
         std::size_t j = i + 1;
         while (j < size && order[j].First == order[i].First)

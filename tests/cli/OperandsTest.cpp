@@ -16,16 +16,6 @@
 
 namespace {
 
-std::string MeaningOf(std::string_view text, const TTextPlace& place = OperandsPlace) {
-    TAddressEntry entry;
-    try {
-        ReadAddressText(text, place, entry);
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return Meaning(entry);
-}
-
 std::string Describe(const TStreamLine& line) {
     return line.Kind == TLineKind::Refused ? line.Message : Meaning(line.Entry);
 }

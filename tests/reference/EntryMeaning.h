@@ -3,10 +3,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "AddressBits.h"
 #include "AddressText.h"
 #include "Ip6Address.h"
+#include "SysUtils.h"
 
 // What a text means, read in place: "address mask length" of an IPv4 network, "address
 // /length" of an IPv6 one, "first-last" of a range, or the refusal's message.
@@ -26,4 +28,26 @@ inline std::string Meaning(const TAddressEntry& entry) {
                std::string(Ip6Text(entry.Range6.Last).View());
     }
     return {};
+}
+
+// What a text means (Meaning), or the message it is refused with, read in place.
+inline std::string MeaningOf(std::string_view text, const TTextPlace& place = OperandsPlace) {
+    TAddressEntry entry;
+    try {
+        ReadAddressText(text, place, entry);
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return Meaning(entry);
+}
+
+// The same of ADDRESS and MASK given as two texts.
+inline std::string MeaningOf(std::string_view address, std::string_view mask) {
+    TAddressEntry entry;
+    try {
+        ReadAddressText(address, mask, entry);
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return Meaning(entry);
 }

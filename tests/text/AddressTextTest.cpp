@@ -11,26 +11,6 @@
 
 namespace {
 
-std::string MeaningOf(std::string_view text, const TTextPlace& place = OperandsPlace) {
-    TAddressEntry entry;
-    try {
-        ReadAddressText(text, place, entry);
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return Meaning(entry);
-}
-
-std::string MeaningOf(std::string_view address, std::string_view mask) {
-    TAddressEntry entry;
-    try {
-        ReadAddressText(address, mask, entry);
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return Meaning(entry);
-}
-
 TEST(ReadAddressText, TwoOperandsAreAnAddressAndAMaskAsGiven) {
     const struct {
         const char* address;
