@@ -8,6 +8,7 @@
 
 #include "AddressBits.h"
 #include "CommaList.h"
+#include "PlanRequest.h"
 #include "SysUtils.h"
 
 // The messages are formatted by {fmt} with compiled formats: only the code for the fields
@@ -64,15 +65,6 @@ void ReadListItems(std::string_view text, std::string (*listMessage)(std::string
             names->push_back(name);
         readItem(item);
     });
-}
-
-// A "/N" request of a plan, N in 0..longest.
-std::uint32_t ReadRequestedLength(std::string_view item, std::uint32_t longest) {
-    std::uint32_t length = 0;
-    if (!ReadPrefixLength(item.substr(1), 0, longest, length)) {
-        throw Exception(PrefixLengthMessage(PlanLengthRefused, item, longest));
-    }
-    return length;
 }
 
 } // namespace
@@ -140,28 +132,8 @@ std::vector<TPlanRequest> ParsePlanRequests(std::string_view text, TRequestNames
     const auto listMessage = [](std::string_view list) {
         return fmt::format(FMT_COMPILE("Neplatný seznam počtů hostitelů: „{}“."), list);
     };
-    ReadListItems(text, listMessage, names, [&](std::string_view item) {
-        if (item.starts_with('/')) {
-            std::uint32_t length = 0;
-            if (!ReadIp4PrefixLength(item.substr(1), length)) {
-                throw Exception(PrefixLengthMessage(PlanLengthRefused, item, 32));
-            }
-            requests.push_back({0, length});
-            return;
-        }
-        std::uint64_t count = 0;
-        if (!ParseDecimal(item, count) || count == 0) {
-            throw Exception(fmt::format(
-                FMT_COMPILE("Neplatný počet hostitelů: „{}“. Počet musí být celé číslo od 1."),
-                item));
-        }
-        // Saturated: the message could not quote the count as typed, and no network holds it.
-        if (count == UINT64_MAX) {
-            throw Exception(
-                fmt::format(FMT_COMPILE("Počet hostitelů „{}“ je příliš velký."), item));
-        }
-        requests.push_back({count, 0});
-    });
+    ReadListItems(text, listMessage, names,
+                  [&](std::string_view item) { requests.push_back(ReadPlanRequest(item, false)); });
     return requests;
 }
 
@@ -171,12 +143,7 @@ std::vector<std::uint32_t> ParseIp6PlanLengths(std::string_view text, TRequestNa
         return fmt::format(FMT_COMPILE("Neplatný seznam délek prefixu: „{}“."), list);
     };
     ReadListItems(text, listMessage, names, [&](std::string_view item) {
-        if (!item.starts_with('/')) {
-            throw Exception(fmt::format(
-                FMT_COMPILE("V plánu sítě IPv6 se požadavek zadává délkou prefixu /N, ne „{}“."),
-                item));
-        }
-        lengths.push_back(ReadRequestedLength(item, LongestIp6PrefixLength));
+        lengths.push_back(ReadPlanRequest(item, true).Length);
     });
     return lengths;
 }

@@ -43,6 +43,7 @@
 #include "PlanImport.h"
 #include "PlanItemModel.h"
 #include "PlanNetworkText.h"
+#include "PlanRequest.h"
 #include "PlanUndo.h"
 #include "Version.h"
 
@@ -86,15 +87,15 @@ bool IsRunning(const QString& fileName) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// "/N" typed for a network: N its family's prefix length (IPv4 by the command line's integer
-// rule, IPv6 in decimal digits); else message says why not, quoting the text.
-bool ReadTypedLength(const TPlanNetwork& network, std::string_view text, std::string_view refused,
-                     std::uint32_t& length, std::string& message) {
+// "/N" typed in the split dialog: N the network's family's prefix length (IPv4 by the command
+// line's integer rule, IPv6 in decimal digits); else message says why not, quoting the text.
+bool ReadTypedLength(const TPlanNetwork& network, std::string_view text, std::uint32_t& length,
+                     std::string& message) {
     const bool ip4 = network.Family == TFamily::Ip4;
     if (ip4 ? ReadIp4PrefixLength(text.substr(1), length)
             : ReadPrefixLength(text.substr(1), 0, 128, length))
         return true;
-    message = PrefixLengthMessage(refused, text, ip4 ? 32 : LongestIp6PrefixLength);
+    message = PrefixLengthMessage(SplitLengthRefused, text, ip4 ? 32 : LongestIp6PrefixLength);
     return false;
 }
 
@@ -104,7 +105,7 @@ TEditResult SplitRequest(const TPlanDocument& plan, TPlanNode& node, std::string
     if (text.starts_with('/')) {
         std::uint32_t length = 0;
         std::string message;
-        if (!ReadTypedLength(node.Network, text, SplitLengthRefused, length, message))
+        if (!ReadTypedLength(node.Network, text, length, message))
             return {nullptr, message};
         return SplitToLength(plan, node, length);
     }
@@ -118,24 +119,13 @@ TEditResult SplitRequest(const TPlanDocument& plan, TPlanNode& node, std::string
 // A request typed in the place dialog: a host count H (IPv4) or a prefix length /N, as the
 // command line's --plan reads each of its requests.
 TEditResult PlaceRequest(const TPlanDocument& plan, TPlanNode& node, std::string_view text) {
-    if (text.starts_with('/')) {
-        std::uint32_t length = 0;
-        std::string message;
-        if (!ReadTypedLength(node.Network, text, PlanLengthRefused, length, message))
-            return {nullptr, message};
-        return Place(plan, node, {0, length});
+    TPlanRequest request;
+    try {
+        request = ReadPlanRequest(text, node.Network.Family != TFamily::Ip4);
+    } catch (const Exception& e) {
+        return {nullptr, e.Message()};
     }
-    if (node.Network.Family != TFamily::Ip4)
-        return {nullptr, "V plánu sítě IPv6 se požadavek zadává délkou prefixu /N, ne „" +
-                             std::string(text) + "“."};
-    std::uint64_t hosts = 0;
-    if (!ParseDecimal(text, hosts) || hosts == 0)
-        return {nullptr, "Neplatný počet hostitelů: „" + std::string(text) +
-                             "“. Počet musí být celé číslo od 1."};
-    // Saturated: no network holds it, and the message could not quote it as typed.
-    if (hosts == UINT64_MAX)
-        return {nullptr, "Počet hostitelů „" + std::string(text) + "“ je příliš velký."};
-    return Place(plan, node, {hosts, 0});
+    return Place(plan, node, request);
 }
 
 } // namespace
