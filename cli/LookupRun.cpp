@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <exception>
 #include <span>
 
 #include "AddressFields.h"
@@ -24,13 +25,21 @@ TEntryLookup LookupOf(std::string_view name, TListOrigins& origins) {
     const TInputFile file(name, "Seznam");
     // The room a list file needs, known before it is read: its texts take at most its bytes,
     // and its lines (mostly IPv4 entries) are rarely shorter than 16 bytes. So a large list
-    // is not copied again and again as it grows, each time into memory not yet touched.
+    // is not copied again and again as it grows, each time into memory not yet touched. It is
+    // a guess: a file of comments or long labels may need far less, so where memory is too
+    // short for the guess the list grows as it is read.
     struct stat status = {};
     if (fstat(file.Fd(), &status) == 0 && S_ISREG(status.st_mode)) {
         const auto size = static_cast<std::size_t>(status.st_size);
-        origins.Texts.reserve(size);
-        origins.Ipv4.reserve(size / 16);
-        lists.Ipv4.reserve(size / 16);
+        try {
+            origins.Texts.reserve(size);
+            origins.Ipv4.reserve(size / 16);
+            lists.Ipv4.reserve(size / 16);
+        } catch (const std::exception&) { // memory short, or more than a vector holds
+            origins.Texts = {};
+            origins.Ipv4 = {};
+            lists.Ipv4 = {};
+        }
     }
     ReadList(file.Fd(), name, lists, &origins);
     return TEntryLookup(lists.Ipv4, lists.Ipv6);

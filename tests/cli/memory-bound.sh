@@ -5,7 +5,9 @@
 # Then a list of 3,000,000 entries merged under a 20 MB limit: refused with a message when
 # memory runs out, never aborted. Then --grep through a pipe under a 30 MB limit, over three
 # lines of 40 MB each: one with its address first, one with it last, one without any: the
-# first two written whole, the third left out. Each run may take 60 s and write 64 MiB to
+# first two written whole, the third left out. Then --lookup of a 70 MB list that is nearly
+# all comments under an 80 MB limit: answered, though the room guessed from the list's size
+# does not fit. Each run may take 60 s and write 64 MiB to
 # each output (ulimit -f counts blocks of 512 bytes), the --grep run 128 MiB: it passes 80 MB on.
 # Usage: tests/cli/memory-bound.sh PATH/TO/sitomer-cli
 set -u
@@ -70,6 +72,21 @@ if [ "$status" -ne 0 ] || [ -s "$work/err" ] || ! cmp -s "$work/out" "$work/want
   head -c 300 "$work/err" >&2
   exit 1
 fi
+# A labelled list of 70 MB that is nearly all comments, under an 80 MB limit: the room
+# guessed from its size does not fit, and the list is read all the same.
+awk 'BEGIN { for (i = 0; i < 1000000; i++)
+               printf "# poznámka bez sítě, jen text k vyplnění řádku seznamu %07d\n", i
+             print "10.0.0.0/8 ; Brno" }' > "$work/comments"
+echo 10.1.2.3 | (ulimit -v 80000 && ulimit -f 131072 &&
+  exec timeout 60 "$cli" --lookup "$work/comments" > "$work/out" 2> "$work/err")
+status=$?
+if [ "$status" -ne 0 ] || [ -s "$work/err" ] ||
+   [ "$(cat "$work/out")" != "$(printf '10.1.2.3\t10.0.0.0/8\t%s:1000001\tBrno' "$work/comments")" ]; then
+  echo "FAIL (lookup): status $status (want 0), stderr:" >&2
+  head -c 300 "$work/err" >&2
+  exit 1
+fi
 echo "a 40 MB line under a 150 MB address-space limit is refused, the stream goes on;"
 echo "a list too large for a 20 MB limit is refused with a message (--diff: status 2);"
-echo "40 MB lines under a 30 MB limit pass --grep whole"
+echo "40 MB lines under a 30 MB limit pass --grep whole; a list of comments larger than its"
+echo "room guessed from its size is read under an 80 MB limit"
