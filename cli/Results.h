@@ -96,8 +96,6 @@ public:
             WriteStreamRecords(FOut, line, Fields());
     }
 
-    /// Records are written, not the table: for the runs whose records are of their own kind.
-    bool Records() const noexcept { return !FTable; }
     /// The fields to show, or null for JSON.
     TFieldList* Fields() noexcept { return FFields ? &*FFields : nullptr; }
 

@@ -87,26 +87,17 @@ bool IsRunning(const QString& fileName) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// "/N" typed in the split dialog: N the network's family's prefix length (IPv4 by the command
-// line's integer rule, IPv6 in decimal digits); else message says why not, quoting the text.
-bool ReadTypedLength(const TPlanNetwork& network, std::string_view text, std::uint32_t& length,
-                     std::string& message) {
-    const bool ip4 = network.Family == TFamily::Ip4;
-    if (ip4 ? ReadIp4PrefixLength(text.substr(1), length)
-            : ReadPrefixLength(text.substr(1), 0, 128, length))
-        return true;
-    message = PrefixLengthMessage(SplitLengthRefused, text, ip4 ? 32 : LongestIp6PrefixLength);
-    return false;
-}
-
 // A request typed in the split dialog: "/N" splits into all the /N, a plain number N into N
 // equal parts.
 TEditResult SplitRequest(const TPlanDocument& plan, TPlanNode& node, std::string_view text) {
     if (text.starts_with('/')) {
         std::uint32_t length = 0;
-        std::string message;
-        if (!ReadTypedLength(node.Network, text, length, message))
-            return {nullptr, message};
+        try {
+            length = ReadTypedPrefixLength(text, node.Network.Family != TFamily::Ip4,
+                                           SplitLengthRefused);
+        } catch (const Exception& e) {
+            return {nullptr, e.Message()};
+        }
         return SplitToLength(plan, node, length);
     }
     std::uint64_t parts = 0;

@@ -9,17 +9,18 @@
 #include "Ip6Address.h"
 #include "SysUtils.h"
 
+std::uint32_t ReadTypedPrefixLength(std::string_view text, bool ip6, std::string_view refused) {
+    std::uint32_t length = 0;
+    const bool read = ip6 ? ReadPrefixLength(text.substr(1), 0, LongestIp6PrefixLength, length)
+                          : ReadIp4PrefixLength(text.substr(1), length);
+    if (!read)
+        throw Exception(PrefixLengthMessage(refused, text, ip6 ? LongestIp6PrefixLength : 32));
+    return length;
+}
+
 TPlanRequest ReadPlanRequest(std::string_view item, bool ip6) {
-    if (item.starts_with('/')) {
-        std::uint32_t length = 0;
-        const bool read = ip6 ? ReadPrefixLength(item.substr(1), 0, LongestIp6PrefixLength, length)
-                              : ReadIp4PrefixLength(item.substr(1), length);
-        if (!read) {
-            throw Exception(
-                PrefixLengthMessage(PlanLengthRefused, item, ip6 ? LongestIp6PrefixLength : 32));
-        }
-        return {0, length};
-    }
+    if (item.starts_with('/'))
+        return {0, ReadTypedPrefixLength(item, ip6, PlanLengthRefused)};
     if (ip6) {
         throw Exception(fmt::format(
             FMT_COMPILE("V plánu sítě IPv6 se požadavek zadává délkou prefixu /N, ne „{}“."),
